@@ -1,0 +1,37 @@
+# The two set-up commands: `make play` (build and start the game) and `make test` (build and run
+# every test). Both install missing Debian packages first.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+ifeq ($(CI),true)
+CMAKE_FLAGS += -DKV_WERROR=ON
+endif
+
+.PHONY: play test bench fuzz deps build clean
+
+deps:
+	@scripts/install-deps.sh
+
+build: deps
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS)
+
+play: build
+	./$(BUILD)/kavro
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+bench: deps
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKV_TESTS=OFF -DKV_BENCH=ON $(CMAKE_FLAGS)
+	cmake --build build-bench -j $(JOBS)
+	@for b in build-bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
+
+fuzz:
+	@scripts/install-deps.sh --fuzz
+	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_TESTS=OFF -DKV_FUZZ=ON
+	cmake --build build-fuzz -j $(JOBS)
+	./build-fuzz/fuzz_scene_loader -max_total_time=$${FUZZ_SECONDS:-60} fuzz/corpus
+
+clean:
+	rm -rf build build-bench build-fuzz

@@ -1,0 +1,88 @@
+#include "command_line.h"
+
+#include <cstdlib>
+
+namespace kv {
+
+namespace {
+bool toInteger(const std::string& s, long long& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    out = std::strtoll(s.c_str(), &end, 10);
+    return end && *end == '\0';
+}
+}  // namespace
+
+std::string usage() {
+    return "usage: kavro [--headless] [--scene NAME] [--store PATH|:memory:] [--seed N]\n"
+           "             [--script FILE] [--dump FILE] [--frames N] [--screenshot FILE]\n"
+           "             [--autoplay --theme T --levels A-B]\n";
+}
+
+bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& err) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= args.size()) {
+                err = "option " + a + " needs a value";
+                return false;
+            }
+            v = args[++i];
+            return true;
+        };
+        auto number = [&](long long& n, long long min, long long max) {
+            std::string v;
+            if (!value(v)) return false;
+            if (!toInteger(v, n) || n < min || n > max) {
+                err = "option " + a + ": \"" + v + "\" is not a whole number from " + std::to_string(min) + " to " +
+                      std::to_string(max);
+                return false;
+            }
+            return true;
+        };
+        long long n = 0;
+        if (a == "--headless") {
+            out.headless = true;
+        } else if (a == "--autoplay") {
+            out.autoplay = true;
+        } else if (a == "--scene") {
+            if (!value(out.scene)) return false;
+        } else if (a == "--store") {
+            if (!value(out.store)) return false;
+        } else if (a == "--script") {
+            if (!value(out.script)) return false;
+        } else if (a == "--dump") {
+            if (!value(out.dump)) return false;
+        } else if (a == "--screenshot") {
+            if (!value(out.screenshot)) return false;
+        } else if (a == "--seed") {
+            if (!number(n, 0, 4294967295LL)) return false;
+            out.seed = static_cast<unsigned long long>(n);
+        } else if (a == "--frames") {
+            if (!number(n, 0, 1000000000LL)) return false;
+            out.frames = n;
+        } else if (a == "--theme") {
+            if (!number(n, 1, 4)) return false;
+            out.theme = static_cast<int>(n);
+        } else if (a == "--levels") {
+            std::string v;
+            if (!value(v)) return false;
+            size_t dash = v.find('-');
+            long long lo = 0, hi = 0;
+            bool ok = dash == std::string::npos ? toInteger(v, lo) && (hi = lo, true)
+                                                : toInteger(v.substr(0, dash), lo) && toInteger(v.substr(dash + 1), hi);
+            if (!ok || lo < 1 || hi > 30 || lo > hi) {
+                err = "option --levels: \"" + v + "\" is not a range A-B of levels from 1 to 30";
+                return false;
+            }
+            out.firstLevel = static_cast<int>(lo);
+            out.lastLevel = static_cast<int>(hi);
+        } else {
+            err = "unknown option \"" + a + "\"";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace kv

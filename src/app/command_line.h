@@ -1,0 +1,27 @@
+// The options of the `kavro` binary.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kv {
+
+struct CommandLine {
+    bool headless = false;
+    std::string scene;         // start scene; empty = first of the build list
+    std::string store;         // settings store path; empty = the player's own
+    std::optional<unsigned long long> seed;
+    std::string script;        // scenario script to run (headless)
+    std::string dump;          // state dump written when the run ends
+    long long frames = -1;     // stop after this many frames when there is no script
+    std::string screenshot;    // picture written when the run ends
+    bool autoplay = false;
+    int theme = 1;
+    int firstLevel = 1, lastLevel = 1;
+};
+
+// Parses argv; on a bad option returns false with a message naming it.
+bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& err);
+std::string usage();
+
+}  // namespace kv

@@ -1,0 +1,93 @@
+#include "fields.h"
+
+#include "object.h"
+
+namespace kv {
+
+bool loadFloats(const Json& j, float* out, int n, const char* what, std::string& err) {
+    if (!j.is_array() || j.size() != static_cast<size_t>(n)) {
+        err = std::string("expected ") + what + " (" + std::to_string(n) + " numbers), got " + j.dump();
+        return false;
+    }
+    for (int i = 0; i < n; ++i) {
+        if (!j[static_cast<size_t>(i)].is_number()) {
+            err = std::string("expected ") + what + ", got " + j.dump();
+            return false;
+        }
+        out[i] = j[static_cast<size_t>(i)].get<float>();
+    }
+    return true;
+}
+
+std::string objectRefName(ObjectRef r) {
+    GameObject* g = r.get();
+    return g ? g->name : std::string();
+}
+
+const ClassInfo* classInfoOf(const std::string& name) { return ClassRegistry::instance().find(name); }
+
+bool objectHasComponent(ObjectRef r, const ClassInfo& info) {
+    GameObject* g = r.get();
+    if (!g) return false;
+    for (auto& c : g->components())
+        if (c->classInfo().isA(info)) return true;
+    return false;
+}
+
+std::vector<const FieldInfo*> ClassInfo::allFields() const {
+    std::vector<const FieldInfo*> out;
+    if (base) out = base->allFields();
+    for (const FieldInfo& f : fields) out.push_back(&f);
+    return out;
+}
+
+const FieldInfo* ClassInfo::field(std::string_view n) const {
+    for (const FieldInfo& f : fields)
+        if (f.name == n) return &f;
+    return base ? base->field(n) : nullptr;
+}
+
+const FieldInfo* ClassInfo::staticField(std::string_view n) const {
+    for (const FieldInfo& f : statics)
+        if (f.name == n) return &f;
+    return base ? base->staticField(n) : nullptr;
+}
+
+const std::function<void(Component*)>* ClassInfo::method(std::string_view n) const {
+    auto it = methods.find(n);
+    if (it != methods.end()) return &it->second;
+    return base ? base->method(n) : nullptr;
+}
+
+bool ClassInfo::isA(const ClassInfo& other) const {
+    for (const ClassInfo* c = this; c; c = c->base)
+        if (c == &other) return true;
+    return false;
+}
+
+ClassRegistry& ClassRegistry::instance() {
+    static ClassRegistry registry;
+    return registry;
+}
+
+ClassInfo& ClassRegistry::add(const std::string& name) {
+    auto& slot = byName_[name];
+    if (!slot) {
+        slot = std::make_unique<ClassInfo>();
+        slot->name = name;
+        order_.push_back(slot.get());
+    }
+    return *slot;
+}
+
+const ClassInfo* ClassRegistry::find(std::string_view name) const {
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second.get();
+}
+
+std::unique_ptr<Component> ClassRegistry::create(std::string_view name) const {
+    const ClassInfo* info = find(name);
+    return info && info->create ? info->create() : nullptr;
+}
+
+}  // namespace kv

@@ -1,0 +1,340 @@
+// The field registry: every component class lists the fields of its data model once, and that one
+// list serves the scene loader (reading scene values), the clone (copying them), the state dump and
+// the scenario `expect` paths. Static fields are registered the same way.
+//
+//   class Grill : public kv::Component {
+//       KV_COMPONENT(Grill)
+//   public:
+//       float cookTime = 3;
+//       kv::ObjectRef flame;
+//       static bool anyBusy;
+//       static void bindFields(kv::FieldBinder<Grill>& b) {
+//           b.field("cookTime", &Grill::cookTime).field("flame", &Grill::flame);
+//           b.staticField("anyBusy", &Grill::anyBusy);
+//           b.method("OnCooked", &Grill::onCooked);
+//       }
+//   };
+//   KV_REGISTER_COMPONENT(Grill)           // in the .cpp file
+#pragma once
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "component.h"
+#include "math.h"
+
+namespace kv {
+
+using Json = nlohmann::ordered_json;
+struct Material;
+
+// What a field needs from the loader while it reads a value: references to objects and templates,
+// materials from the catalogue. Implemented by the scene loader (and by tests).
+class LoadContext {
+public:
+    virtual ~LoadContext() = default;
+    // A scene object by name or "a/b" path, or a template as "template:NAME". Sets err when missing.
+    virtual ObjectRef resolveObject(const std::string& ref, std::string& err) = 0;
+    virtual bool resolveMaterial(const std::string& name, Material& out, std::string& err) = 0;
+    virtual bool knowsSound(const std::string& name) = 0;
+};
+
+// Maps a reference inside a cloned template to the clone's own part; other references stay as they are.
+class RefRemap {
+public:
+    virtual ~RefRemap() = default;
+    virtual ObjectRef map(ObjectRef r) const = 0;
+};
+
+// How a field type is saved to JSON, read from scene values and copied by a clone.
+// Specialise for new value types; std::vector<T> works for any supported T.
+template <class T, class Enable = void>
+struct FieldCodec;
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
+    static const char* typeName() { return std::is_integral_v<T> ? "int" : "float"; }
+    static Json save(const T& v) { return v; }
+    static bool load(T& v, const Json& j, LoadContext&, std::string& err) {
+        if (!j.is_number() || (std::is_integral_v<T> && !j.is_number_integer())) {
+            err = std::string("expected ") + typeName() + ", got " + j.dump();
+            return false;
+        }
+        v = j.get<T>();
+        return true;
+    }
+    static void copy(T& d, const T& s, const RefRemap&) { d = s; }
+};
+
+template <>
+struct FieldCodec<bool> {
+    static const char* typeName() { return "bool"; }
+    static Json save(const bool& v) { return v; }
+    static bool load(bool& v, const Json& j, LoadContext&, std::string& err) {
+        if (!j.is_boolean()) {
+            err = "expected bool, got " + j.dump();
+            return false;
+        }
+        v = j.get<bool>();
+        return true;
+    }
+    static void copy(bool& d, const bool& s, const RefRemap&) { d = s; }
+};
+
+template <>
+struct FieldCodec<std::string> {
+    static const char* typeName() { return "string"; }
+    static Json save(const std::string& v) { return v; }
+    static bool load(std::string& v, const Json& j, LoadContext&, std::string& err) {
+        if (!j.is_string()) {
+            err = "expected string, got " + j.dump();
+            return false;
+        }
+        v = j.get<std::string>();
+        return true;
+    }
+    static void copy(std::string& d, const std::string& s, const RefRemap&) { d = s; }
+};
+
+bool loadFloats(const Json& j, float* out, int n, const char* what, std::string& err);
+
+template <>
+struct FieldCodec<Vec3> {
+    static const char* typeName() { return "vec3"; }
+    static Json save(const Vec3& v) { return Json::array({v.x, v.y, v.z}); }
+    static bool load(Vec3& v, const Json& j, LoadContext&, std::string& err) {
+        float f[3];
+        if (!loadFloats(j, f, 3, "vec3", err)) return false;
+        v = {f[0], f[1], f[2]};
+        return true;
+    }
+    static void copy(Vec3& d, const Vec3& s, const RefRemap&) { d = s; }
+};
+
+template <>
+struct FieldCodec<Vec2> {
+    static const char* typeName() { return "vec2"; }
+    static Json save(const Vec2& v) { return Json::array({v.x, v.y}); }
+    static bool load(Vec2& v, const Json& j, LoadContext&, std::string& err) {
+        float f[2];
+        if (!loadFloats(j, f, 2, "vec2", err)) return false;
+        v = {f[0], f[1]};
+        return true;
+    }
+    static void copy(Vec2& d, const Vec2& s, const RefRemap&) { d = s; }
+};
+
+template <>
+struct FieldCodec<Color> {
+    static const char* typeName() { return "color"; }
+    static Json save(const Color& c) { return Json::array({c.r, c.g, c.b, c.a}); }
+    static bool load(Color& c, const Json& j, LoadContext&, std::string& err) {
+        float f[4];
+        if (!loadFloats(j, f, 4, "color [r,g,b,a]", err)) return false;
+        c = {f[0], f[1], f[2], f[3]};
+        return true;
+    }
+    static void copy(Color& d, const Color& s, const RefRemap&) { d = s; }
+};
+
+std::string objectRefName(ObjectRef r);
+
+template <>
+struct FieldCodec<ObjectRef> {
+    static const char* typeName() { return "object"; }
+    static Json save(const ObjectRef& r) {
+        if (!r) return nullptr;
+        return objectRefName(r);
+    }
+    static bool load(ObjectRef& r, const Json& j, LoadContext& ctx, std::string& err) {
+        if (j.is_null()) {
+            r = {};
+            return true;
+        }
+        if (!j.is_string()) {
+            err = "expected an object name, a \"template:NAME\" or null, got " + j.dump();
+            return false;
+        }
+        r = ctx.resolveObject(j.get<std::string>(), err);
+        return err.empty();
+    }
+    static void copy(ObjectRef& d, const ObjectRef& s, const RefRemap& m) { d = m.map(s); }
+};
+
+const ClassInfo* classInfoOf(const std::string& name);
+bool objectHasComponent(ObjectRef r, const ClassInfo& info);
+
+template <class T>
+struct FieldCodec<CompRef<T>> {
+    static const char* typeName() { return "component"; }
+    static Json save(const CompRef<T>& r) { return FieldCodec<ObjectRef>::save(r.object); }
+    static bool load(CompRef<T>& r, const Json& j, LoadContext& ctx, std::string& err) {
+        if (!FieldCodec<ObjectRef>::load(r.object, j, ctx, err)) return false;
+        if (r.object && !objectHasComponent(r.object, T::staticClassInfo())) {
+            err = "object " + j.dump() + " has no " + T::staticClassInfo().name;
+            return false;
+        }
+        return true;
+    }
+    static void copy(CompRef<T>& d, const CompRef<T>& s, const RefRemap& m) { d.object = m.map(s.object); }
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+    static const char* typeName() {
+        static const std::string n = std::string("list of ") + FieldCodec<T>::typeName();
+        return n.c_str();
+    }
+    static Json save(const std::vector<T>& v) {
+        Json a = Json::array();
+        for (const T& e : v) a.push_back(FieldCodec<T>::save(e));
+        return a;
+    }
+    static bool load(std::vector<T>& v, const Json& j, LoadContext& ctx, std::string& err) {
+        if (!j.is_array()) {
+            err = std::string("expected ") + typeName() + ", got " + j.dump();
+            return false;
+        }
+        std::vector<T> out(j.size());
+        for (size_t i = 0; i < j.size(); ++i) {
+            if (!FieldCodec<T>::load(out[i], j[i], ctx, err)) {
+                err = "entry " + std::to_string(i) + ": " + err;
+                return false;
+            }
+        }
+        v = std::move(out);
+        return true;
+    }
+    static void copy(std::vector<T>& d, const std::vector<T>& s, const RefRemap& m) {
+        d.resize(s.size());
+        for (size_t i = 0; i < s.size(); ++i) FieldCodec<T>::copy(d[i], s[i], m);
+    }
+};
+
+struct FieldInfo {
+    std::string name;
+    std::string type;
+    std::function<Json(const Component*)> save;
+    std::function<bool(Component*, const Json&, LoadContext&, std::string&)> load;
+    std::function<void(Component*, const Component*, const RefRemap&)> copy;  // empty for statics
+};
+
+struct ClassInfo {
+    std::string name;
+    const ClassInfo* base = nullptr;
+    std::function<std::unique_ptr<Component>()> create;  // empty for holders of statics only
+    std::vector<FieldInfo> fields;
+    std::vector<FieldInfo> statics;
+    std::map<std::string, std::function<void(Component*)>, std::less<>> methods;
+
+    // Own fields after the base class's, in registration order.
+    std::vector<const FieldInfo*> allFields() const;
+    const FieldInfo* field(std::string_view n) const;
+    const FieldInfo* staticField(std::string_view n) const;
+    const std::function<void(Component*)>* method(std::string_view n) const;
+    bool isA(const ClassInfo& other) const;
+};
+
+class ClassRegistry {
+public:
+    static ClassRegistry& instance();
+    ClassInfo& add(const std::string& name);
+    const ClassInfo* find(std::string_view name) const;
+    // In registration order.
+    const std::vector<ClassInfo*>& all() const { return order_; }
+    std::unique_ptr<Component> create(std::string_view name) const;
+
+private:
+    std::map<std::string, std::unique_ptr<ClassInfo>, std::less<>> byName_;
+    std::vector<ClassInfo*> order_;
+};
+
+template <class C>
+class FieldBinder {
+public:
+    explicit FieldBinder(ClassInfo& info) : info_(info) {}
+
+    template <class T>
+    FieldBinder& field(const char* name, T C::*member) {
+        using Codec = FieldCodec<T>;
+        info_.fields.push_back(FieldInfo{
+            name, Codec::typeName(),
+            [member](const Component* c) { return Codec::save(static_cast<const C*>(c)->*member); },
+            [member](Component* c, const Json& j, LoadContext& ctx, std::string& err) {
+                return Codec::load(static_cast<C*>(c)->*member, j, ctx, err);
+            },
+            [member](Component* d, const Component* s, const RefRemap& m) {
+                Codec::copy(static_cast<C*>(d)->*member, static_cast<const C*>(s)->*member, m);
+            }});
+        return *this;
+    }
+
+    template <class T>
+    FieldBinder& staticField(const char* name, T* ptr) {
+        using Codec = FieldCodec<T>;
+        info_.statics.push_back(FieldInfo{
+            name, Codec::typeName(), [ptr](const Component*) { return Codec::save(*ptr); },
+            [ptr](Component*, const Json& j, LoadContext& ctx, std::string& err) {
+                return Codec::load(*ptr, j, ctx, err);
+            },
+            {}});
+        return *this;
+    }
+
+    FieldBinder& method(const char* name, void (C::*fn)()) {
+        info_.methods[name] = [fn](Component* c) { (static_cast<C*>(c)->*fn)(); };
+        return *this;
+    }
+
+private:
+    ClassInfo& info_;
+};
+
+// Registration helpers. Component classes use KV_COMPONENT in the class body and
+// KV_REGISTER_COMPONENT (or KV_REGISTER_DERIVED for a subclass of another registered component)
+// in their .cpp file. A plain holder of statics (like Globals) uses KV_REGISTER_STATICS.
+template <class C, class Base>
+const ClassInfo& registerComponentClass(const char* name) {
+    ClassInfo& info = ClassRegistry::instance().add(name);
+    if constexpr (!std::is_same_v<Base, Component>) info.base = &Base::staticClassInfo();
+    if constexpr (!std::is_abstract_v<C>) info.create = [] { return std::unique_ptr<Component>(new C()); };
+    FieldBinder<C> binder(info);
+    C::bindFields(binder);
+    return info;
+}
+
+template <class C>
+const ClassInfo& registerStaticsClass(const char* name) {
+    ClassInfo& info = ClassRegistry::instance().add(name);
+    FieldBinder<Component> binder(info);
+    C::bindFields(binder);
+    return info;
+}
+
+}  // namespace kv
+
+#define KV_COMPONENT(Class)                                                        \
+public:                                                                            \
+    static const ::kv::ClassInfo& staticClassInfo();                               \
+    const ::kv::ClassInfo& classInfo() const override { return staticClassInfo(); } \
+                                                                                   \
+private:
+
+#define KV_REGISTER_DERIVED(Class, Base)                                                              \
+    const ::kv::ClassInfo& Class::staticClassInfo() {                                                \
+        static const ::kv::ClassInfo& info = ::kv::registerComponentClass<Class, Base>(#Class);      \
+        return info;                                                                                  \
+    }                                                                                                 \
+    [[maybe_unused]] static const ::kv::ClassInfo& kv_registered_##Class = Class::staticClassInfo();
+
+#define KV_REGISTER_COMPONENT(Class) KV_REGISTER_DERIVED(Class, ::kv::Component)
+
+// For a class with only static fields: `static void bindFields(kv::FieldBinder<kv::Component>&)`.
+#define KV_REGISTER_STATICS(Class)                                                        \
+    [[maybe_unused]] static const ::kv::ClassInfo& kv_registered_statics_##Class =         \
+        ::kv::registerStaticsClass<Class>(#Class);

@@ -1,0 +1,81 @@
+#include "input.h"
+
+#include <algorithm>
+
+namespace kv {
+
+void InputState::beginFrame() {
+    mouseDown_ = mouseUp_ = false;
+    keysDown_.clear();
+    keysUp_.clear();
+    axisX_ = 0;
+    touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
+                                  [](const Touch& t) {
+                                      return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+                                  }),
+                   touches_.end());
+    for (Touch& t : touches_) t.phase = TouchPhase::Stationary;
+
+    std::vector<InputEvent> events;
+    events.swap(pending_);
+    for (const InputEvent& e : events) {
+        switch (e.kind) {
+        case InputEvent::Kind::KeyDown:
+            if (!keysHeld_.count(e.key)) keysDown_.insert(e.key);
+            keysHeld_.insert(e.key);
+            break;
+        case InputEvent::Kind::KeyUp:
+            if (keysHeld_.erase(e.key)) keysUp_.insert(e.key);
+            break;
+        default:
+            applyPointer(e);
+        }
+    }
+}
+
+void InputState::applyPointer(const InputEvent& e) {
+    axisX_ += (e.position.x - mouse_.x) / kScreenWidth * 10.f;
+    switch (e.kind) {
+    case InputEvent::Kind::MouseDown:
+        mouse_ = e.position;
+        if (!mouseHeld_) mouseDown_ = true;
+        mouseHeld_ = true;
+        break;
+    case InputEvent::Kind::MouseMove:
+        mouse_ = e.position;
+        break;
+    case InputEvent::Kind::MouseUp:
+        mouse_ = e.position;
+        if (mouseHeld_) mouseUp_ = true;
+        mouseHeld_ = false;
+        break;
+    case InputEvent::Kind::TouchBegan:
+        touches_.push_back({static_cast<int>(touches_.size()), e.position, TouchPhase::Began});
+        if (touches_.size() == 1) {  // the mouse follows the first touch
+            mouse_ = e.position;
+            if (!mouseHeld_) mouseDown_ = true;
+            mouseHeld_ = true;
+        }
+        break;
+    case InputEvent::Kind::TouchMoved:
+        if (!touches_.empty()) {
+            touches_[0].position = e.position;
+            if (touches_[0].phase != TouchPhase::Began) touches_[0].phase = TouchPhase::Moved;
+            mouse_ = e.position;
+        }
+        break;
+    case InputEvent::Kind::TouchEnded:
+        if (!touches_.empty()) {
+            touches_[0].position = e.position;
+            touches_[0].phase = TouchPhase::Ended;
+            mouse_ = e.position;
+            if (mouseHeld_) mouseUp_ = true;
+            mouseHeld_ = false;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace kv

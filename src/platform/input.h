@@ -1,0 +1,61 @@
+// Input state for one frame: touches, the primary mouse button and pointer, keys, and the
+// horizontal pointer axis. A front end (headless script, SDL2 window, autoplayer) feeds events
+// between frames; the World applies them at the start of the next frame.
+//
+// Screen coordinates are pixels of the virtual 854 x 480 screen, origin at the bottom left.
+// As on phones, the mouse follows the first touch: a touch that begins presses the primary button.
+#pragma once
+#include <set>
+#include <string>
+#include <vector>
+
+#include "math.h"
+
+namespace kv {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    Vec2 position;
+    TouchPhase phase = TouchPhase::Began;
+};
+
+struct InputEvent {
+    enum class Kind { MouseDown, MouseMove, MouseUp, TouchBegan, TouchMoved, TouchEnded, KeyDown, KeyUp } kind;
+    Vec2 position;
+    std::string key;
+};
+
+class InputState {
+public:
+    static constexpr float kScreenWidth = 854;
+    static constexpr float kScreenHeight = 480;
+
+    void queue(const InputEvent& e) { pending_.push_back(e); }
+    // Applies the events queued since the last frame; clears this-frame flags first.
+    void beginFrame();
+
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    const Touch& touch(int i) const { return touches_[i]; }
+    bool mouseButton() const { return mouseHeld_; }
+    bool mouseButtonDown() const { return mouseDown_; }
+    bool mouseButtonUp() const { return mouseUp_; }
+    Vec3 mousePosition() const { return {mouse_.x, mouse_.y, 0}; }
+    bool key(const std::string& k) const { return keysHeld_.count(k) > 0; }
+    bool keyDown(const std::string& k) const { return keysDown_.count(k) > 0; }
+    bool keyUp(const std::string& k) const { return keysUp_.count(k) > 0; }
+    // Pointer movement along x this frame, in screen widths x 10 (small, signed, frame-rate free).
+    float horizontalAxis() const { return axisX_; }
+
+private:
+    void applyPointer(const InputEvent& e);
+    std::vector<InputEvent> pending_;
+    std::vector<Touch> touches_;
+    Vec2 mouse_{};
+    bool mouseHeld_ = false, mouseDown_ = false, mouseUp_ = false;
+    std::set<std::string> keysHeld_, keysDown_, keysUp_;
+    float axisX_ = 0;
+};
+
+}  // namespace kv

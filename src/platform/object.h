@@ -1,0 +1,169 @@
+// Scene objects and the weak handles that refer to them.
+//
+// Every object lives in a slot of the World. A handle (ObjectRef) is a slot index plus the slot's
+// generation at the time the handle was made; destroying the object bumps the generation, so every
+// handle to it reads as empty from then on. No component ever keeps a raw pointer across frames.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "math.h"
+
+namespace kv {
+
+class World;
+class GameObject;
+class Component;
+
+struct ObjectRef {
+    uint32_t index = 0;
+    uint32_t generation = 0;  // 0 never names a live object
+
+    GameObject* get() const;
+    GameObject* operator->() const { return get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool operator==(const ObjectRef& o) const { return index == o.index && generation == o.generation; }
+    bool operator!=(const ObjectRef& o) const { return !(*this == o); }
+};
+
+// A handle to a component of type T on an object: empty when the object is gone or lacks T.
+template <class T>
+struct CompRef {
+    ObjectRef object;
+    CompRef() = default;
+    CompRef(ObjectRef o) : object(o) {}
+    T* get() const;
+    T* operator->() const { return get(); }
+    explicit operator bool() const { return get() != nullptr; }
+};
+
+// Position, rotation and scale relative to the parent, with world-space accessors.
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(owner) {}
+
+    Vec3 localPosition() const { return localPosition_; }
+    Vec3 localEulerAngles() const { return localEuler_; }
+    Vec3 localScale() const { return localScale_; }
+    void setLocalPosition(const Vec3& p) { localPosition_ = p; }
+    void setLocalEulerAngles(const Vec3& e) { localEuler_ = e; }
+    void setLocalScale(const Vec3& s) { localScale_ = s; }
+
+    Vec3 position() const;
+    void setPosition(const Vec3& world);
+    Vec3 eulerAngles() const { return worldRotation().toEuler(); }
+    void setEulerAngles(const Vec3& worldEuler);
+    Vec3 lossyScale() const;
+    Mat3 worldRotation() const;
+
+    // World point of a point given in this object's local space, and back.
+    Vec3 transformPoint(const Vec3& local) const;
+    Vec3 inverseTransformPoint(const Vec3& world) const;
+
+    ObjectRef parent() const { return parent_; }
+    // Re-parents; keepWorld keeps the world position, rotation and scale (as far as they can be kept).
+    void setParent(ObjectRef newParent, bool keepWorld = true);
+    const std::vector<ObjectRef>& children() const { return children_; }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    GameObject* child(int i) const;
+    // Depth-first search of the descendants for a name ("a/b" walks a path of children).
+    GameObject* find(std::string_view nameOrPath) const;
+
+private:
+    friend class World;
+    GameObject& owner_;
+    Vec3 localPosition_{};
+    Vec3 localEuler_{};
+    Vec3 localScale_ = Vec3::one();
+    ObjectRef parent_{};
+    std::vector<ObjectRef> children_;
+};
+
+class GameObject {
+public:
+    GameObject(World& world, ObjectRef self) : transform(*this), world_(world), self_(self) {}
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+    ~GameObject();
+
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+    Transform transform;
+
+    ObjectRef ref() const { return self_; }
+    World& world() const { return world_; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void setActive(bool active);
+
+    // A template is kept by the World for cloning only: never updated, never found by name or tag.
+    bool isTemplate() const { return isTemplate_; }
+    uint64_t creationOrder() const { return creationOrder_; }
+
+    template <class T, class... Args>
+    T& addComponent(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T& r = *c;
+        attach(std::move(c));
+        return r;
+    }
+    Component& attach(std::unique_ptr<Component> c);
+
+    template <class T>
+    T* getComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* getComponentInChildren() const;  // this object first, then active descendants depth-first
+    template <class T>
+    std::vector<T*> getComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    // By registered class name; also matches subclasses of that class.
+    Component* getComponent(std::string_view className) const;
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    bool compareTag(std::string_view t) const { return tag == t; }
+
+private:
+    friend class World;
+    friend class Transform;
+    World& world_;
+    ObjectRef self_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool isTemplate_ = false;
+    bool destroyPending_ = false;
+    bool persistent_ = false;  // survives scene loads
+    uint64_t creationOrder_ = 0;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <class T>
+T* CompRef<T>::get() const {
+    GameObject* o = object.get();
+    return o ? o->getComponent<T>() : nullptr;
+}
+
+template <class T>
+T* GameObject::getComponentInChildren() const {
+    if (T* t = getComponent<T>()) return t;
+    for (const ObjectRef& c : transform.children()) {
+        GameObject* g = c.get();
+        if (g && g->activeInHierarchy())
+            if (T* t = g->getComponentInChildren<T>()) return t;
+    }
+    return nullptr;
+}
+
+}  // namespace kv

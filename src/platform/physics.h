@@ -1,0 +1,60 @@
+// The main camera (orthographic) and rays from it into the scene's box colliders.
+#pragma once
+#include "fields.h"
+#include "input.h"
+#include "math.h"
+
+namespace kv {
+
+struct Ray {
+    Vec3 origin;
+    Vec3 direction{0, 0, 1};
+};
+
+struct RaycastHit {
+    ObjectRef object;
+    Vec3 point;
+    float distance = 0;
+};
+
+// Orthographic camera looking along +z. orthographicSize is half the visible height in world units.
+class Camera : public Component {
+    KV_COMPONENT(Camera)
+public:
+    float orthographicSize = 5;
+    float aspect = InputState::kScreenWidth / InputState::kScreenHeight;
+    Color backgroundColor{0.2f, 0.2f, 0.25f, 1};
+    static void bindFields(FieldBinder<Camera>& b);
+
+    // The first enabled camera on an active object tagged "MainCamera".
+    static Camera* main();
+
+    // Screen pixels (origin bottom left, z = distance in front of the camera) to world, and back.
+    Vec3 screenToWorldPoint(const Vec3& screen) const;
+    Vec3 worldToScreenPoint(const Vec3& world) const;
+    Ray screenPointToRay(const Vec3& screen) const;
+};
+
+// An oriented box in the object's local space (centre and size scaled and turned with the object).
+// Layer 2 objects are never hit by rays.
+class BoxCollider : public Component {
+    KV_COMPONENT(BoxCollider)
+public:
+    Vec3 center;
+    Vec3 size = Vec3::one();
+    static void bindFields(FieldBinder<BoxCollider>& b);
+
+    bool raycast(const Ray& ray, float& distance) const;
+    Vec3 worldCenter() const { return transform().transformPoint(center); }
+
+    void onEnable() override;
+    void onDisable() override;
+};
+
+namespace Physics {
+constexpr int kIgnoreRaycastLayer = 2;
+// Nearest hit among enabled colliders of active objects, skipping layer 2.
+bool raycast(const Ray& ray, RaycastHit& hit, float maxDistance = 1e30f);
+}  // namespace Physics
+
+}  // namespace kv

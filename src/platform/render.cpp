@@ -1,0 +1,67 @@
+#include "render.h"
+
+namespace kv {
+
+KV_REGISTER_COMPONENT(Renderer)
+KV_REGISTER_DERIVED(SpriteRenderer, Renderer)
+KV_REGISTER_COMPONENT(TextMesh)
+
+Json FieldCodec<Material>::save(const Material& m) {
+    Json j = Json::object();
+    if (!m.name.empty()) j["name"] = m.name;
+    j["color"] = FieldCodec<Color>::save(m.color);
+    if (!m.mainTexture.empty()) j["texture"] = m.mainTexture;
+    if (m.textureOffset.x != 0 || m.textureOffset.y != 0) j["offset"] = FieldCodec<Vec2>::save(m.textureOffset);
+    return j;
+}
+
+bool FieldCodec<Material>::load(Material& m, const Json& j, LoadContext& ctx, std::string& err) {
+    if (j.is_string()) return ctx.resolveMaterial(j.get<std::string>(), m, err);
+    if (!j.is_object()) {
+        err = "expected a material name or {\"color\":..,\"texture\":..,\"offset\":..}, got " + j.dump();
+        return false;
+    }
+    Material out;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& k = it.key();
+        bool ok = true;
+        if (k == "name")
+            ok = FieldCodec<std::string>::load(out.name, *it, ctx, err);
+        else if (k == "color")
+            ok = FieldCodec<Color>::load(out.color, *it, ctx, err);
+        else if (k == "texture")
+            ok = FieldCodec<std::string>::load(out.mainTexture, *it, ctx, err);
+        else if (k == "offset")
+            ok = FieldCodec<Vec2>::load(out.textureOffset, *it, ctx, err);
+        else {
+            err = "unknown material key \"" + k + "\"";
+            return false;
+        }
+        if (!ok) {
+            err = "material " + k + ": " + err;
+            return false;
+        }
+    }
+    m = out;
+    return true;
+}
+
+void Renderer::bindFields(FieldBinder<Renderer>& b) {
+    b.field("look", &Renderer::look)
+        .field("material", &Renderer::material)
+        .field("size", &Renderer::size)
+        .field("sortingLayer", &Renderer::sortingLayer)
+        .field("sortingOrder", &Renderer::sortingOrder);
+}
+
+void SpriteRenderer::bindFields(FieldBinder<SpriteRenderer>& b) { b.field("sprite", &SpriteRenderer::sprite); }
+
+void TextMesh::bindFields(FieldBinder<TextMesh>& b) {
+    b.field("text", &TextMesh::text)
+        .field("color", &TextMesh::color)
+        .field("characterSize", &TextMesh::characterSize)
+        .field("sortingLayer", &TextMesh::sortingLayer)
+        .field("sortingOrder", &TextMesh::sortingOrder);
+}
+
+}  // namespace kv

@@ -1,0 +1,64 @@
+// Renderers and materials as data. The front end draws them; headless runs keep them so that
+// tests and dumps can read what a player would see. A look is a name in the art catalogue
+// (assets/art): an emoji picture or a shape.
+#pragma once
+#include "fields.h"
+#include "math.h"
+
+namespace kv {
+
+struct Material {
+    std::string name;
+    Color color;
+    std::string mainTexture;  // a look name; empty = the renderer's own look
+    Vec2 textureOffset;
+    bool operator==(const Material& o) const {
+        return name == o.name && color == o.color && mainTexture == o.mainTexture && textureOffset == o.textureOffset;
+    }
+};
+
+// Materials are given by catalogue name in scene files, or inline as {"color":[..],"texture":"..",...}.
+template <>
+struct FieldCodec<Material> {
+    static const char* typeName() { return "material"; }
+    static Json save(const Material& m);
+    static bool load(Material& m, const Json& j, LoadContext& ctx, std::string& err);
+    static void copy(Material& d, const Material& s, const RefRemap&) { d = s; }
+};
+
+// Draws the object as its look, tinted by the material colour, in sorting layer/order.
+class Renderer : public Component {
+    KV_COMPONENT(Renderer)
+public:
+    std::string look;          // catalogue name of what is drawn
+    Material material;
+    Vec3 size = Vec3::one();   // drawn size in local units
+    std::string sortingLayer = "Default";
+    int sortingOrder = 0;
+    static void bindFields(FieldBinder<Renderer>& b);
+
+    // The look actually shown: the material's texture when it has one, else `look`.
+    const std::string& shownLook() const { return material.mainTexture.empty() ? look : material.mainTexture; }
+};
+
+// A 2D picture by sprite name (the catalogue's sprite names), with its own colour.
+class SpriteRenderer : public Renderer {
+    KV_COMPONENT(SpriteRenderer)
+public:
+    std::string sprite;
+    static void bindFields(FieldBinder<SpriteRenderer>& b);
+};
+
+// Text in the world (rising money, price tags).
+class TextMesh : public Component {
+    KV_COMPONENT(TextMesh)
+public:
+    std::string text;
+    Color color{1, 1, 1, 1};
+    float characterSize = 0.3f;
+    std::string sortingLayer = "Default";
+    int sortingOrder = 10;
+    static void bindFields(FieldBinder<TextMesh>& b);
+};
+
+}  // namespace kv

@@ -1,0 +1,596 @@
+#include "world.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "audio.h"
+#include "fields.h"
+#include "physics.h"
+
+namespace kv {
+
+namespace {
+World* g_current = nullptr;
+}
+
+World::World() : audio_(std::make_unique<SilentAudio>()) {
+    previous_ = g_current;
+    g_current = this;
+    slots_.push_back({});  // index 0 is never used, so a zero handle is always empty
+}
+
+World::~World() {
+    for (auto& r : routines_)
+        if (r.handle) r.handle.destroy();
+    routines_.clear();
+    // Objects go without hooks: the run is over.
+    behaviours_.clear();
+    colliders_.clear();
+    for (auto& s : slots_) s.object.reset();
+    if (g_current == this) g_current = previous_;
+}
+
+World& World::current() { return *g_current; }
+bool World::hasCurrent() { return g_current != nullptr; }
+
+double routineScaledNow() { return World::current().time().time; }
+double routineRealNow() { return World::current().time().unscaledTime; }
+uint64_t routineFrameNow() { return World::current().time().frameCount; }
+
+// ---- random
+
+int RandomSource::range(int lo, int hi) {
+    if (hi <= lo) return lo;
+    uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(hi) - lo);
+    return lo + static_cast<int>((static_cast<uint64_t>(engine_()) * span) >> 32);
+}
+
+float RandomSource::range(float a, float b) { return a + (b - a) * value(); }
+
+float RandomSource::value() { return static_cast<float>(engine_() >> 8) / static_cast<float>((1u << 24) - 1); }
+
+// ---- objects
+
+ObjectRef World::allocate(const std::string& name, ObjectRef parent, bool isTemplate) {
+    uint32_t index;
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        index = static_cast<uint32_t>(slots_.size());
+        slots_.push_back({});
+    }
+    ObjectRef ref{index, slots_[index].generation};
+    slots_[index].object = std::make_unique<GameObject>(*this, ref);
+    GameObject& go = *slots_[index].object;
+    go.name = name;
+    go.isTemplate_ = isTemplate;
+    go.creationOrder_ = nextCreation_++;
+    (isTemplate ? templateOrder_ : order_).push_back(ref);
+    if (parent) {
+        go.transform.parent_ = parent;
+        parent->transform.children_.push_back(ref);
+    }
+    refreshActive(go, parent ? parent->activeInHierarchy() : !isTemplate);
+    return ref;
+}
+
+ObjectRef World::create(const std::string& name, ObjectRef parent) { return allocate(name, parent, false); }
+
+ObjectRef World::createTemplate(const std::string& name, ObjectRef parent) { return allocate(name, parent, true); }
+
+GameObject* World::resolve(ObjectRef r) const {
+    if (r.index == 0 || r.index >= slots_.size()) return nullptr;
+    const Slot& s = slots_[r.index];
+    return s.generation == r.generation ? s.object.get() : nullptr;
+}
+
+void World::onComponentAttached(GameObject& go, Component& c) {
+    if (go.isTemplate_) return;
+    behaviours_.push_back(&c);
+    if (go.activeInHierarchy_) activateComponent(c);
+}
+
+void World::activateComponent(Component& c) {
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.awake();
+    }
+    // awake() may have deactivated the object or disabled the component.
+    if (c.enabled_ && c.owner_->activeInHierarchy_ && !c.enableNotified_) {
+        c.enableNotified_ = true;
+        c.onEnable();
+    }
+}
+
+void World::deactivateComponent(Component& c) {
+    if (c.enableNotified_) {
+        c.enableNotified_ = false;
+        c.onDisable();
+    }
+}
+
+void World::onComponentEnabledChanged(Component& c) {
+    if (!c.owner_ || c.owner_->isTemplate_ || !c.owner_->activeInHierarchy_) return;
+    if (c.enabled_)
+        activateComponent(c);
+    else
+        deactivateComponent(c);
+}
+
+void Component::setEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    if (owner_) owner_->world().onComponentEnabledChanged(*this);
+}
+
+void World::onActiveChanged(GameObject& go) {
+    GameObject* p = go.transform.parent_.get();
+    refreshActive(go, p ? p->activeInHierarchy_ : !go.isTemplate_);
+}
+
+void World::refreshActive(GameObject& go, bool parentActive) {
+    bool now = parentActive && go.activeSelf_ && !go.isTemplate_;
+    if (now != go.activeInHierarchy_) {
+        go.activeInHierarchy_ = now;
+        if (now) {
+            for (size_t i = 0; i < go.components_.size(); ++i) activateComponent(*go.components_[i]);
+        } else {
+            stopRoutines(go);
+            for (auto& c : go.components_) deactivateComponent(*c);
+        }
+    }
+    // Children are visited after the parent's hooks, as a copy: hooks may re-parent.
+    std::vector<ObjectRef> kids = go.transform.children_;
+    for (ObjectRef k : kids)
+        if (GameObject* child = k.get()) refreshActive(*child, go.activeInHierarchy_);
+}
+
+namespace {
+class TreeRemap : public RefRemap {
+public:
+    explicit TreeRemap(const std::vector<std::pair<ObjectRef, ObjectRef>>& m) : map_(m) {}
+    ObjectRef map(ObjectRef r) const override {
+        for (auto& [from, to] : map_)
+            if (from == r) return to;
+        return r;
+    }
+
+private:
+    const std::vector<std::pair<ObjectRef, ObjectRef>>& map_;
+};
+}  // namespace
+
+ObjectRef World::cloneTree(GameObject& src, ObjectRef parent, std::vector<std::pair<ObjectRef, ObjectRef>>& map) {
+    // Created as a template first, so no hook runs before every field has been copied.
+    ObjectRef dst = allocate(src.name, {}, true);
+    GameObject& d = *resolve(dst);
+    d.tag = src.tag;
+    d.layer = src.layer;
+    d.activeSelf_ = src.activeSelf_;
+    d.transform.localPosition_ = src.transform.localPosition_;
+    d.transform.localEuler_ = src.transform.localEuler_;
+    d.transform.localScale_ = src.transform.localScale_;
+    if (parent) {
+        d.transform.parent_ = parent;
+        resolve(parent)->transform.children_.push_back(dst);
+    }
+    map.push_back({src.ref(), dst});
+    for (ObjectRef k : src.transform.children_)
+        if (GameObject* child = k.get()) cloneTree(*child, dst, map);
+    return dst;
+}
+
+ObjectRef World::instantiate(ObjectRef original) {
+    GameObject* src = resolve(original);
+    if (!src) return {};
+    return instantiate(original, src->transform.localPosition_, src->transform.localEuler_);
+}
+
+ObjectRef World::instantiate(ObjectRef original, const Vec3& position, const Vec3& euler, ObjectRef parent) {
+    GameObject* src = resolve(original);
+    if (!src) return {};
+    std::vector<std::pair<ObjectRef, ObjectRef>> map;
+    ObjectRef root = cloneTree(*src, {}, map);
+    TreeRemap remap(map);
+
+    // Components: fresh instances with the registered fields copied, references remapped.
+    for (auto& [from, to] : map) {
+        GameObject* s = resolve(from);
+        GameObject* d = resolve(to);
+        for (auto& c : s->components_) {
+            const ClassInfo& info = c->classInfo();
+            std::unique_ptr<Component> copy = info.create ? info.create() : nullptr;
+            if (!copy) continue;
+            for (const FieldInfo* f : info.allFields()) f->copy(copy.get(), c.get(), remap);
+            copy->enabled_ = c->enabled_;
+            copy->owner_ = d;
+            d->components_.push_back(std::move(copy));
+        }
+    }
+    // Now the copies become scene objects: move them from the template list to the scene order.
+    for (auto& [from, to] : map) {
+        GameObject* d = resolve(to);
+        d->isTemplate_ = false;
+        std::erase(templateOrder_, to);
+        order_.push_back(to);
+        d->creationOrder_ = nextCreation_++;
+    }
+    GameObject& r = *resolve(root);
+    r.name += "(Clone)";
+    if (parent) {
+        r.transform.parent_ = parent;
+        resolve(parent)->transform.children_.push_back(root);
+    }
+    r.transform.setPosition(position);
+    r.transform.setEulerAngles(euler);
+    for (auto& [from, to] : map)
+        for (auto& c : resolve(to)->components_) behaviours_.push_back(c.get());
+    GameObject* p = r.transform.parent_.get();
+    refreshActive(r, p ? p->activeInHierarchy_ : true);
+    return root;
+}
+
+void World::markDestroy(GameObject& go) {
+    if (go.destroyPending_) return;
+    go.destroyPending_ = true;
+    destroyQueue_.push_back(&go);
+}
+
+void World::destroy(ObjectRef r, float delaySeconds) {
+    GameObject* go = resolve(r);
+    if (!go) return;
+    if (delaySeconds > 0) {
+        delayedDestroys_.push_back({r, time_.time + delaySeconds});
+        return;
+    }
+    if (inFrame_)
+        markDestroy(*go);
+    else
+        destroyNow(*go);
+}
+
+void World::destroyImmediate(ObjectRef r) {
+    if (GameObject* go = resolve(r)) destroyNow(*go);
+}
+
+void World::destroyNow(GameObject& go) {
+    ObjectRef self = go.ref();
+    // Children first, so each object's hooks still see its parent.
+    std::vector<ObjectRef> kids = go.transform.children_;
+    for (ObjectRef k : kids)
+        if (GameObject* c = resolve(k)) destroyNow(*c);
+    if (!resolve(self)) return;  // a hook destroyed it meanwhile
+
+    stopRoutines(go);
+    for (auto& c : go.components_) {
+        deactivateComponent(*c);
+        if (c->awoken_) c->onDestroy();
+    }
+    stopRoutines(go);  // onDestroy may have started one
+    if (GameObject* p = go.transform.parent_.get()) std::erase(p->transform.children_, self);
+    for (auto& c : go.components_) {
+        auto it = std::find(behaviours_.begin(), behaviours_.end(), c.get());
+        if (it != behaviours_.end()) {
+            *it = nullptr;
+            behavioursDirty_ = true;
+        }
+    }
+    Slot& s = slots_[self.index];
+    ++s.generation;
+    if (s.generation == 0) s.generation = 1;
+    std::unique_ptr<GameObject> dead = std::move(s.object);
+    freeSlots_.push_back(self.index);
+    // Pending-destroy entries may still point at it.
+    std::erase(destroyQueue_, dead.get());
+}
+
+void World::flushDestroys() {
+    for (size_t i = 0; i < delayedDestroys_.size();) {
+        if (delayedDestroys_[i].at <= time_.time) {
+            if (GameObject* go = resolve(delayedDestroys_[i].object)) markDestroy(*go);
+            delayedDestroys_.erase(delayedDestroys_.begin() + static_cast<long>(i));
+        } else {
+            ++i;
+        }
+    }
+    while (!destroyQueue_.empty()) {
+        GameObject* go = destroyQueue_.front();
+        destroyNow(*go);  // removes itself from the queue
+    }
+    if (behavioursDirty_) {
+        std::erase(behaviours_, nullptr);
+        behavioursDirty_ = false;
+    }
+    if (order_.size() > 64 && order_.size() > 2 * (slots_.size() - freeSlots_.size()))
+        std::erase_if(order_, [this](ObjectRef r) { return !resolve(r); });
+}
+
+void World::dontDestroyOnLoad(ObjectRef r) {
+    GameObject* go = resolve(r);
+    if (!go) return;
+    // Only a root survives; a child is taken out of its parent first.
+    if (go->transform.parent_) go->transform.setParent({}, true);
+    go->persistent_ = true;
+}
+
+GameObject* World::find(std::string_view name) const {
+    for (ObjectRef r : order_)
+        if (GameObject* g = resolve(r); g && g->activeInHierarchy_ && g->name == name) return g;
+    return nullptr;
+}
+
+GameObject* World::findWithTag(std::string_view tag) const {
+    for (ObjectRef r : order_)
+        if (GameObject* g = resolve(r); g && g->activeInHierarchy_ && g->tag == tag) return g;
+    return nullptr;
+}
+
+std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (ObjectRef r : order_)
+        if (GameObject* g = resolve(r); g && g->activeInHierarchy_ && g->tag == tag) out.push_back(g);
+    return out;
+}
+
+std::vector<GameObject*> World::findAllNamed(std::string_view name) const {
+    std::vector<GameObject*> out;
+    for (ObjectRef r : order_)
+        if (GameObject* g = resolve(r); g && g->activeInHierarchy_ && g->name == name) out.push_back(g);
+    return out;
+}
+
+std::vector<GameObject*> World::sceneObjects() const {
+    std::vector<GameObject*> out;
+    for (ObjectRef r : order_)
+        if (GameObject* g = resolve(r)) out.push_back(g);
+    return out;
+}
+
+GameObject* World::findTemplate(std::string_view name) const {
+    for (ObjectRef r : templateOrder_)
+        if (GameObject* g = resolve(r); g && !g->transform.parent_ && g->name == name) return g;
+    return nullptr;
+}
+
+std::vector<GameObject*> World::templates() const {
+    std::vector<GameObject*> out;
+    for (ObjectRef r : templateOrder_)
+        if (GameObject* g = resolve(r)) out.push_back(g);
+    return out;
+}
+
+// ---- routines
+
+RoutineId World::startRoutine(Component& owner, Routine r) {
+    Routine::Handle h = r.release();
+    if (!h) return {};
+    if (!owner.owner_ || !owner.owner_->activeInHierarchy_) {
+        h.destroy();  // an inactive object runs no routines
+        return {};
+    }
+    uint64_t id = nextRoutineId_++;
+    routines_.push_back({id, h, &owner});
+    resumeRoutine(routines_.size() - 1);
+    return {id};
+}
+
+void World::resumeRoutine(size_t index) {
+    RoutineEntry& e = routines_[index];
+    e.handle.promise().wait = RoutineWait::None;
+    e.running = true;
+    Routine::Handle h = e.handle;
+    uint64_t id = e.id;
+    h.resume();
+    // The vector may have grown while the routine ran; find the entry again.
+    for (RoutineEntry& again : routines_) {
+        if (again.id != id) continue;
+        again.running = false;
+        if (h.done()) again.cancelled = true;
+        break;
+    }
+}
+
+void World::stopRoutine(RoutineId id) {
+    for (RoutineEntry& e : routines_)
+        if (e.id == id.value) e.cancelled = true;
+}
+
+void World::stopRoutines(const Component& owner) {
+    for (RoutineEntry& e : routines_)
+        if (!e.cancelled && e.owner == &owner) e.cancelled = true;
+}
+
+void World::stopRoutines(const GameObject& owner) {
+    for (RoutineEntry& e : routines_)
+        if (!e.cancelled && e.owner->owner_ == &owner) e.cancelled = true;
+}
+
+size_t World::routineCount() const {
+    size_t n = 0;
+    for (const RoutineEntry& e : routines_) n += e.cancelled ? 0 : 1;
+    return n;
+}
+
+void World::collectRoutines() {
+    std::erase_if(routines_, [](RoutineEntry& e) {
+        if (!e.cancelled || e.running) return false;
+        e.handle.destroy();
+        return true;
+    });
+}
+
+void World::runRoutines(RoutineWait kind) {
+    // Only routines that were waiting when this step began; ones started meanwhile wait their turn.
+    size_t n = routines_.size();
+    for (size_t i = 0; i < n && i < routines_.size(); ++i) {
+        RoutineEntry& e = routines_[i];
+        if (e.cancelled || e.running) continue;
+        const auto& p = e.handle.promise();
+        bool due = false;
+        if (kind == RoutineWait::EndOfFrame) {
+            due = p.wait == RoutineWait::EndOfFrame;
+        } else {
+            switch (p.wait) {
+            case RoutineWait::ScaledSeconds: due = time_.time >= p.resumeAt - 1e-9; break;
+            case RoutineWait::RealSeconds: due = time_.unscaledTime >= p.resumeAt - 1e-9; break;
+            case RoutineWait::NextFrame: due = time_.frameCount > p.frame; break;
+            case RoutineWait::EndOfFrame: due = false; break;
+            case RoutineWait::None: due = false; break;
+            }
+        }
+        if (due) resumeRoutine(i);
+    }
+    collectRoutines();
+}
+
+// ---- frame
+
+void World::step() { step(1.f / static_cast<float>(time_.targetFrameRate > 0 ? time_.targetFrameRate : 60)); }
+
+void World::step(float unscaledSeconds) {
+    inFrame_ = true;
+    time_.frameCount++;
+    time_.unscaledDeltaTime = unscaledSeconds;
+    time_.unscaledTime += unscaledSeconds;
+    time_.deltaTime = unscaledSeconds * time_.timeScale;
+    time_.time += time_.deltaTime;
+
+    input_.beginFrame();
+
+    // Components attached during this frame's updates begin next frame.
+    size_t count = behaviours_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = behaviours_[i];
+        if (!c || !c->enabled_ || !c->owner_->activeInHierarchy_) continue;
+        if (!c->started_) {
+            c->started_ = true;
+            c->start();
+            c = behaviours_[i];
+            if (!c || !c->enabled_ || !c->owner_->activeInHierarchy_) continue;
+        }
+        c->update();
+    }
+    runRoutines(RoutineWait::None);
+    count = behaviours_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = behaviours_[i];
+        if (c && c->started_ && c->enabled_ && c->owner_->activeInHierarchy_) c->lateUpdate();
+    }
+    runRoutines(RoutineWait::EndOfFrame);
+    flushDestroys();
+    inFrame_ = false;
+    applyPendingLoad();
+}
+
+// ---- scenes
+
+void World::loadScene(const std::string& name) {
+    pendingScene_ = name;
+    if (!inFrame_) applyPendingLoad();
+}
+
+void World::loadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
+        std::fprintf(stderr, "kavro: no scene at build position %d\n", buildIndex);
+        return;
+    }
+    loadScene(buildList_[static_cast<size_t>(buildIndex)]);
+}
+
+void World::reloadScene() { loadScene(activeScene_); }
+
+int World::activeSceneIndex() const {
+    for (size_t i = 0; i < buildList_.size(); ++i)
+        if (buildList_[i] == activeScene_) return static_cast<int>(i);
+    return -1;
+}
+
+void World::clearScene() {
+    bool was = inFrame_;
+    inFrame_ = false;
+    for (ObjectRef r : std::vector<ObjectRef>(order_)) {
+        GameObject* g = resolve(r);
+        if (g && !g->persistent_ && !g->transform.parent_) destroyNow(*g);
+    }
+    for (ObjectRef r : std::vector<ObjectRef>(templateOrder_))
+        if (GameObject* g = resolve(r); g && !g->transform.parent_) destroyNow(*g);
+    delayedDestroys_.clear();
+    std::erase(behaviours_, nullptr);
+    behavioursDirty_ = false;
+    std::erase_if(order_, [this](ObjectRef r) { return !resolve(r); });
+    std::erase_if(templateOrder_, [this](ObjectRef r) { return !resolve(r); });
+    collectRoutines();
+    inFrame_ = was;
+}
+
+void World::applyPendingLoad() {
+    if (pendingScene_.empty()) return;
+    std::string name = std::move(pendingScene_);
+    pendingScene_.clear();
+    std::string err;
+    if (!loadSceneNow(name, err)) std::fprintf(stderr, "kavro: cannot load scene \"%s\": %s\n", name.c_str(), err.c_str());
+}
+
+bool World::loadSceneNow(const std::string& name, std::string& err) {
+    if (!sceneBuilder_) {
+        err = "no scene builder installed";
+        return false;
+    }
+    clearScene();
+    activeScene_ = name;
+    time_.sceneLoadTime = time_.time;
+    ++scenesLoaded_;
+    if (!sceneBuilder_(*this, name, err)) {
+        clearScene();  // no partial scene is left running
+        return false;
+    }
+    return true;
+}
+
+// ---- services
+
+SettingsStore& World::store() {
+    if (!store_) {
+        std::fprintf(stderr, "kavro: no settings store installed\n");
+        std::abort();
+    }
+    return *store_;
+}
+
+void World::setAudio(std::unique_ptr<AudioBackend> a) { audio_ = a ? std::move(a) : std::make_unique<SilentAudio>(); }
+
+AudioBackend& World::audio() { return *audio_; }
+
+void World::applicationPause(bool paused) {
+    for (Component* c : std::vector<Component*>(behaviours_))
+        if (c && c->owner_->activeInHierarchy_) c->onApplicationPause(paused);
+}
+
+void World::openUrl(const std::string& url) {
+    openedUrls_.push_back(url);
+    std::fprintf(stderr, "kavro: open %s\n", url.c_str());
+}
+
+std::time_t World::now() const { return fixedNow ? fixedNow : std::time(nullptr); }
+
+void World::registerCollider(BoxCollider* c) {
+    if (std::find(colliders_.begin(), colliders_.end(), c) == colliders_.end()) colliders_.push_back(c);
+}
+
+void World::unregisterCollider(BoxCollider* c) { std::erase(colliders_, c); }
+
+// ---- Component routines and methods
+
+RoutineId Component::startRoutine(Routine r) { return world().startRoutine(*this, std::move(r)); }
+void Component::stopRoutine(RoutineId id) { world().stopRoutine(id); }
+void Component::stopAllRoutines() { world().stopRoutines(*this); }
+
+bool Component::invoke(std::string_view method) {
+    const auto* fn = classInfo().method(method);
+    if (!fn) return false;
+    (*fn)(this);
+    return true;
+}
+
+}  // namespace kv

@@ -1,0 +1,275 @@
+// The World: every scene object, the frame loop, timed routines, time, randomness, input,
+// scene loading and the platform services (store, audio, app). One World exists per run;
+// World::current() is the one game code talks to through the facades below.
+//
+// A frame, in order:
+//   1. input events queued since the last frame are applied
+//   2. start() for components that have not started, then every update()
+//   3. the timed routines that are due
+//   4. every lateUpdate()
+//   5. the routines waiting for the end of the frame
+//   6. deferred destroys, then a requested scene load
+#pragma once
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "component.h"
+#include "input.h"
+#include "object.h"
+#include "routine.h"
+#include "store.h"
+
+namespace kv {
+
+class AudioBackend;
+class BoxCollider;
+
+struct TimeState {
+    float deltaTime = 0;           // scaled
+    float unscaledDeltaTime = 0;
+    double time = 0;               // scaled, since start
+    double unscaledTime = 0;
+    double sceneLoadTime = 0;      // `time` when the current scene was loaded
+    float timeScale = 1;
+    int targetFrameRate = 60;      // headless frames advance exactly 1 / this
+    uint64_t frameCount = 0;
+};
+
+// Seeded generator shared by the whole game; the same seed gives the same game on every toolchain.
+class RandomSource {
+public:
+    void seed(uint64_t s) { engine_.seed(static_cast<std::mt19937::result_type>(s)); }
+    int range(int minInclusive, int maxExclusive);
+    float range(float minInclusive, float maxInclusive);
+    float value();  // in [0, 1]
+private:
+    std::mt19937 engine_{1};
+};
+
+// Builds a named scene into the World (the scene file loader, or a test's own function).
+// Returns false, with a message, when the scene cannot be built.
+using SceneBuilder = std::function<bool(World&, const std::string& scene, std::string& err)>;
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& current();
+    static bool hasCurrent();
+
+    // ---- objects
+    ObjectRef create(const std::string& name, ObjectRef parent = {});
+    ObjectRef createTemplate(const std::string& name, ObjectRef parent = {});
+    GameObject* resolve(ObjectRef r) const;
+    // Deep copy of an object tree with its components' registered fields; references into the
+    // tree point to the copy's own parts. The clone is named "<name>(Clone)" and is active if the
+    // original is active itself.
+    ObjectRef instantiate(ObjectRef original, const Vec3& position, const Vec3& euler = {}, ObjectRef parent = {});
+    ObjectRef instantiate(ObjectRef original);  // keeps the original's local transform
+    void destroy(ObjectRef r, float delaySeconds = 0);  // at the end of this frame, or after the delay
+    void destroyImmediate(ObjectRef r);
+    void dontDestroyOnLoad(ObjectRef r);
+
+    // First active object in scene (creation) order; templates are never found.
+    GameObject* find(std::string_view name) const;
+    GameObject* findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    std::vector<GameObject*> findAllNamed(std::string_view name) const;
+    // Every live scene object (active or not) in creation order.
+    std::vector<GameObject*> sceneObjects() const;
+    GameObject* findTemplate(std::string_view name) const;
+    std::vector<GameObject*> templates() const;
+
+    // ---- frame
+    void step();                        // one frame of 1 / targetFrameRate seconds
+    void step(float unscaledSeconds);   // one frame of the given real length
+    TimeState& time() { return time_; }
+    const TimeState& time() const { return time_; }
+    InputState& input() { return input_; }
+    RandomSource& random() { return random_; }
+
+    // ---- routines
+    RoutineId startRoutine(Component& owner, Routine r);
+    void stopRoutine(RoutineId id);
+    void stopRoutines(const Component& owner);
+    void stopRoutines(const GameObject& owner);
+    size_t routineCount() const;
+
+    // ---- scenes
+    void setBuildList(std::vector<std::string> scenes) { buildList_ = std::move(scenes); }
+    const std::vector<std::string>& buildList() const { return buildList_; }
+    void setSceneBuilder(SceneBuilder b) { sceneBuilder_ = std::move(b); }
+    // Takes effect at the end of the current frame (at once when called between frames by a front end).
+    void loadScene(const std::string& name);
+    void loadScene(int buildIndex);
+    void reloadScene();
+    // Loads now, between frames. Returns false with a message when the scene cannot be built.
+    bool loadSceneNow(const std::string& name, std::string& err);
+    const std::string& activeScene() const { return activeScene_; }
+    int activeSceneIndex() const;
+    bool sceneLoadPending() const { return !pendingScene_.empty(); }
+    uint64_t scenesLoaded() const { return scenesLoaded_; }
+
+    // ---- platform services
+    void setStore(std::unique_ptr<SettingsStore> s) { store_ = std::move(s); }
+    SettingsStore& store();
+    void setAudio(std::unique_ptr<AudioBackend> a);
+    AudioBackend& audio();
+    void applicationPause(bool paused);  // the app goes to the background (true) or comes back
+
+    void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    void openUrl(const std::string& url);
+    const std::vector<std::string>& openedUrls() const { return openedUrls_; }
+    std::string systemLanguage = "English";
+    int sleepTimeout = -2;  // -2: the system setting; -1: never sleep
+    std::time_t now() const;
+    std::time_t fixedNow = 0;  // when set, now() returns it (tests, scripted runs)
+
+    // ---- colliders (the physics scene)
+    void registerCollider(BoxCollider* c);
+    void unregisterCollider(BoxCollider* c);
+    const std::vector<BoxCollider*>& colliders() const { return colliders_; }
+
+    // ---- lifecycle plumbing used by GameObject and Component
+    void onActiveChanged(GameObject& go);
+    void onComponentAttached(GameObject& go, Component& c);
+    void onComponentEnabledChanged(Component& c);
+
+private:
+    struct Slot {
+        std::unique_ptr<GameObject> object;
+        uint32_t generation = 1;
+    };
+    struct RoutineEntry {
+        uint64_t id;
+        Routine::Handle handle;
+        Component* owner;
+        bool running = false;
+        bool cancelled = false;
+    };
+    struct DelayedDestroy {
+        ObjectRef object;
+        double at;
+    };
+
+    ObjectRef allocate(const std::string& name, ObjectRef parent, bool isTemplate);
+    void refreshActive(GameObject& go, bool parentActive);
+    void activateComponent(Component& c);
+    void deactivateComponent(Component& c);
+    void markDestroy(GameObject& go);
+    void destroyNow(GameObject& go);
+    void flushDestroys();
+    void runRoutines(RoutineWait kind);
+    void resumeRoutine(size_t index);
+    void collectRoutines();
+    void clearScene();
+    void applyPendingLoad();
+    ObjectRef cloneTree(GameObject& src, ObjectRef parent, std::vector<std::pair<ObjectRef, ObjectRef>>& map);
+
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> freeSlots_;
+    std::vector<ObjectRef> order_;           // scene objects in creation order (may hold dead refs)
+    std::vector<ObjectRef> templateOrder_;
+    std::vector<Component*> behaviours_;     // components of scene objects, in attach order
+    bool behavioursDirty_ = false;
+    std::vector<GameObject*> destroyQueue_;
+    std::vector<DelayedDestroy> delayedDestroys_;
+    std::vector<RoutineEntry> routines_;
+    uint64_t nextRoutineId_ = 1;
+    uint64_t nextCreation_ = 1;
+    std::vector<BoxCollider*> colliders_;
+
+    TimeState time_;
+    InputState input_;
+    RandomSource random_;
+    bool inFrame_ = false;
+
+    std::vector<std::string> buildList_;
+    SceneBuilder sceneBuilder_;
+    std::string activeScene_;
+    std::string pendingScene_;
+    uint64_t scenesLoaded_ = 0;
+
+    std::unique_ptr<SettingsStore> store_;
+    std::unique_ptr<AudioBackend> audio_;
+    bool quitRequested_ = false;
+    std::vector<std::string> openedUrls_;
+    World* previous_ = nullptr;
+};
+
+// ---- facades: the short names game code uses
+
+namespace Time {
+inline float deltaTime() { return World::current().time().deltaTime; }
+inline float unscaledDeltaTime() { return World::current().time().unscaledDeltaTime; }
+inline float time() { return static_cast<float>(World::current().time().time); }
+inline float unscaledTime() { return static_cast<float>(World::current().time().unscaledTime); }
+inline float timeSinceLevelLoad() {
+    const TimeState& t = World::current().time();
+    return static_cast<float>(t.time - t.sceneLoadTime);
+}
+inline float timeScale() { return World::current().time().timeScale; }
+inline void setTimeScale(float s) { World::current().time().timeScale = s; }
+inline int targetFrameRate() { return World::current().time().targetFrameRate; }
+inline void setTargetFrameRate(int fps) { World::current().time().targetFrameRate = fps; }
+inline uint64_t frameCount() { return World::current().time().frameCount; }
+}  // namespace Time
+
+namespace Random {
+inline int range(int minInclusive, int maxExclusive) { return World::current().random().range(minInclusive, maxExclusive); }
+inline float range(float a, float b) { return World::current().random().range(a, b); }
+inline float value() { return World::current().random().value(); }
+}  // namespace Random
+
+namespace Input {
+inline const InputState& state() { return World::current().input(); }
+inline int touchCount() { return state().touchCount(); }
+inline const Touch& touch(int i) { return state().touch(i); }
+inline bool mouseButton() { return state().mouseButton(); }
+inline bool mouseButtonDown() { return state().mouseButtonDown(); }
+inline bool mouseButtonUp() { return state().mouseButtonUp(); }
+inline Vec3 mousePosition() { return state().mousePosition(); }
+inline bool key(const std::string& k) { return state().key(k); }
+inline bool keyDown(const std::string& k) { return state().keyDown(k); }
+inline bool keyUp(const std::string& k) { return state().keyUp(k); }
+inline float horizontalAxis() { return state().horizontalAxis(); }
+}  // namespace Input
+
+namespace Scenes {
+inline void load(const std::string& name) { World::current().loadScene(name); }
+inline void load(int buildIndex) { World::current().loadScene(buildIndex); }
+inline void reload() { World::current().reloadScene(); }
+inline const std::string& active() { return World::current().activeScene(); }
+}  // namespace Scenes
+
+namespace Store {
+inline SettingsStore& get() { return World::current().store(); }
+inline int getInt(const std::string& k, int def = 0) { return get().getInt(k, def); }
+inline float getFloat(const std::string& k, float def = 0) { return get().getFloat(k, def); }
+inline std::string getString(const std::string& k, const std::string& def = "") { return get().getString(k, def); }
+inline void setInt(const std::string& k, int v) { get().setInt(k, v); }
+inline void setFloat(const std::string& k, float v) { get().setFloat(k, v); }
+inline void setString(const std::string& k, const std::string& v) { get().setString(k, v); }
+inline bool hasKey(const std::string& k) { return get().hasKey(k); }
+inline void deleteAll() { get().deleteAll(); }
+}  // namespace Store
+
+// Object helpers in the style of the game code: find, clone, destroy.
+inline GameObject* find(std::string_view name) { return World::current().find(name); }
+inline GameObject* findWithTag(std::string_view tag) { return World::current().findWithTag(tag); }
+inline std::vector<GameObject*> findAllWithTag(std::string_view tag) { return World::current().findAllWithTag(tag); }
+inline ObjectRef instantiate(ObjectRef original, const Vec3& pos, const Vec3& euler = {}) {
+    return World::current().instantiate(original, pos, euler);
+}
+inline void destroy(ObjectRef r, float delay = 0) { World::current().destroy(r, delay); }
+
+}  // namespace kv
