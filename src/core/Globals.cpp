@@ -1,0 +1,78 @@
+#include "core/Globals.h"
+
+int Globals::_maxUnlockedLevel = 0;
+int Globals::currentLavel = 0;
+int Globals::currentTheme = 1;
+float Globals::_totalGameCoin = 0;
+float Globals::_totalGameGems = 0;
+float Globals::customerPatience = 0;
+int Globals::maxAllowedLevel = 30;
+bool Globals::isSoundOn = true;
+std::string Globals::prevSceneName;
+int Globals::prevDemand = 1000;
+ThemeProductList Globals::Theme1_ProductList;
+ThemeProductList Globals::Theme2_ProductList;
+ThemeProductList Globals::Theme3_ProductList;
+ThemeProductList Globals::Theme4_ProductList;
+
+void Globals::resetToStartValues() {
+    _maxUnlockedLevel = 0;
+    currentLavel = 0;
+    currentTheme = 1;
+    _totalGameCoin = 0;
+    _totalGameGems = 0;
+    customerPatience = 0;
+    maxAllowedLevel = 30;
+    isSoundOn = true;
+    prevSceneName.clear();
+    prevDemand = 1000;
+    Theme1_ProductList.clear();
+    Theme2_ProductList.clear();
+    Theme3_ProductList.clear();
+    Theme4_ProductList.clear();
+}
+
+ThemeProductList* Globals::productList(int theme) {
+    switch (theme) {
+        case 1: return &Theme1_ProductList;
+        case 2: return &Theme2_ProductList;
+        case 3: return &Theme3_ProductList;
+        case 4: return &Theme4_ProductList;
+        default: return nullptr;
+    }
+}
+
+const std::vector<int>* Globals::productTable(int theme, int level) {
+    const ThemeProductList* list = productList(theme);
+    if (!list || level < 1 || level > static_cast<int>(list->size())) return nullptr;
+    return &(*list)[level - 1];
+}
+
+void Globals::buildProductList(int theme) {
+    switch (theme) {
+        case 1: SetAllProduct(); break;
+        case 2: SetAllProductTheme2(); break;
+        case 3: SetAllProductTheme3(); break;
+        case 4: SetAllProductTheme4(); break;
+        default: break;
+    }
+}
+
+void Globals::bindFields(kv::FieldBinder<kv::Component>& b) {
+    b.staticField("_maxUnlockedLevel", &_maxUnlockedLevel)
+        .staticField("currentLavel", &currentLavel)
+        .staticField("currentTheme", &currentTheme)
+        .staticField("_totalGameCoin", &_totalGameCoin)
+        .staticField("_totalGameGems", &_totalGameGems)
+        .staticField("customerPatience", &customerPatience)
+        .staticField("maxAllowedLevel", &maxAllowedLevel)
+        .staticField("isSoundOn", &isSoundOn)
+        .staticField("prevSceneName", &prevSceneName)
+        .staticField("prevDemand", &prevDemand)
+        .staticField("Theme1_ProductList", &Theme1_ProductList)
+        .staticField("Theme2_ProductList", &Theme2_ProductList)
+        .staticField("Theme3_ProductList", &Theme3_ProductList)
+        .staticField("Theme4_ProductList", &Theme4_ProductList);
+}
+
+KV_REGISTER_STATICS(Globals)

@@ -1,0 +1,55 @@
+// Game-wide state that lives for the whole run of the app: what is being played, the balances
+// mirrored from the settings store, the sound flag and the four theme product tables.
+//
+// A plain holder of statics, attached to no scene object. Each value is copied from the store by
+// the screen that needs it and written back by the screen that changes it; nothing loads it all.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/fields.h"
+
+// One table per level of a theme: product numbers (product id + 1), repeated entries weigh more.
+using ThemeProductList = std::vector<std::vector<int>>;
+
+class Globals {
+public:
+    static int _maxUnlockedLevel;   // highest unlocked global level number (30 x (theme - 1) + level)
+    static int currentLavel;        // level being played, 1 to 30 within its theme
+    static int currentTheme;        // 1 restaurant, 2 sea beach, 3 home, 4 bakery
+    static float _totalGameCoin;    // mirror of "gameCoin"
+    static float _totalGameGems;    // mirror of "gameGems"
+    static float customerPatience;  // bought extra patience in seconds, mirror of "customerpatience"
+    static int maxAllowedLevel;     // levels in a theme
+    static bool isSoundOn;
+    static std::string prevSceneName;  // where the upgrade page goes back to
+    static int prevDemand;          // product id of the last wish accepted for any customer
+    static ThemeProductList Theme1_ProductList;
+    static ThemeProductList Theme2_ProductList;
+    static ThemeProductList Theme3_ProductList;
+    static ThemeProductList Theme4_ProductList;
+
+    static constexpr int kThemeCount = 4;
+    static constexpr int kLevelsPerTheme = 30;
+
+    // Builders of the theme product tables: each appends the theme's 30 level tables in level order.
+    // A theme chosen twice holds two copies; only the first 30 entries are ever looked up.
+    static void SetAllProduct();
+    static void SetAllProductTheme2();
+    static void SetAllProductTheme3();
+    static void SetAllProductTheme4();
+    // The builder for a theme number (1 to 4); other numbers build nothing.
+    static void buildProductList(int theme);
+
+    // The table of a theme's list (1 to 4) for a level (1 to 30), or null when it has not been built.
+    static const std::vector<int>* productTable(int theme, int level);
+    static ThemeProductList* productList(int theme);
+
+    // 30 x (theme - 1) + level.
+    static int globalLevelNumber(int theme, int level) { return kLevelsPerTheme * (theme - 1) + level; }
+
+    // Back to the values the app starts with (a fresh run; tests start from here).
+    static void resetToStartValues();
+
+    static void bindFields(kv::FieldBinder<kv::Component>& b);
+};
