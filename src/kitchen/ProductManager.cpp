@@ -1,0 +1,3 @@
+#include "kitchen/ProductManager.h"
+
+KV_REGISTER_COMPONENT(ProductManager)
