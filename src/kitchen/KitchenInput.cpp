@@ -1,0 +1,86 @@
+#include "kitchen/KitchenInput.h"
+
+#include "core/Globals.h"
+#include "kitchen/IngredientsController.h"
+
+namespace KitchenInput {
+
+bool pressPoint(kv::Vec3& screen) {
+    if (kv::Input::touchCount() > 0 && kv::Input::touch(0).phase == kv::TouchPhase::Moved) {
+        const kv::Vec2 p = kv::Input::touch(0).position;
+        screen = {p.x, p.y, 0};
+        return true;
+    }
+    if (kv::Input::mouseButtonDown()) {
+        screen = kv::Input::mousePosition();
+        return true;
+    }
+    return false;
+}
+
+bool pressedOn(const kv::GameObject& self, std::string_view tag, PressState& state, bool* anyPress) {
+    kv::Vec3 screen;
+    const bool pressed = pressPoint(screen);
+    if (anyPress) *anyPress = pressed;
+    if (!pressed) return false;
+    kv::Camera* cam = kv::Camera::main();
+    if (!cam) return false;
+    state.ray = cam->screenPointToRay(screen);
+    if (!kv::Physics::raycast(state.ray, state.hitInfo)) return false;
+    const kv::GameObject* hit = state.hitInfo.object.get();
+    return hit && hit->tag == tag && hit->name == self.name;
+}
+
+bool rayUnderPointer(PressState& state) {
+    kv::Camera* cam = kv::Camera::main();
+    if (!cam) return false;
+    state.ray = cam->screenPointToRay(kv::Input::mousePosition());
+    return kv::Physics::raycast(state.ray, state.hitInfo);
+}
+
+bool isReleaseFrame() { return kv::Input::touchCount() == 0 && !kv::Input::mouseButton(); }
+
+kv::Vec3 pointerPosition() {
+    kv::Camera* cam = kv::Camera::main();
+    const kv::Vec3 m = kv::Input::mousePosition();
+    return cam ? cam->screenToWorldPoint(m) : m;
+}
+
+bool itemInHand() { return IngredientsController::itemIsInHand; }
+void takeIntoHand() { IngredientsController::itemIsInHand = true; }
+void releaseLockIfReleased() {
+    if (isReleaseFrame()) IngredientsController::itemIsInHand = false;
+}
+
+void playCue(kv::GameObject& owner, const kv::SoundClip& clip) {
+    auto* source = owner.getComponent<kv::AudioSource>();
+    if (!source) return;
+    source->clip = clip;
+    if (!source->isPlaying() && Globals::isSoundOn) source->play();
+}
+
+void setColliderEnabled(kv::GameObject* g, bool on) {
+    if (g)
+        if (auto* c = g->getComponent<kv::BoxCollider>()) c->setEnabled(on);
+}
+
+void setMaterialColor(kv::GameObject* g, const kv::Color& c) {
+    if (g)
+        if (auto* r = g->getComponent<kv::Renderer>()) r->material.color = c;
+}
+
+void setMaterialAlpha(kv::GameObject* g, float alpha) {
+    if (g)
+        if (auto* r = g->getComponent<kv::Renderer>()) r->material.color.a = alpha;
+}
+
+void setMaterial(kv::GameObject* g, const kv::Material& m) {
+    if (g)
+        if (auto* r = g->getComponent<kv::Renderer>()) r->material = m;
+}
+
+void setActive(kv::ObjectRef o, bool on) {
+    if (kv::GameObject* g = o.get()) g->setActive(on);
+}
+
+}  // namespace KitchenInput

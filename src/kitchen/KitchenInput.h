@@ -1,0 +1,52 @@
+// The input rules every kitchen object follows, in one place: the press test, the release frame,
+// the pointer position, the held-item lock and the sound cue rule. Stations, pieces, plates and
+// the items of the later kitchens all call these, so a touch means the same thing everywhere.
+#pragma once
+#include <string_view>
+
+#include "platform/engine.h"
+
+namespace KitchenInput {
+
+// The raycast state a pressing object keeps of its last press test.
+struct PressState {
+    kv::Ray ray;
+    kv::RaycastHit hitInfo;
+};
+
+// The screen point of a press in this frame: the first touch while it moves, else the point where
+// the primary mouse button went down. False when nothing was pressed this frame.
+bool pressPoint(kv::Vec3& screen);
+
+// The press test with a tag: a camera ray through this frame's press point hits a collider whose
+// object carries `tag` and has exactly `self`'s name. The ray and hit are kept in `state`.
+// `anyPress`, when given, says whether there was a press at all this frame (on anything).
+bool pressedOn(const kv::GameObject& self, std::string_view tag, PressState& state, bool* anyPress = nullptr);
+
+// A ray from the main camera through the current mouse position; false when it hits nothing.
+bool rayUnderPointer(PressState& state);
+
+// No touch and no held primary mouse button.
+bool isReleaseFrame();
+
+// The mouse position in world coordinates (the mouse follows the first touch).
+kv::Vec3 pointerPosition();
+
+// The held-item lock (IngredientsController::itemIsInHand).
+bool itemInHand();
+void takeIntoHand();
+// Clears the lock in a release frame; every dispenser, piece and the level driver call it each frame.
+void releaseLockIfReleased();
+
+// The sound cue rule: the clip goes onto the object's own audio source, which starts only when it
+// is not already playing and sound is on.
+void playCue(kv::GameObject& owner, const kv::SoundClip& clip);
+
+// Small helpers the kitchen pieces share.
+void setColliderEnabled(kv::GameObject* g, bool on);
+void setMaterialColor(kv::GameObject* g, const kv::Color& c);
+void setMaterialAlpha(kv::GameObject* g, float alpha);
+void setMaterial(kv::GameObject* g, const kv::Material& m);
+void setActive(kv::ObjectRef o, bool on);
+
+}  // namespace KitchenInput

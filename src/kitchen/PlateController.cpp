@@ -1,0 +1,183 @@
+#include "kitchen/PlateController.h"
+
+#include "core/Globals.h"
+#include "customers/CustomerController.h"
+#include "kitchen/IngredientsController.h"
+#include "kitchen/TrashBinController.h"
+#include "level/MainGameController.h"
+#include "tutorial/HelpHandController.h"
+
+KV_REGISTER_COMPONENT(PlateController)
+
+bool PlateController::canDeliverOrder = false;
+
+using PC = PlateController;
+
+void PlateController::bindFields(kv::FieldBinder<PlateController>& b) {
+    b.staticField("canDeliverOrder", &PC::canDeliverOrder);
+    b.field("initialPosition", &PC::initialPosition)
+        .field("trashbin", &PC::trashbin)
+        .field("trashSfx", &PC::trashSfx)
+        .field("itemOnPlate", &PC::itemOnPlate)
+        .field("deliveredProduct", &PC::deliveredProduct)
+        .field("IngredientsList", &PC::IngredientsList)
+        .field("BurgerIngredId", &PC::BurgerIngredId)
+        .field("CreamBurgerId", &PC::CreamBurgerId)
+        .field("HotDogIngredId", &PC::HotDogIngredId)
+        .field("CreamHotDogIngredId", &PC::CreamHotDogIngredId)
+        .field("SandwitchIngredId", &PC::SandwitchIngredId)
+        .field("BurgerToShow", &PC::BurgerToShow)
+        .field("CreamBurgerToShow", &PC::CreamBurgerToShow)
+        .field("HotDogToShow", &PC::HotDogToShow)
+        .field("CreamHotDogToShow", &PC::CreamHotDogToShow)
+        .field("SandwitchToShow", &PC::SandwitchToShow)
+        .field("itemToMake", &PC::itemToMake)
+        .field("_Pos", &PC::_Pos);
+    b.method("CheckForFinalProcess", &PC::CheckForFinalProcess)
+        .method("ClearPlate", &PC::ClearPlate)
+        .method("resetPosition", &PC::resetPosition)
+        .method("ResetPlateToInitial", &PC::ResetPlateToInitial);
+}
+
+void PlateController::awake() {
+    canDeliverOrder = true;
+    initialPosition = transform().position();
+    KitchenInput::setActive(BurgerToShow, false);
+    KitchenInput::setActive(HotDogToShow, false);
+    KitchenInput::setActive(CreamHotDogToShow, false);
+    KitchenInput::setActive(CreamBurgerToShow, false);
+    itemToMake = "";
+}
+
+void PlateController::start() {
+    kv::GameObject* bin = kv::findWithTag("trashbin");
+    trashbin = bin ? bin->ref() : kv::ObjectRef{};
+}
+
+void PlateController::update() { manageDeliveryDrag(); }
+
+// ---- dish assembly
+
+void PlateController::recordPiece(kv::ObjectRef piece, int ingredientId) {
+    MainGameController::deliveryQueueItems += 1;
+    itemOnPlate += 1;
+    IngredientsList.push_back(piece);
+    deliveredProduct.push_back(ingredientId);
+    MainGameController::deliveryQueueItemsContent.push_back(ingredientId);
+}
+
+void PlateController::CheckForFinalProcess() {
+    if (Globals::currentTheme == 1)
+        CheckForTheme1();
+    else if (Globals::currentTheme == 3)
+        CheckForTheme3();
+}
+
+void PlateController::showFinished(kv::ObjectRef model) {
+    for (kv::ObjectRef piece : IngredientsList)
+        if (kv::GameObject* g = piece.get())
+            if (auto* r = g->getComponent<kv::Renderer>()) r->setEnabled(false);
+    KitchenInput::setActive(model, true);
+}
+
+void PlateController::CheckForTheme1() {
+    const std::pair<const std::vector<int>*, kv::ObjectRef> recipes[] = {
+        {&BurgerIngredId, BurgerToShow},
+        {&CreamBurgerId, CreamBurgerToShow},
+        {&HotDogIngredId, HotDogToShow},
+        {&CreamHotDogIngredId, CreamHotDogToShow},
+    };
+    // Only the first recipe of the plate's length is compared; no later one of that length.
+    for (const auto& [recipe, model] : recipes) {
+        if (recipe->size() != deliveredProduct.size()) continue;
+        if (*recipe == deliveredProduct) showFinished(model);
+        return;
+    }
+}
+
+void PlateController::CheckForTheme3() {
+    if (deliveredProduct == SandwitchIngredId) showFinished(SandwitchToShow);
+}
+
+void PlateController::ClearPlate() {
+    for (kv::ObjectRef m : {BurgerToShow, HotDogToShow, SandwitchToShow, CreamHotDogToShow, CreamBurgerToShow})
+        KitchenInput::setActive(m, false);
+}
+
+// ---- the delivery drag
+
+void PlateController::manageDeliveryDrag() {
+    if (!KitchenInput::pressedOn(gameObject(), "serverPlate", press)) return;
+    if (IngredientsController::itemIsInHand) return;
+    startRoutine(createDeliveryPackage());
+}
+
+kv::Routine PlateController::createDeliveryPackage() {
+    while (true) {
+        if (!canDeliverOrder || itemOnPlate == 0) co_return;  // an empty plate is not dragged
+        KitchenInput::takeIntoHand();
+        TrashBinController* bin = trashbin ? trashbin->getComponent<TrashBinController>() : nullptr;
+        if (bin) bin->deliveryPlate = objectRef();
+        const kv::Vec3 p = KitchenInput::pointerPosition();
+        _Pos = {p.x, p.y, -0.5f};
+        transform().setPosition({p.x - 0.5f, p.y + 0.5f, -0.5f});
+        KitchenInput::setMaterialAlpha(&gameObject(), 0.5f);
+        const std::vector<kv::GameObject*> customers = kv::findAllWithTag("customer");
+        for (kv::GameObject* c : customers)
+            if (auto* cc = c->getComponent<CustomerController>()) cc->deliveryPlate = objectRef();
+
+        if (KitchenInput::isReleaseFrame()) {
+            // The later of several close customers gets the plate.
+            CustomerController* receiver = nullptr;
+            for (kv::GameObject* c : customers)
+                if (auto* cc = c->getComponent<CustomerController>(); cc && cc->isCloseEnoughToDelivery) receiver = cc;
+            if (!receiver) {
+                resetPosition();
+                co_return;
+            }
+            receiver->receiveOrder(deliveredProduct);
+            if (CustomerController::isCorrectProduct) {
+                emptyContent();
+                resetPosition();
+            } else {
+                // Refused: back to rest with its content, ready to be dragged again at once.
+                ResetPlateToInitial();
+                KitchenInput::setMaterialAlpha(&gameObject(), 1);
+            }
+            co_return;
+        }
+        co_await kv::NextFrame{};
+    }
+}
+
+void PlateController::emptyContent() {
+    itemOnPlate = 0;
+    MainGameController::deliveryQueueItems = 0;
+    MainGameController::deliveryQueueItemsContent.clear();
+    deliveredProduct.clear();
+    for (kv::ObjectRef piece : IngredientsList) kv::destroy(piece);
+    IngredientsList.clear();
+    ClearPlate();
+}
+
+void PlateController::resetPosition() {
+    TrashBinController* bin = trashbin ? trashbin->getComponent<TrashBinController>() : nullptr;
+    if (bin && bin->isCloseEnoughToTrashbin && !HelpHandController::isThisTutorial) {
+        playSfx(trashSfx);
+        emptyContent();
+        itemToMake = "";
+    }
+    ResetPlateToInitial();
+    KitchenInput::setMaterialAlpha(&gameObject(), 1);
+    canDeliverOrder = false;
+    startRoutine(reactivate());
+}
+
+void PlateController::ResetPlateToInitial() { transform().setPosition(initialPosition); }
+
+kv::Routine PlateController::reactivate() {
+    co_await kv::WaitForSeconds{0.25f};
+    canDeliverOrder = true;
+}
+
+void PlateController::playSfx(const kv::SoundClip& clip) { KitchenInput::playCue(gameObject(), clip); }
