@@ -92,6 +92,10 @@ void World::onComponentAttached(GameObject& go, Component& c) {
 }
 
 void World::activateComponent(Component& c) {
+    if (activationHeld_) {
+        heldActivations_.push_back({c.owner_->ref(), &c});
+        return;
+    }
     if (!c.awoken_) {
         c.awoken_ = true;
         c.awake();
@@ -101,6 +105,23 @@ void World::activateComponent(Component& c) {
         c.enableNotified_ = true;
         c.onEnable();
     }
+}
+
+void World::releaseActivation() {
+    activationHeld_ = false;
+    // Moved out first: a hook may load another scene, which holds and releases its own list.
+    std::vector<std::pair<ObjectRef, Component*>> held = std::move(heldActivations_);
+    heldActivations_.clear();
+    for (auto& [owner, c] : held) {
+        // An earlier hook may have destroyed or deactivated the object meanwhile.
+        GameObject* go = resolve(owner);
+        if (go && go->activeInHierarchy_) activateComponent(*c);
+    }
+}
+
+void World::discardHeldActivation() {
+    activationHeld_ = false;
+    heldActivations_.clear();
 }
 
 void World::deactivateComponent(Component& c) {

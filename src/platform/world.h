@@ -117,6 +117,12 @@ public:
     int activeSceneIndex() const;
     bool sceneLoadPending() const { return !pendingScene_.empty(); }
     uint64_t scenesLoaded() const { return scenesLoaded_; }
+    // While a scene is being built, awake()/onEnable() of components that become active are held
+    // back, so that no hook sees a half-built scene. Releasing runs them in the order they were
+    // held (scene order); discarding drops them (the build failed and the scene is cleared).
+    void holdActivation() { activationHeld_ = true; }
+    void releaseActivation();
+    void discardHeldActivation();
 
     // ---- platform services
     void setStore(std::unique_ptr<SettingsStore> s) { store_ = std::move(s); }
@@ -198,6 +204,8 @@ private:
     std::string activeScene_;
     std::string pendingScene_;
     uint64_t scenesLoaded_ = 0;
+    bool activationHeld_ = false;
+    std::vector<std::pair<ObjectRef, Component*>> heldActivations_;
 
     std::unique_ptr<SettingsStore> store_;
     std::unique_ptr<AudioBackend> audio_;

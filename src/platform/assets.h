@@ -1,0 +1,63 @@
+// The asset library: where the game's data files live and the catalogues read from them.
+//
+//   ROOT/build.json      {"scenes": ["Splash", "MainScene", ...]}       the build list, in build order
+//   ROOT/materials.json  {"materials": {"GrillRaw": {"color": [r,g,b,a], "texture": "look", "offset": [u,v]}}}
+//   ROOT/sounds.json     {"clips": {"pick": {"length": 0.15, ...}}}     clip names and lengths; the other
+//                                                                      keys of a clip belong to the synthesiser
+//   ROOT/scenes/NAME.json                                              scenes (see docs/scene-files.md)
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include "fields.h"
+#include "render.h"
+
+namespace kv {
+
+class World;
+
+// The asset root compiled into the binary (the source tree's assets/ directory).
+std::string defaultAssetRoot();
+
+// Reads a whole JSON data file. Keys starting with "_" are notes and kept as they are (readers skip
+// them). Rejects duplicate keys, nesting deeper than kMaxJsonDepth and anything that is not a
+// regular file. Errors name the file and, for malformed JSON, the line and column.
+constexpr int kMaxJsonDepth = 64;
+bool readJsonFile(const std::string& path, Json& out, std::string& err);
+bool parseJsonText(const std::string& text, const std::string& displayName, Json& out, std::string& err);
+
+class Assets {
+public:
+    explicit Assets(std::string root = defaultAssetRoot());
+
+    const std::string& root() const { return root_; }
+    // ROOT/relative.
+    std::string path(const std::string& relative) const;
+    // A scene name resolves to ROOT/scenes/NAME.json; a value holding "/" or ending in ".json" is a file path.
+    std::string scenePath(const std::string& nameOrPath) const;
+    static bool isScenePath(const std::string& nameOrPath);
+
+    // Reads build.json, materials.json and sounds.json; the clips go into SoundCatalogue::instance().
+    bool load(std::string& err);
+
+    const std::vector<std::string>& buildList() const { return buildList_; }
+    // Null when the catalogue has no such material.
+    const Material* material(const std::string& name) const;
+    const std::map<std::string, Material>& materials() const { return materials_; }
+
+private:
+    bool loadBuildList(std::string& err);
+    bool loadMaterials(std::string& err);
+    bool loadSounds(std::string& err);
+
+    std::string root_;
+    std::vector<std::string> buildList_;
+    std::map<std::string, Material> materials_;
+};
+
+// Makes the World build its scenes from the scene files of these assets and gives it the build
+// list. The assets must have been loaded and must outlive the World's use of them.
+void installSceneLoader(World& world, Assets& assets);
+
+}  // namespace kv
