@@ -1,0 +1,583 @@
+#include "customers/CustomerController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/Globals.h"
+#include "core/StoreKeys.h"
+#include "customers/CandyController.h"
+#include "customers/WishPopUpScript.h"
+#include "kitchen/PlateController.h"
+#include "kitchen/ProductManager.h"
+#include "level/MainGameController.h"
+#include "level/TextMeshController.h"
+#include "platform/tween.h"
+#include "tutorial/HelpHandController.h"
+
+bool CustomerController::isCorrectProduct = false;
+bool CustomerController::isCorrectSideRequest = false;
+
+namespace {
+
+// The side-request hand-over flag lives with the single-item stations; it is read through the field
+// registry so that customers need not know those stations.
+bool sideRequestCarried() {
+    const kv::ClassInfo* stations = kv::ClassRegistry::instance().find("SideRequestsController");
+    const kv::FieldInfo* flag = stations ? stations->staticField("canDeliverSideRequest") : nullptr;
+    if (!flag) return false;
+    kv::Json v = flag->save(nullptr);
+    return v.is_boolean() && v.get<bool>();
+}
+
+float distanceBetween(kv::ObjectRef a, kv::ObjectRef b) {
+    return kv::Vec3::distance(a->transform.position(), b->transform.position());
+}
+
+const kv::Color kCloseTint{0.5f, 0.5f, 0.5f, 1};
+const kv::Color kNoTint{1, 1, 1, 1};
+const kv::Color kTipGreen{0, 1, 0, 1};
+const kv::Color kTipMagenta{1, 0, 1, 1};
+const kv::Color kComplaintRed{1, 0, 0, 1};
+
+float smoothstep01(float u) {
+    u = std::clamp(u, 0.f, 1.f);
+    return u * u * (3 - 2 * u);
+}
+
+}  // namespace
+
+void CustomerController::bindFields(kv::FieldBinder<CustomerController>& b) {
+    using C = CustomerController;
+    b.field("customerPatience", &C::customerPatience)
+        .field("currentCustomerPatience", &C::currentCustomerPatience)
+        .field("mySeat", &C::mySeat)
+        .field("destination", &C::destination)
+        .field("startingPosition", &C::startingPosition)
+        .field("speed", &C::speed)
+        .field("timeVariance", &C::timeVariance)
+        .field("isOnSeat", &C::isOnSeat)
+        .field("creationTime", &C::creationTime)
+        .field("patienceBarSliderFlag", &C::patienceBarSliderFlag)
+        .field("moodIndex", &C::moodIndex)
+        .field("customerMoods", &C::customerMoods)
+        .field("moodTexture", &C::moodTexture)
+        .field("animationIndex", &C::animationIndex)
+        .field("canAnimate", &C::canAnimate)
+        .field("isLeaving", &C::isLeaving)
+        .field("isThisDead", &C::isThisDead)
+        .field("gameController", &C::gameController)
+        .field("requestBubble", &C::requestBubble)
+        .field("patienceBarFG", &C::patienceBarFG)
+        .field("patienceBarBG", &C::patienceBarBG)
+        .field("orderIsOkSfx", &C::orderIsOkSfx)
+        .field("currentLevel", &C::currentLevel)
+        .field("customerName", &C::customerName)
+        .field("wishCount", &C::wishCount)
+        .field("customerNeeds", &C::customerNeeds)
+        .field("correctServedProduct", &C::correctServedProduct)
+        .field("IngredientsList", &C::IngredientsList)
+        .field("IntgredientsLength", &C::IntgredientsLength)
+        .field("wishHolderFrame", &C::wishHolderFrame)
+        .field("currentNeedsFrame", &C::currentNeedsFrame)
+        .field("availableProducts", &C::availableProducts)
+        .field("availableProductTheme2", &C::availableProductTheme2)
+        .field("availableProductTheme3", &C::availableProductTheme3)
+        .field("availableProductTheme4", &C::availableProductTheme4)
+        .field("availableProductsToShow", &C::availableProductsToShow)
+        .field("availableProductsToShowTheme2", &C::availableProductsToShowTheme2)
+        .field("availableProductsToShowTheme3", &C::availableProductsToShowTheme3)
+        .field("availableProductsToShowTheme4", &C::availableProductsToShowTheme4)
+        .field("isAbleToRecieve", &C::isAbleToRecieve)
+        .field("deliveryPlate", &C::deliveryPlate)
+        .field("isCloseEnoughToDelivery", &C::isCloseEnoughToDelivery)
+        .field("isCloseEnoughToSideRequest", &C::isCloseEnoughToSideRequest)
+        .field("distanceToDelivery", &C::distanceToDelivery)
+        .field("frameDistanceToDelivery", &C::frameDistanceToDelivery)
+        .field("distanceToSideRequest", &C::distanceToSideRequest)
+        .field("frameDistanceToSideRequest", &C::frameDistanceToSideRequest)
+        .field("deliverySideRequest", &C::deliverySideRequest)
+        .field("money3dText", &C::money3dText)
+        .field("angryMsg", &C::angryMsg)
+        .field("isMoneyGiven", &C::isMoneyGiven)
+        .field("orderIsNotOkSfx", &C::orderIsNotOkSfx)
+        .field("isCloseEnoughToCandy", &C::isCloseEnoughToCandy)
+        .field("distanceToCandy", &C::distanceToCandy)
+        .field("deliveryCandy", &C::deliveryCandy)
+        .field("receivedSomethingGoodSfx", &C::receivedSomethingGoodSfx);
+    b.staticField("isCorrectProduct", &C::isCorrectProduct)
+        .staticField("isCorrectSideRequest", &C::isCorrectSideRequest);
+    b.method("settle", &C::settle)
+        .method("fillCustomerPatience", &C::fillCustomerPatience)
+        .method("receiveCandy", &C::receiveCandy)
+        .method("NeedsFrameAnimateIn", &C::NeedsFrameAnimateIn)
+        .method("NeedsFrameAnimateOut", &C::NeedsFrameAnimateOut);
+}
+
+KV_REGISTER_COMPONENT(CustomerController)
+
+MainGameController* CustomerController::driver() const {
+    kv::GameObject* g = gameController.get();
+    return g ? g->getComponent<MainGameController>() : nullptr;
+}
+
+// ---- creation
+
+void CustomerController::awake() {
+    if (kv::GameObject* bubble = requestBubble.get()) bubble->setActive(false);
+    isCloseEnoughToDelivery = isCloseEnoughToSideRequest = isCloseEnoughToCandy = false;
+    isOnSeat = false;
+    moodIndex = 0;
+    isLeaving = false;
+
+    startingPosition = transform().position();
+
+    if (kv::GameObject* g = kv::findWithTag("GameController")) gameController = g->ref();
+    if (kv::GameObject* plate = kv::findWithTag("serverPlate")) deliveryPlate = plate->ref();
+
+    customerPatience = currentCustomerPatience = LoadPatience();
+
+    Init();
+
+    startRoutine(goToSeat());
+    startRoutine(AnimateCustomer());
+}
+
+float CustomerController::LoadPatience() {
+    float base = customerPatience;
+    if (MainGameController* d = driver()) {
+        const int i = Globals::currentLavel - 1;
+        if (i >= 0 && i < static_cast<int>(d->customerTime.size())) base = d->customerTime[i];
+    }
+    return base + Globals::customerPatience;
+}
+
+// ---- walking in, idle animation, mood
+
+kv::Routine CustomerController::goToSeat() {
+    timeVariance = kv::Random::value();
+    while (!isOnSeat) {
+        kv::Vec3 p = transform().position();
+        p.x += kv::Time::deltaTime() * speed;
+        p.y = startingPosition.y - 0.25f + std::sin((kv::Time::time() + timeVariance) * 10) * 0.125f;
+        if (p.x >= destination.x) {
+            isOnSeat = true;
+            p.z = 0;
+            transform().setPosition(p);
+            patienceBarSliderFlag = true;
+            creationTime = kv::Time::time();
+            if (kv::GameObject* frame = currentNeedsFrame.get()) frame->setActive(true);
+            NeedsFrameAnimateIn();
+            MainGameController* d = driver();
+            if (d && d->isTutorial) d->IntroduceCharacter();
+            break;
+        }
+        transform().setPosition(p);
+        co_await kv::NextFrame{};
+    }
+}
+
+kv::Routine CustomerController::AnimateCustomer() {
+    while (canAnimate) {
+        co_await kv::WaitForSeconds{1};
+        if (!canAnimate) break;
+        kv::Renderer* r = renderer();
+        if (r && !moodTexture.empty()) r->material.mainTexture = moodTexture[animationIndex % moodTexture.size()];
+        ++animationIndex;
+    }
+}
+
+void CustomerController::update() {
+    if (patienceBarSliderFlag) startRoutine(patienceBar());
+    updateCustomerMood();
+}
+
+void CustomerController::updateCustomerMood() {
+    if (isLeaving) return;
+    const float p = currentCustomerPatience, total = customerPatience;
+    if (p <= total / 6)
+        moodIndex = 1;
+    else if (p <= total * 0.5f)
+        moodIndex = 2;
+    else {
+        moodIndex = 0;
+        return;
+    }
+    canAnimate = false;
+    setMood(moodIndex);
+}
+
+void CustomerController::setMood(int mood) {
+    kv::Renderer* r = renderer();
+    if (r && mood >= 0 && mood < static_cast<int>(customerMoods.size())) r->material = customerMoods[mood];
+}
+
+kv::Routine CustomerController::patienceBar() {
+    patienceBarSliderFlag = false;
+    currentCustomerPatience = customerPatience;
+    while (currentCustomerPatience > 0) {
+        MainGameController* d = driver();
+        if (!(d && d->isTutorial))
+            currentCustomerPatience -= kv::Time::deltaTime() * static_cast<float>(kv::Time::targetFrameRate()) * 0.02f;
+        if (kv::GameObject* fg = patienceBarFG.get()) {
+            kv::Vec3 s = fg->transform.localScale();
+            s.x = customerPatience > 0 ? currentCustomerPatience / customerPatience : 0;
+            fg->transform.setLocalScale(s);
+        }
+        co_await kv::NextFrame{};
+    }
+    if (kv::GameObject* fg = patienceBarFG.get())
+        if (auto* r = fg->getComponent<kv::Renderer>()) r->setEnabled(false);
+    startRoutine(leave());
+}
+
+void CustomerController::fillCustomerPatience() {
+    currentCustomerPatience = customerPatience;
+    if (kv::GameObject* fg = patienceBarFG.get()) {
+        kv::Vec3 s = fg->transform.localScale();
+        kv::Vec3 p = fg->transform.localPosition();
+        s.x = 1;
+        p.x = 0;
+        fg->transform.setLocalScale(s);
+        fg->transform.setLocalPosition(p);
+    }
+}
+
+// ---- leaving
+
+void CustomerController::settle() {
+    moodIndex = 0;
+    playSfx(orderIsOkSfx);
+    isAbleToRecieve = false;
+    startRoutine(leave());
+}
+
+kv::Routine CustomerController::leave() {
+    NeedsFrameAnimateOut();
+    if (isLeaving) co_return;  // a second leave neither pays nor walks again
+
+    GetProductMoney();
+    isLeaving = true;
+    setMood(moodIndex);
+
+    startRoutine(animate(0, patienceBarBG, 0.7f, 0.8f));
+    co_await kv::WaitForSeconds{0.3f};
+    startRoutine(animate(0, requestBubble, 0.75f, 0.95f));
+    co_await kv::WaitForSeconds{0.4f};
+
+    kv::Vec3 p = transform().position();
+    while (p.x < kRemovedX) {
+        p.x += kv::Time::deltaTime() * speed;
+        p.y = startingPosition.y - 0.25f + std::sin(kv::Time::time() * 10) * 0.125f;
+        p.z = 0.1f;
+        transform().setPosition(p);
+        if (p.x >= kCountedGoneX && !isThisDead) {
+            isThisDead = true;
+            if (MainGameController* d = driver()) ++d->deadCustomerCount;
+        }
+        if (p.x >= kRemovedX) break;
+        co_await kv::NextFrame{};
+        p = transform().position();
+    }
+    if (MainGameController* d = driver())
+        if (mySeat >= 0 && mySeat < static_cast<int>(d->availableSeatForCustomers.size()))
+            d->availableSeatForCustomers[mySeat] = true;
+    kv::destroy(objectRef());
+}
+
+kv::Routine CustomerController::animate(float /*_time*/, kv::ObjectRef _go, float _in, float _out) {
+    auto setScaleX = [&](float x) {
+        if (kv::GameObject* g = _go.get()) {
+            kv::Vec3 s = g->transform.localScale();
+            s.x = x;
+            g->transform.setLocalScale(s);
+        }
+    };
+    auto scaleX = [&] {
+        kv::GameObject* g = _go.get();
+        return g ? g->transform.localScale().x : 0.f;
+    };
+    float t = 0;
+    while (t <= 1) {
+        t += kv::Time::deltaTime() * 10;
+        setScaleX(t >= 1 ? _out : _in + (_out - _in) * smoothstep01(t));
+        co_await kv::NextFrame{};
+    }
+    if (scaleX() < _out) co_return;
+    const float gone = 0.01f;
+    float r = 0;
+    while (r <= 1) {
+        r += kv::Time::deltaTime() * 2;
+        setScaleX(r >= 1 ? gone : _out + (gone - _out) * smoothstep01(r));
+        if (scaleX() <= gone)
+            if (kv::GameObject* g = _go.get()) g->setActive(false);
+        co_await kv::NextFrame{};
+    }
+}
+
+// ---- wishes
+
+const std::vector<kv::ObjectRef>& CustomerController::productTemplates() const {
+    switch (Globals::currentTheme) {
+        case 2: return availableProductTheme2;
+        case 3: return availableProductTheme3;
+        case 4: return availableProductTheme4;
+        default: return availableProducts;
+    }
+}
+
+const std::vector<kv::ObjectRef>& CustomerController::productPictures() const {
+    switch (Globals::currentTheme) {
+        case 2: return availableProductsToShowTheme2;
+        case 3: return availableProductsToShowTheme3;
+        case 4: return availableProductsToShowTheme4;
+        default: return availableProductsToShow;
+    }
+}
+
+namespace {
+ProductManager* productOf(const std::vector<kv::ObjectRef>& templates, int id) {
+    if (id < 0 || id >= static_cast<int>(templates.size())) return nullptr;
+    kv::GameObject* g = templates[id].get();
+    return g ? g->getComponent<ProductManager>() : nullptr;
+}
+}  // namespace
+
+void CustomerController::Init() {
+    currentLevel = Globals::currentLavel;
+    customerName = "Customer_" + std::to_string(kv::Random::range(100, 10000));
+    gameObject().name = customerName;
+    wishCount = currentLevel < 20 ? 1 : kv::Random::range(1, 3);
+    GetNeedsArrayFill(wishCount);
+    SetWishPopUp(wishCount);
+    SetIngredientsIds();
+}
+
+void CustomerController::GetNeedsArrayFill(int count) {
+    customerNeeds.clear();
+    const std::vector<int>* table = Globals::productTable(Globals::currentTheme, currentLevel);
+    if (!table || table->empty()) return;  // the theme's table was never built: nothing to wish
+    // Never the same product twice in one customer, and above level 20 never the product accepted
+    // last for anyone; each accepted draw becomes prevDemand. A table with too few distinct products
+    // for that could never finish, so such a table gives as many wishes as it can.
+    std::vector<int> distinct(*table);
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    const bool avoidPrevious = Globals::currentLavel > 20;
+    const bool previousOffered =
+        avoidPrevious && std::binary_search(distinct.begin(), distinct.end(), Globals::prevDemand + 1);
+    count = std::min(count, static_cast<int>(distinct.size()) - (previousOffered ? 1 : 0));
+    while (static_cast<int>(customerNeeds.size()) < count) {
+        const int id = (*table)[kv::Random::range(0, static_cast<int>(table->size()))] - 1;
+        if (std::find(customerNeeds.begin(), customerNeeds.end(), id) != customerNeeds.end()) continue;
+        if (avoidPrevious && id == Globals::prevDemand) continue;
+        Globals::prevDemand = id;
+        customerNeeds.push_back(id);
+    }
+}
+
+void CustomerController::SetWishPopUp(int count) {
+    for (kv::ObjectRef f : wishHolderFrame)
+        if (kv::GameObject* g = f.get()) g->setActive(false);
+    if (count < 1 || count > static_cast<int>(wishHolderFrame.size())) return;
+    currentNeedsFrame = wishHolderFrame[count - 1];
+    kv::GameObject* frameObject = currentNeedsFrame.get();
+    if (!frameObject) return;
+    frameObject->setActive(true);
+    if (auto* frame = frameObject->getComponent<WishPopUpScript>()) {
+        patienceBarFG = frame->patienceBarFG;
+        patienceBarBG = frame->patienceBarBG;
+        for (int i = 0; i < static_cast<int>(customerNeeds.size()); ++i) {
+            ProductManager* product = productOf(productTemplates(), customerNeeds[i]);
+            frame->LoadWishImage(customerNeeds[i], i, product ? product->isSideRequest : true);
+        }
+    }
+    frameObject->setActive(false);  // it opens when the customer sits down
+}
+
+void CustomerController::SetIngredientsIds() {
+    if (Globals::currentTheme == 4) return;  // bakery items are all handed over singly
+    for (int id : customerNeeds) {
+        ProductManager* product = productOf(productTemplates(), id);
+        IntgredientsLength.push_back(product ? product->totalIngredients : 0);
+    }
+    for (int id : customerNeeds) {
+        ProductManager* product = productOf(productTemplates(), id);
+        std::vector<int> recipe;
+        if (product) {
+            const size_t n = std::min<size_t>(std::max(product->totalIngredients, 0), product->ingredientsIDs.size());
+            recipe.assign(product->ingredientsIDs.begin(), product->ingredientsIDs.begin() + n);
+        }
+        IngredientsList.push_back(std::move(recipe));
+    }
+}
+
+void CustomerController::NeedsFrameAnimateIn() {
+    if (kv::GameObject* frame = currentNeedsFrame.get())
+        kv::Tween::scaleFrom(frame, {0.1f, 0.1f, 0.1f}, {.ease = kv::Ease::InBounce, .onComplete = "OnWishAnimComplete"});
+}
+
+void CustomerController::NeedsFrameAnimateOut() {
+    if (kv::GameObject* frame = currentNeedsFrame.get())
+        kv::Tween::scaleTo(frame, {0.1f, 0.1f, 0.1f}, {.ease = kv::Ease::InBounce, .onComplete = "OnDeactivePanel"});
+}
+
+// ---- proximity, after every frame's updates (the carried thing has moved by then)
+
+void CustomerController::lateUpdate() {
+    if (PlateController::canDeliverOrder) checkDistanceToDelivery();
+    if (sideRequestCarried()) checkDistanceToSideRequest();
+    if (CandyController::canDeliverCandy) checkDistanceToCandy();
+}
+
+void CustomerController::tint(bool close) {
+    if (kv::Renderer* r = renderer()) r->material.color = close ? kCloseTint : kNoTint;
+}
+
+void CustomerController::checkDistanceToDelivery() {
+    if (!deliveryPlate) return;
+    distanceToDelivery = distanceBetween(objectRef(), deliveryPlate);
+    frameDistanceToDelivery = requestBubble ? distanceBetween(requestBubble, deliveryPlate) : distanceToDelivery;
+    isCloseEnoughToDelivery = distanceToDelivery < kCloseDistance || frameDistanceToDelivery < kCloseDistance;
+    tint(isCloseEnoughToDelivery);
+}
+
+void CustomerController::checkDistanceToSideRequest() {
+    kv::GameObject* item = kv::findWithTag("deliverySideRequest");
+    if (!item) return;
+    deliverySideRequest = item->ref();
+    distanceToSideRequest = distanceBetween(objectRef(), deliverySideRequest);
+    frameDistanceToSideRequest =
+        requestBubble ? distanceBetween(requestBubble, deliverySideRequest) : distanceToSideRequest;
+    isCloseEnoughToSideRequest =
+        (distanceToSideRequest < kCloseDistance || frameDistanceToSideRequest < kCloseDistance) && isAbleToRecieve;
+    tint(isCloseEnoughToSideRequest);
+}
+
+void CustomerController::checkDistanceToCandy() {
+    if (!deliveryCandy)
+        if (kv::GameObject* candy = kv::findWithTag("deliveryCandy")) deliveryCandy = candy->ref();
+    if (!deliveryCandy) return;
+    distanceToCandy = distanceBetween(objectRef(), deliveryCandy);
+    isCloseEnoughToCandy = distanceToCandy < kCloseDistance;
+    tint(isCloseEnoughToCandy);
+}
+
+// ---- hand-over
+
+void CustomerController::receiveOrder(const std::vector<int>& _getOrder) {
+    isCorrectProduct = false;
+    if (!isLeaving && isAbleToRecieve) {
+        const bool anyOrder = Globals::currentTheme == 2;
+        for (int i = 0; i < static_cast<int>(IngredientsList.size()); ++i) {
+            const std::vector<int>& recipe = IngredientsList[i];
+            if (recipe.size() != _getOrder.size()) continue;
+            const bool match =
+                anyOrder ? std::all_of(_getOrder.begin(), _getOrder.end(),
+                                       [&](int id) { return std::find(recipe.begin(), recipe.end(), id) != recipe.end(); })
+                         : recipe == _getOrder;
+            if (match) {
+                isCorrectProduct = true;
+                OnCorrectMatch(i);
+                break;
+            }
+        }
+    }
+    if (!isCorrectProduct) playSfx(orderIsNotOkSfx);
+}
+
+void CustomerController::receiveSideRequest(int /*_ID*/, int _originalId) {
+    isCorrectSideRequest = false;
+    // A customer walking out has paid already: an item handed to it now would be lost unpaid.
+    if (isLeaving) return;
+    auto wish = std::find(customerNeeds.begin(), customerNeeds.end(), _originalId);
+    if (_originalId < 0 || wish == customerNeeds.end()) return;
+    isCorrectSideRequest = true;
+    OnCorrectMatch(static_cast<int>(wish - customerNeeds.begin()));
+}
+
+void CustomerController::receiveCandy() {
+    playSfx(receivedSomethingGoodSfx);
+    fillCustomerPatience();
+}
+
+void CustomerController::OnCorrectMatch(int itemNo) {
+    if (itemNo < 0 || itemNo >= static_cast<int>(customerNeeds.size())) return;
+    correctServedProduct.push_back(customerNeeds[itemNo]);
+    if (kv::GameObject* frame = currentNeedsFrame.get())
+        if (auto* wish = frame->getComponent<WishPopUpScript>())
+            if (itemNo < static_cast<int>(wish->ItemPosObject.size()))
+                if (kv::GameObject* slot = wish->ItemPosObject[itemNo].get()) slot->setActive(false);
+    customerNeeds[itemNo] = -1;
+
+    if (correctServedProduct.size() != customerNeeds.size()) return;
+    settle();
+    kv::GameObject* driverObject = kv::find("GameController");
+    MainGameController* d = driverObject ? driverObject->getComponent<MainGameController>() : nullptr;
+    if (!d) return;
+    if (kv::GameObject* presenter = d->gameCharacter.get()) presenter->setActive(false);
+    if (d->isTutorial) {
+        if (kv::GameObject* hand = kv::find("HelpHand")) hand->setActive(false);
+        if (!d->tutorialString.empty()) kv::Store::setInt(d->tutorialString, 1);
+    }
+}
+
+// ---- payment
+
+void CustomerController::GetProductMoney() {
+    auto unpaidRepeat = std::find(correctServedProduct.begin(), correctServedProduct.end(), -1);
+    if (unpaidRepeat != correctServedProduct.end()) correctServedProduct.erase(unpaidRepeat);
+
+    int money = 0;
+    for (int id : correctServedProduct)
+        if (ProductManager* product = productOf(productTemplates(), id)) money += product->price;
+    const int tip = CalculateBonus(static_cast<float>(money));
+    MainGameController::totalMoneyMade += static_cast<float>(money + tip);
+
+    if (kv::GameObject* textTemplate = money3dText.get()) {
+        kv::ObjectRef text = kv::instantiate(textTemplate->ref(), transform().position() + kv::Vec3(0, 0, -0.8f));
+        kv::GameObject* textObject = text.get();
+        kv::GameObject* caption = textObject ? textObject->transform.child(0) : nullptr;
+        kv::TextMesh* captionMesh = caption ? caption->getComponent<kv::TextMesh>() : nullptr;
+        if (!isMoneyGiven && textObject) {
+            if (money > 0) {
+                if (auto* rising = textObject->getComponent<TextMeshController>())
+                    rising->myText = "+" + std::to_string(money);
+                isMoneyGiven = true;
+                if (captionMesh) {
+                    if (tip > 0) {
+                        captionMesh->text = "+ " + std::to_string(tip) + " Tips";
+                        captionMesh->color = Globals::currentTheme <= 2 ? kTipGreen : kTipMagenta;
+                    } else {
+                        captionMesh->text.clear();
+                        captionMesh->color = kComplaintRed;
+                    }
+                }
+            } else if (captionMesh) {
+                captionMesh->text =
+                    angryMsg.empty() ? "" : angryMsg[kv::Random::range(0, static_cast<int>(angryMsg.size()))];
+                captionMesh->color = kComplaintRed;
+            }
+        }
+    }
+
+    // The coin balance grows by the prices only; tips count for the level's target alone.
+    const float coins = kv::Store::getFloat(StoreKeys::gameCoin) + static_cast<float>(money);
+    kv::Store::setFloat(StoreKeys::gameCoin, coins);
+    Globals::_totalGameCoin = coins;
+}
+
+int CustomerController::CalculateBonus(float _finalMoney) {
+    if (HelpHandController::isThisTutorial) return 0;
+    if (customerPatience <= 0) return 0;
+    const double unused = 1.0 - (static_cast<double>(kv::Time::time()) - creationTime) / customerPatience;
+    if (unused < 0.3) return 0;
+    // Halves go to the even neighbour (the default rounding mode).
+    return static_cast<int>(std::nearbyint(unused * _finalMoney * 0.6));
+}
+
+void CustomerController::playSfx(const kv::SoundClip& clip) {
+    auto* source = gameObject().getComponent<kv::AudioSource>();
+    if (!source || source->isPlaying() || !Globals::isSoundOn) return;
+    source->clip = clip;
+    source->play();
+}

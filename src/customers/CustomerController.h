@@ -1,0 +1,124 @@
+// A customer: a clone of one of the level driver's customer templates. It walks in from the left
+// to its seat, shows its wishes in a frame above it, waits while its patience runs down and its face
+// changes, takes the dishes and items the player brings, pays the prices plus a tip for speed, and
+// walks out to the right. The driver counts it gone a little way out; it frees its seat and is
+// removed at the edge of the screen.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+
+class MainGameController;
+
+class CustomerController : public kv::Component {
+    KV_COMPONENT(CustomerController)
+public:
+    // ---- arrival, patience and mood
+    float customerPatience = 20;  // total patience, seconds
+    float currentCustomerPatience = 0;
+    int mySeat = 0;
+    kv::Vec3 destination;  // the seat; only its x is used
+    kv::Vec3 startingPosition;
+    float speed = 3;
+    float timeVariance = 0;
+    bool isOnSeat = false;
+    float creationTime = 0;  // engine time when the customer sat down
+    bool patienceBarSliderFlag = false;
+    int moodIndex = 0;  // 0 normal, 2 at half patience or less, 1 at a sixth or less
+    std::vector<kv::Material> customerMoods;  // the customer's material per mood (scene value)
+    std::vector<std::string> moodTexture;     // idle animation frames (scene value)
+    int animationIndex = 0;
+    bool canAnimate = true;
+    bool isLeaving = false;
+    bool isThisDead = false;
+    kv::ObjectRef gameController;
+    kv::ObjectRef requestBubble;
+    kv::ObjectRef patienceBarFG, patienceBarBG;
+    kv::SoundClip orderIsOkSfx;
+
+    // ---- orders and payment
+    int currentLevel = 0;
+    std::string customerName;
+    int wishCount = 1;
+    std::vector<int> customerNeeds;         // product ids wished; a served wish becomes -1
+    std::vector<int> correctServedProduct;  // product ids served, in serving order
+    std::vector<std::vector<int>> IngredientsList;  // per wish, its recipe's ingredient ids
+    std::vector<int> IntgredientsLength;            // per wish, its recipe's length
+    std::vector<kv::ObjectRef> wishHolderFrame;     // frames for 1, 2 and 3 wishes
+    kv::ObjectRef currentNeedsFrame;
+    // Per theme, indexed by product id: the product templates and the pictures shown in the wish frame.
+    std::vector<kv::ObjectRef> availableProducts, availableProductTheme2, availableProductTheme3,
+        availableProductTheme4;
+    std::vector<kv::ObjectRef> availableProductsToShow, availableProductsToShowTheme2,
+        availableProductsToShowTheme3, availableProductsToShowTheme4;
+    bool isAbleToRecieve = false;
+    kv::ObjectRef deliveryPlate;
+    bool isCloseEnoughToDelivery = false;
+    bool isCloseEnoughToSideRequest = false;
+    float distanceToDelivery = 0, frameDistanceToDelivery = 0;
+    float distanceToSideRequest = 0, frameDistanceToSideRequest = 0;
+    kv::ObjectRef deliverySideRequest;
+    kv::ObjectRef money3dText;  // template of the rising money text
+    std::vector<std::string> angryMsg;
+    bool isMoneyGiven = false;
+    kv::SoundClip orderIsNotOkSfx;
+
+    // ---- candy
+    bool isCloseEnoughToCandy = false;
+    float distanceToCandy = 0;
+    kv::ObjectRef deliveryCandy;
+    kv::SoundClip receivedSomethingGoodSfx;
+
+    // Results of the last hand-over, read by the plate and the single-item movers.
+    static bool isCorrectProduct;
+    static bool isCorrectSideRequest;
+
+    static constexpr float kCloseDistance = 2;
+    // x at which a leaving customer counts as gone, and where it is removed.
+    static constexpr float kCountedGoneX = 6;
+    static constexpr float kRemovedX = 15;
+
+    static void bindFields(kv::FieldBinder<CustomerController>& b);
+
+    void awake() override;
+    void update() override;
+    void lateUpdate() override;
+
+    float LoadPatience();
+    kv::Routine goToSeat();
+    kv::Routine AnimateCustomer();
+    void updateCustomerMood();
+    kv::Routine patienceBar();
+    void settle();
+    void fillCustomerPatience();
+    kv::Routine leave();
+    kv::Routine animate(float _time, kv::ObjectRef _go, float _in, float _out);
+
+    void Init();
+    void GetNeedsArrayFill(int count);
+    void SetWishPopUp(int count);
+    void SetIngredientsIds();
+    void NeedsFrameAnimateIn();
+    void NeedsFrameAnimateOut();
+    void checkDistanceToDelivery();
+    void checkDistanceToSideRequest();
+    void receiveOrder(const std::vector<int>& _getOrder);
+    void receiveSideRequest(int _ID, int _originalId);
+    void OnCorrectMatch(int itemNo);
+    void GetProductMoney();
+    int CalculateBonus(float _finalMoney);
+    void checkDistanceToCandy();
+    void receiveCandy();
+
+    // The product templates and wish pictures of the theme being played.
+    const std::vector<kv::ObjectRef>& productTemplates() const;
+    const std::vector<kv::ObjectRef>& productPictures() const;
+
+private:
+    MainGameController* driver() const;
+    kv::Renderer* renderer() const { return gameObject().getComponent<kv::Renderer>(); }
+    void setMood(int mood);
+    void tint(bool close);
+    void playSfx(const kv::SoundClip& clip);
+};

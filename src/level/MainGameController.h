@@ -1,0 +1,102 @@
+// The level driver: one per play scene, on the object named and tagged "GameController".
+// It prepares the kitchen for the level (hiding what the level does not use yet), decides whether
+// the level is a first-time tutorial, runs the clock, brings customers in one by one onto free
+// seats at the level's gap, keeps the statics kitchens and customers share during a level, and
+// decides the end: loss, or win with stars, best score and unlock progress.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "core/BoolListCodec.h"
+#include "platform/engine.h"
+
+class MainGameController : public kv::Component {
+    KV_COMPONENT(MainGameController)
+public:
+    // ---- level lists, one entry per level of the theme (index level - 1), scene values
+    std::vector<float> targetCoin;
+    std::vector<int> availableLevelTime;    // seconds allowed in career mode
+    std::vector<int> maxCustomerAvailable;  // customers that come
+    std::vector<int> customerGap;           // seconds between one customer and the next
+    std::vector<float> customerTime;        // base patience of each customer
+
+    // ---- scene references
+    std::vector<kv::ObjectRef> customers;        // customer templates
+    std::vector<bool> availableSeatForCustomers; // true while the seat is free
+    std::vector<kv::Vec3> seatPositions;
+    std::vector<kv::ObjectRef> additionalItems;  // shop items; entry i belongs to shop item i + 1
+    kv::ObjectRef moneyText, missionText, timeText, customerCountText, levelNoText;
+    kv::ObjectRef TargetPopUp, gameWinPanel, gameLoosePanel, pausePanel, helpHand, gameWinParticle, wall,
+        gameCharacter;
+    // The six HUD objects: shown while playing, hidden while paused and after the end.
+    kv::ObjectRef Scorepanel, vicocom, pause, addational, Glass, Cup;
+    kv::SoundClip winSfx, loseSfx;
+
+    // ---- this level
+    int currentLevel = 1;
+    int availableTime = 0;
+    int delay = 0;
+    int maxCustomer = 10;  // customers of the level minus one
+    int customerCount = 0;
+    int deadCustomerCount = 0;
+    int nextCustomer = 0;
+    bool canCreateNewCustomer = false;
+    bool startGamePlay = false;
+    bool isTutorial = false;
+    std::string tutorialString;  // store key written when the tutorial's order is served
+    std::string gameMsg;         // the presenter's message in a tutorial
+    int seconds = 0, minutes = 0;
+    std::string remainingTime;
+    std::vector<int> freeSeatIndex;
+    std::vector<kv::ObjectRef> serverPlates;
+    int currentpage = 0;
+    kv::ObjectRef buttonSoundObject;
+
+    // ---- shared by the whole level; set again by each level's set-up and clock
+    static std::string gameMode;
+    static float requiredBalance;
+    static float totalMoneyMade;
+    static int gameTime;  // career: whole seconds left; free play: whole seconds elapsed
+    static bool gameIsFinished;
+    static bool canUseCandy;
+    static int deliveryQueueItems;
+    static std::vector<int> deliveryQueueItemsContent;
+
+    static constexpr float kFrameRate = 50;
+    static constexpr float kIntroSeconds = 5;
+    static constexpr float kPausedTimeScale = 0.0000001f;
+
+    static void bindFields(kv::FieldBinder<MainGameController>& b);
+
+    void awake() override;
+    void start() override;
+    void update() override;
+
+    void CheckForTuTorial();
+    void Init();
+    bool monitorAvailableSeats();
+    void createCustomer(int _seatIndex);
+    kv::Routine reactiveCustomerCreation();
+    void manageClock();
+    void manageGuiTexts();
+    kv::Routine checkGameWinState();
+    int SaveStar();
+    void SaveLevelScore();
+    void saveCareerProgress();
+    void OnPauseButtonClicked();
+    void IntroduceCharacter();
+    void OnClickedToStart();
+    void StartTutorial();
+    void playSfx(const kv::SoundClip& _sfx);
+
+    // Where a new customer appears, and how it is turned (it walks in from the left).
+    static constexpr kv::Vec3 kCustomerSpawn{-11, 2, 0.1f};
+    static constexpr kv::Vec3 kCustomerTurn{0, 180, 0};
+
+private:
+    kv::Routine introThenPlay();
+    void hideKitchenObjectsForLevel();
+    void showHud(bool shown);
+    void setCustomerLabel(int value);
+    int levelIndex() const { return currentLevel - 1; }
+};
