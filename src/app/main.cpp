@@ -1,8 +1,44 @@
+// The `kavro` binary: the game in a window, or headless (--headless) for scripted runs.
 #include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/game_session.h"
+#include "app/headless.h"
+#if KV_HAVE_SDL && __has_include("windowed.h")
+#include "windowed.h"
+#define KV_HAVE_WINDOW 1
+#endif
+
+namespace {
+
+int runWindow(kv::GameSession& game, const kv::CommandLine& options) {
+#ifdef KV_HAVE_WINDOW
+    std::string err;
+    if (!game.start(options, err)) {
+        std::fprintf(stderr, "kavro: %s\n", err.c_str());
+        return 2;
+    }
+    return runWindowed(game.world(), options);
+#else
+    (void)game;
+    (void)options;
+    std::fprintf(stderr, "kavro: this build has no window; run it with --headless\n");
+    return 2;
+#endif
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    (void)argc;
-    (void)argv;
-    std::fprintf(stderr, "kavro: the front end is not built yet\n");
-    return 0;
+    kv::CommandLine options;
+    std::string err;
+    if (!kv::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), options, err) ||
+        !kv::checkHeadlessOptions(options, err)) {
+        std::fprintf(stderr, "kavro: %s\n%s", err.c_str(), kv::usage().c_str());
+        return 2;
+    }
+    kv::GameSession game;
+    return options.headless ? kv::runHeadless(game, options) : runWindow(game, options);
 }

@@ -1,0 +1,35 @@
+// What every run of the game sets up before its first frame, whichever front end drives it
+// (headless runner, window, autoplayer): the settings store, the asset catalogues and the scene
+// loader, the build list, the random seed, and the start scene.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "app/command_line.h"
+#include "platform/world.h"
+
+namespace kv {
+
+class Assets;
+
+class GameSession {
+public:
+    GameSession();
+    ~GameSession();
+
+    // Opens the store (--store, else the player's own), reads the assets and installs the scene
+    // loader, seeds the random source (--seed; 1 headless, the clock otherwise) and loads the start
+    // scene (--scene, else the first of the build list). False with a message naming the file,
+    // field or option at fault.
+    bool start(const CommandLine& options, std::string& err);
+
+    World& world() { return world_; }
+    // The catalogues read by start(); null before it.
+    const Assets* assets() const { return assets_.get(); }
+
+private:
+    World world_;
+    std::unique_ptr<Assets> assets_;
+};
+
+}  // namespace kv

@@ -1,0 +1,52 @@
+#include "app/headless.h"
+
+#include <iostream>
+
+#include "platform/scenario.h"
+#include "platform/state_dump.h"
+
+namespace kv {
+
+bool checkHeadlessOptions(const CommandLine& options, std::string& err) {
+    if (!options.script.empty() && !options.headless) {
+        err = "--script needs --headless";
+        return false;
+    }
+    if (!options.script.empty() && options.frames >= 0) {
+        err = "--frames is for runs without a script (the script says how many frames run)";
+        return false;
+    }
+    return true;
+}
+
+int runHeadless(GameSession& game, const CommandLine& options) {
+    std::string err;
+    // The script is checked whole before anything starts, so a bad line costs no run.
+    Scenario script;
+    if (!options.script.empty() && !Scenario::readFile(options.script, script, err)) {
+        std::cerr << "kavro: " << err << '\n';
+        return Scenario::kBadInput;
+    }
+    if (!game.start(options, err)) {
+        std::cerr << "kavro: " << err << '\n';
+        return Scenario::kBadInput;
+    }
+    World& world = game.world();
+    script.useAssets(game.assets());
+
+    int status = Scenario::kPassed;
+    if (!options.script.empty()) {
+        status = script.run(world, std::cerr);
+    } else {
+        for (long long i = 0; i < options.frames && !world.quitRequested(); ++i) world.step();
+    }
+
+    // Written after a failed expect too: that is when it is wanted most.
+    if (!options.dump.empty() && status != Scenario::kBadInput && !writeStateDump(world, options.dump, err)) {
+        std::cerr << "kavro: " << err << '\n';
+        return Scenario::kBadInput;
+    }
+    return status;
+}
+
+}  // namespace kv

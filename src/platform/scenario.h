@@ -1,0 +1,159 @@
+// Scenario scripts: the text files that drive the game headless for tests, bug reports and
+// acceptance checks. One command per line, `#` starts a comment:
+//
+//   load NAME                      load a scene (takes effect before the next command)
+//   frames N                       run N frames
+//   wait SECONDS                   run frames until SECONDS of unscaled time have passed
+//   press TARGET                   the primary button goes down at TARGET and stays held; one frame
+//   move TARGET [FRAMES]           the pointer moves to TARGET in FRAMES equal steps, one frame each
+//   release                        the button comes up where the pointer is; one frame
+//   tap TARGET                     press, then release in the next frame
+//   drag TARGET TARGET [FRAMES]    press at the first, move to the second, release
+//   touch began|moved|ended TARGET a touch event at TARGET; one frame
+//   key down|up NAME               a key (Escape is the phone's back key); one frame
+//   app background|foreground      the app-pause notification; one frame
+//   set store KEY int|float|string VALUE
+//   set static CLASS.FIELD VALUE
+//   expect PATH OP VALUE           OP: == != < <= > >= contains
+//   dump FILE                      write the state dump now
+//
+// Selectors: @NAME (first active object with that name, in scene order), @tag:TAG (first active
+// with that tag), @tag:TAG[N] (the N-th, from 0). A name or tag holding spaces or dots is quoted:
+// @"Play Button". TARGET is a selector (the object's screen point, see screenPointOf) or X,Y in
+// world coordinates. PATH is scene, frame, time, store:KEY, static:CLASS.FIELD, SELECTOR.active,
+// SELECTOR.tag, SELECTOR.name, SELECTOR.position, SELECTOR.COMPONENT.FIELD, count:tag:TAG,
+// count:name:NAME or exists:NAME. In a PATH a selector that finds no active object falls back to
+// an inactive one, so `@Panel.active == false` can be checked; an object that does not exist at
+// all reads as null.
+//
+// Input goes through InputState::queue before each frame, so the game sees exactly the events a
+// player's touches would make. The whole script is checked before its first command runs.
+#pragma once
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fields.h"
+#include "input.h"
+#include "math.h"
+
+namespace kv {
+
+class World;
+class GameObject;
+class Assets;
+
+// ---- where a player would touch an object
+
+// A rectangle on the virtual screen, in pixels, origin at the bottom left.
+struct ScreenRect {
+    float x = 0, y = 0, width = 0, height = 0;
+    Vec2 centre() const { return {x + width / 2, y + height / 2}; }
+};
+
+// Lets the UI toolkit say where a widget object is on screen: returns true and fills the
+// rectangle when the object is a widget. Providers are asked in the order they were added.
+using ScreenRectProvider = std::function<bool(const GameObject&, ScreenRect&)>;
+void addScreenRectProvider(ScreenRectProvider provider);
+
+// The screen point of an object: the centre of its widget rectangle, else the centre of its box
+// collider, else its position, the last two through the main camera. False (with a message)
+// when a world point is needed and there is no main camera.
+bool screenPointOf(const GameObject& g, Vec2& out, std::string& err);
+bool worldToScreen(const Vec3& world, Vec2& out, std::string& err);
+
+// ---- script values
+
+enum class CompareOp { Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual, Contains };
+
+// A script value: a number, true/false, null, a "quoted string" or a bare word, or a list
+// [a, b, ...] of values. False with a message when the text is none of these.
+bool parseScriptValue(const std::string& text, Json& out, std::string& err);
+// Numbers compare within 1e-4, lists element by element; `contains` looks for a substring of a
+// string or an element of a list. False when the comparison does not hold (or cannot be made).
+bool compareScriptValues(const Json& actual, CompareOp op, const Json& expected);
+
+// ---- the script
+
+struct Selector {
+    enum class By { Name, Tag } by = By::Name;
+    std::string key;
+    int index = 0;
+    std::string text;  // as written, for messages
+};
+
+struct Target {
+    std::optional<Selector> object;
+    Vec3 world;  // when there is no object
+    std::string text;
+};
+
+struct ScenarioPath {
+    enum class Kind {
+        Scene, Frame, Time, Store, Static, Active, Tag, Name, Position, Field, CountTag, CountName, Exists
+    } kind = Kind::Scene;
+    Selector object;                 // Active .. Field
+    std::string key;                 // store key, tag or name to count, name that exists
+    const ClassInfo* cls = nullptr;  // Static, Field
+    const FieldInfo* field = nullptr;  // Static, Field; empty for a component's `enabled` flag
+    std::string text;
+};
+
+struct ScenarioCommand {
+    enum class Kind {
+        Load, Frames, Wait, Press, Move, Release, Tap, Drag, Touch, Key, App, SetStore, SetStatic, Expect, Dump
+    } kind;
+    int line = 0;
+    std::string source;              // the line as written
+    std::vector<Target> targets;
+    long long count = 1;             // frames, move steps
+    double seconds = 0;
+    std::string word;                // scene, file, key name, touch phase, app state, store type
+    std::string key;                 // store key
+    ScenarioPath path;               // expect, set static (its class and field)
+    CompareOp op = CompareOp::Equal;
+    Json value;
+};
+
+// Reads a path now. A missing object or component reads as null; `note` then says why.
+Json readScenarioPath(World& w, const ScenarioPath& p, std::string* note = nullptr);
+
+class Scenario {
+public:
+    // Exit statuses of a run, as the binary returns them.
+    static constexpr int kPassed = 0;
+    static constexpr int kExpectFailed = 1;
+    static constexpr int kBadInput = 2;
+
+    // Checks every line; on the first bad one returns false with "FILE:LINE: what is wrong".
+    static bool parse(const std::string& text, const std::string& file, Scenario& out, std::string& err);
+    static bool readFile(const std::string& path, Scenario& out, std::string& err);
+
+    // Runs the commands in order against the World, writing failures and errors to `log`.
+    // Stops at the first failed expect (kExpectFailed), at a command that cannot run (kBadInput:
+    // a scene that does not load, a dump that cannot be written, a target with no screen point)
+    // or when the game quits.
+    int run(World& w, std::ostream& log);
+
+    // The material catalogue for `set static` values that name a material.
+    void useAssets(const Assets* assets) { assets_ = assets; }
+
+    const std::string& file() const { return file_; }
+    const std::vector<ScenarioCommand>& commands() const { return commands_; }
+
+private:
+    void frame(World& w);
+    void pointer(World& w, InputEvent::Kind kind, Vec2 at);
+    bool resolveTarget(World& w, const Target& t, Vec2& out, std::string& err, bool& missing) const;
+    int execute(World& w, const ScenarioCommand& c, std::ostream& log);
+    std::string where(const ScenarioCommand& c) const;
+
+    std::string file_;
+    std::vector<ScenarioCommand> commands_;
+    const Assets* assets_ = nullptr;
+    Vec2 pointer_{InputState::kScreenWidth / 2, InputState::kScreenHeight / 2};  // where the last event was
+};
+
+}  // namespace kv
