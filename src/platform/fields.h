@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -64,6 +65,22 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v
         if (!j.is_number() || (std::is_integral_v<T> && !j.is_number_integer())) {
             err = std::string("expected ") + typeName() + ", got " + j.dump();
             return false;
+        }
+        if constexpr (std::is_integral_v<T>) {
+            // A number the field cannot hold would silently wrap.
+            using L = std::numeric_limits<T>;
+            bool fits;
+            if (j.is_number_unsigned()) {
+                fits = j.get<unsigned long long>() <= static_cast<unsigned long long>(L::max());
+            } else {
+                long long n = j.get<long long>();
+                fits = std::is_signed_v<T> ? n >= static_cast<long long>(L::min()) && n <= static_cast<long long>(L::max())
+                                           : n >= 0 && static_cast<unsigned long long>(n) <= L::max();
+            }
+            if (!fits) {
+                err = "number out of range: " + j.dump();
+                return false;
+            }
         }
         v = j.get<T>();
         return true;
@@ -160,8 +177,11 @@ struct FieldCodec<ObjectRef> {
             err = "expected an object name, a \"template:NAME\" or null, got " + j.dump();
             return false;
         }
-        r = ctx.resolveObject(j.get<std::string>(), err);
-        return err.empty();
+        std::string why;
+        r = ctx.resolveObject(j.get<std::string>(), why);
+        if (why.empty()) return true;
+        err = why;
+        return false;
     }
     static void copy(ObjectRef& d, const ObjectRef& s, const RefRemap& m) { d = m.map(s); }
 };

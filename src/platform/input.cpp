@@ -33,8 +33,20 @@ void InputState::beginFrame() {
     }
 }
 
+void InputState::consumePointer() {
+    mouseDown_ = mouseUp_ = false;
+    axisX_ = 0;
+    for (Touch& t : touches_) {
+        if (t.phase == TouchPhase::Began || t.phase == TouchPhase::Moved) t.phase = TouchPhase::Stationary;
+        if (t.phase == TouchPhase::Ended) t.phase = TouchPhase::Canceled;
+    }
+}
+
 void InputState::applyPointer(const InputEvent& e) {
-    axisX_ += (e.position.x - mouse_.x) / kScreenWidth * 10.f;
+    // A finger that lands (or a press) puts the pointer there; only movement counts on the axis,
+    // so a press far from the last release is no swipe.
+    bool lands = e.kind == InputEvent::Kind::MouseDown || e.kind == InputEvent::Kind::TouchBegan;
+    if (!lands) axisX_ += (e.position.x - mouse_.x) / kScreenWidth * 10.f;
     switch (e.kind) {
     case InputEvent::Kind::MouseDown:
         mouse_ = e.position;

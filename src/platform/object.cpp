@@ -37,8 +37,21 @@ Component* GameObject::getComponent(std::string_view className) const {
 
 // ---- Transform
 
+void Transform::setLocalEulerAngles(const Vec3& e) {
+    localEuler_ = e;
+    localRotation_ = e == Vec3{} ? Mat3{} : Mat3::fromEuler(e);
+    touch();
+}
+
+uint64_t Transform::chainVersion() const {
+    uint64_t v = version_;
+    for (GameObject* p = parent_.get(); p; p = p->transform.parent_.get())
+        if (p->transform.version_ > v) v = p->transform.version_;
+    return v;
+}
+
 Mat3 Transform::worldRotation() const {
-    Mat3 r = Mat3::fromEuler(localEuler_);
+    Mat3 r = localRotation_;
     if (GameObject* p = parent_.get()) return p->transform.worldRotation() * r;
     return r;
 }
@@ -49,7 +62,7 @@ Vec3 Transform::lossyScale() const {
 }
 
 Vec3 Transform::transformPoint(const Vec3& local) const {
-    Vec3 inParent = localPosition_ + Mat3::fromEuler(localEuler_) * local.scaled(localScale_);
+    Vec3 inParent = localPosition_ + localRotation_ * local.scaled(localScale_);
     if (GameObject* p = parent_.get()) return p->transform.transformPoint(inParent);
     return inParent;
 }
@@ -57,7 +70,7 @@ Vec3 Transform::transformPoint(const Vec3& local) const {
 Vec3 Transform::inverseTransformPoint(const Vec3& world) const {
     Vec3 inParent = world;
     if (GameObject* p = parent_.get()) inParent = p->transform.inverseTransformPoint(world);
-    Vec3 v = Mat3::fromEuler(localEuler_).transposed() * (inParent - localPosition_);
+    Vec3 v = localRotation_.transposed() * (inParent - localPosition_);
     auto safe = [](float a, float s) { return s != 0 ? a / s : 0.f; };
     return {safe(v.x, localScale_.x), safe(v.y, localScale_.y), safe(v.z, localScale_.z)};
 }
@@ -72,13 +85,14 @@ void Transform::setPosition(const Vec3& world) {
         localPosition_ = p->transform.inverseTransformPoint(world);
     else
         localPosition_ = world;
+    touch();
 }
 
 void Transform::setEulerAngles(const Vec3& worldEuler) {
     if (GameObject* p = parent_.get())
-        localEuler_ = (p->transform.worldRotation().transposed() * Mat3::fromEuler(worldEuler)).toEuler();
+        setLocalEulerAngles((p->transform.worldRotation().transposed() * Mat3::fromEuler(worldEuler)).toEuler());
     else
-        localEuler_ = worldEuler;
+        setLocalEulerAngles(worldEuler);
 }
 
 void Transform::setParent(ObjectRef newParent, bool keepWorld) {
@@ -96,11 +110,12 @@ void Transform::setParent(ObjectRef newParent, bool keepWorld) {
     if (keepWorld) {
         setPosition(pos);
         Mat3 parentRot = np ? np->transform.worldRotation() : Mat3{};
-        localEuler_ = (parentRot.transposed() * rot).toEuler();
+        setLocalEulerAngles((parentRot.transposed() * rot).toEuler());
         Vec3 ps = np ? np->transform.lossyScale() : Vec3::one();
         auto safe = [](float a, float s) { return s != 0 ? a / s : a; };
         localScale_ = {safe(scale.x, ps.x), safe(scale.y, ps.y), safe(scale.z, ps.z)};
     }
+    touch();
     owner_.world().onActiveChanged(owner_);
 }
 

@@ -43,14 +43,20 @@ struct CompRef {
 // Position, rotation and scale relative to the parent, with world-space accessors.
 class Transform {
 public:
-    explicit Transform(GameObject& owner) : owner_(owner) {}
+    explicit Transform(GameObject& owner) : owner_(owner) { touch(); }
 
     Vec3 localPosition() const { return localPosition_; }
     Vec3 localEulerAngles() const { return localEuler_; }
     Vec3 localScale() const { return localScale_; }
-    void setLocalPosition(const Vec3& p) { localPosition_ = p; }
-    void setLocalEulerAngles(const Vec3& e) { localEuler_ = e; }
-    void setLocalScale(const Vec3& s) { localScale_ = s; }
+    void setLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        touch();
+    }
+    void setLocalEulerAngles(const Vec3& e);
+    void setLocalScale(const Vec3& s) {
+        localScale_ = s;
+        touch();
+    }
 
     Vec3 position() const;
     void setPosition(const Vec3& world);
@@ -72,11 +78,21 @@ public:
     // Depth-first search of the descendants for a name ("a/b" walks a path of children).
     GameObject* find(std::string_view nameOrPath) const;
 
+    // Every change to any transform takes the next number of one running count, so caches of
+    // world-space data (collider boxes) can tell cheaply whether anything moved since they were made.
+    static uint64_t changeCount() { return changes_; }
+    // The newest change to this transform or to any of its ancestors.
+    uint64_t chainVersion() const;
+
 private:
     friend class World;
+    void touch() { version_ = ++changes_; }
+    inline static uint64_t changes_ = 0;
     GameObject& owner_;
+    uint64_t version_ = 0;
     Vec3 localPosition_{};
     Vec3 localEuler_{};
+    Mat3 localRotation_{};  // Mat3::fromEuler(localEuler_), kept with it
     Vec3 localScale_ = Vec3::one();
     ObjectRef parent_{};
     std::vector<ObjectRef> children_;

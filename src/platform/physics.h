@@ -33,6 +33,10 @@ public:
     Vec3 screenToWorldPoint(const Vec3& screen) const;
     Vec3 worldToScreenPoint(const Vec3& world) const;
     Ray screenPointToRay(const Vec3& screen) const;
+
+    // Enabled cameras are listed by the World, so main() needs no search of the scene.
+    void onEnable() override;
+    void onDisable() override;
 };
 
 // An oriented box in the object's local space (centre and size scaled and turned with the object).
@@ -49,6 +53,25 @@ public:
 
     void onEnable() override;
     void onDisable() override;
+
+    // The box in world space, kept between raycasts while nothing it depends on changes.
+    struct WorldBox {
+        Vec3 center;
+        Mat3 toLocal;        // world to box axes
+        Vec3 half;           // half extents along the box axes
+        Vec3 lo, hi;         // world-axis bounds around it
+        bool turned = false; // false: the bounds are the box itself
+    };
+    // Up to date: checked against this object's and its ancestors' transforms.
+    const WorldBox& worldBox() const;
+    // Checked only against the collider's own fields, for when no transform changed since the last check.
+    const WorldBox& cachedBox() const;
+
+private:
+    void refreshWorldBox(uint64_t version) const;
+    mutable WorldBox box_;
+    mutable uint64_t boxVersion_ = 0;  // Transform::chainVersion() the box was made at; 0: never
+    mutable Vec3 boxCenterField_, boxSizeField_;
 };
 
 namespace Physics {

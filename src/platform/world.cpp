@@ -11,12 +11,22 @@ namespace kv {
 
 namespace {
 World* g_current = nullptr;
+
+std::vector<std::function<std::unique_ptr<WorldModule>()>>& moduleFactories() {
+    static std::vector<std::function<std::unique_ptr<WorldModule>()>> factories;
+    return factories;
+}
+}  // namespace
+
+void World::addModuleFactory(std::function<std::unique_ptr<WorldModule>()> make) {
+    moduleFactories().push_back(std::move(make));
 }
 
 World::World() : audio_(std::make_unique<SilentAudio>()) {
     previous_ = g_current;
     g_current = this;
     slots_.push_back({});  // index 0 is never used, so a zero handle is always empty
+    for (auto& make : moduleFactories()) modules_.push_back(make());
 }
 
 World::~World() {
@@ -26,7 +36,9 @@ World::~World() {
     // Objects go without hooks: the run is over.
     behaviours_.clear();
     colliders_.clear();
+    cameras_.clear();
     for (auto& s : slots_) s.object.reset();
+    graveyard_.clear();
     if (g_current == this) g_current = previous_;
 }
 
@@ -70,6 +82,7 @@ ObjectRef World::allocate(const std::string& name, ObjectRef parent, bool isTemp
     if (parent) {
         go.transform.parent_ = parent;
         parent->transform.children_.push_back(ref);
+        go.transform.touch();
     }
     refreshActive(go, parent ? parent->activeInHierarchy() : !isTemplate);
     return ref;
@@ -87,6 +100,7 @@ GameObject* World::resolve(ObjectRef r) const {
 
 void World::onComponentAttached(GameObject& go, Component& c) {
     if (go.isTemplate_) return;
+    BusyScope busy(*this);
     behaviours_.push_back(&c);
     if (go.activeInHierarchy_) activateComponent(c);
 }
@@ -96,6 +110,7 @@ void World::activateComponent(Component& c) {
         heldActivations_.push_back({c.owner_->ref(), &c});
         return;
     }
+    BusyScope busy(*this);
     if (!c.awoken_) {
         c.awoken_ = true;
         c.awake();
@@ -125,6 +140,7 @@ void World::discardHeldActivation() {
 }
 
 void World::deactivateComponent(Component& c) {
+    BusyScope busy(*this);
     if (c.enableNotified_) {
         c.enableNotified_ = false;
         c.onDisable();
@@ -133,6 +149,7 @@ void World::deactivateComponent(Component& c) {
 
 void World::onComponentEnabledChanged(Component& c) {
     if (!c.owner_ || c.owner_->isTemplate_ || !c.owner_->activeInHierarchy_) return;
+    BusyScope busy(*this);
     if (c.enabled_)
         activateComponent(c);
     else
@@ -146,6 +163,7 @@ void Component::setEnabled(bool on) {
 }
 
 void World::onActiveChanged(GameObject& go) {
+    BusyScope busy(*this);
     GameObject* p = go.transform.parent_.get();
     refreshActive(go, p ? p->activeInHierarchy_ : !go.isTemplate_);
 }
@@ -154,11 +172,15 @@ void World::refreshActive(GameObject& go, bool parentActive) {
     bool now = parentActive && go.activeSelf_ && !go.isTemplate_;
     if (now != go.activeInHierarchy_) {
         go.activeInHierarchy_ = now;
+        // Index loops: a hook may add components; one that deactivates or destroys the object
+        // ends the walk, so no component of an inactive or dead object is woken.
         if (now) {
-            for (size_t i = 0; i < go.components_.size(); ++i) activateComponent(*go.components_[i]);
+            for (size_t i = 0; i < go.components_.size() && go.activeInHierarchy_; ++i)
+                activateComponent(*go.components_[i]);
         } else {
             stopRoutines(go);
-            for (auto& c : go.components_) deactivateComponent(*c);
+            for (size_t i = 0; i < go.components_.size() && !go.activeInHierarchy_; ++i)
+                deactivateComponent(*go.components_[i]);
         }
     }
     // Children are visited after the parent's hooks, as a copy: hooks may re-parent.
@@ -191,7 +213,9 @@ ObjectRef World::cloneTree(GameObject& src, ObjectRef parent, std::vector<std::p
     d.activeSelf_ = src.activeSelf_;
     d.transform.localPosition_ = src.transform.localPosition_;
     d.transform.localEuler_ = src.transform.localEuler_;
+    d.transform.localRotation_ = src.transform.localRotation_;
     d.transform.localScale_ = src.transform.localScale_;
+    d.transform.touch();
     if (parent) {
         d.transform.parent_ = parent;
         resolve(parent)->transform.children_.push_back(dst);
@@ -211,6 +235,7 @@ ObjectRef World::instantiate(ObjectRef original) {
 ObjectRef World::instantiate(ObjectRef original, const Vec3& position, const Vec3& euler, ObjectRef parent) {
     GameObject* src = resolve(original);
     if (!src) return {};
+    BusyScope busy(*this);
     std::vector<std::pair<ObjectRef, ObjectRef>> map;
     ObjectRef root = cloneTree(*src, {}, map);
     TreeRemap remap(map);
@@ -265,14 +290,20 @@ void World::destroy(ObjectRef r, float delaySeconds) {
         delayedDestroys_.push_back({r, time_.time + delaySeconds});
         return;
     }
-    if (inFrame_)
+    // Inside a frame, or while game code runs, the object lives on until the end of it.
+    if (inFrame_ || busy_ > 0) {
         markDestroy(*go);
-    else
-        destroyNow(*go);
+        return;
+    }
+    BusyScope busy(*this);
+    destroyNow(*go);
 }
 
 void World::destroyImmediate(ObjectRef r) {
-    if (GameObject* go = resolve(r)) destroyNow(*go);
+    GameObject* go = resolve(r);
+    if (!go) return;
+    BusyScope busy(*this);
+    destroyNow(*go);
 }
 
 void World::destroyNow(GameObject& go) {
@@ -284,11 +315,15 @@ void World::destroyNow(GameObject& go) {
     if (!resolve(self)) return;  // a hook destroyed it meanwhile
 
     stopRoutines(go);
-    for (auto& c : go.components_) {
-        deactivateComponent(*c);
-        if (c->awoken_) c->onDestroy();
+    // Index loops: a hook may add a component to the dying object.
+    for (size_t i = 0; i < go.components_.size(); ++i) {
+        Component& c = *go.components_[i];
+        deactivateComponent(c);
+        if (c.awoken_) c.onDestroy();
     }
     stopRoutines(go);  // onDestroy may have started one
+    go.activeInHierarchy_ = false;
+    go.destroyPending_ = true;
     if (GameObject* p = go.transform.parent_.get()) std::erase(p->transform.children_, self);
     for (auto& c : go.components_) {
         auto it = std::find(behaviours_.begin(), behaviours_.end(), c.get());
@@ -304,6 +339,28 @@ void World::destroyNow(GameObject& go) {
     freeSlots_.push_back(self.index);
     // Pending-destroy entries may still point at it.
     std::erase(destroyQueue_, dead.get());
+    // A hook or routine of this object may be what asked for the destroy, and still be running:
+    // the memory is freed once it has returned.
+    graveyard_.push_back(std::move(dead));
+}
+
+void World::flushDestroyQueue() {
+    while (!destroyQueue_.empty()) destroyNow(*destroyQueue_.front());  // each removes itself
+}
+
+void World::freeGraveyard() {
+    collectRoutines();  // coroutine frames go before the components they belong to
+    std::vector<std::unique_ptr<GameObject>> dead;
+    dead.swap(graveyard_);
+}
+
+void World::leaveBusy() {
+    // Still counted as busy while flushing, so destroys asked for by these hooks join the queue.
+    if (busy_ == 1 && !inFrame_) {
+        flushDestroyQueue();
+        freeGraveyard();
+    }
+    --busy_;
 }
 
 void World::flushDestroys() {
@@ -315,10 +372,7 @@ void World::flushDestroys() {
             ++i;
         }
     }
-    while (!destroyQueue_.empty()) {
-        GameObject* go = destroyQueue_.front();
-        destroyNow(*go);  // removes itself from the queue
-    }
+    flushDestroyQueue();
     if (behavioursDirty_) {
         std::erase(behaviours_, nullptr);
         behavioursDirty_ = false;
@@ -390,6 +444,7 @@ RoutineId World::startRoutine(Component& owner, Routine r) {
         h.destroy();  // an inactive object runs no routines
         return {};
     }
+    BusyScope busy(*this);
     uint64_t id = nextRoutineId_++;
     routines_.push_back({id, h, &owner});
     resumeRoutine(routines_.size() - 1);
@@ -403,13 +458,13 @@ void World::resumeRoutine(size_t index) {
     Routine::Handle h = e.handle;
     uint64_t id = e.id;
     h.resume();
-    // The vector may have grown while the routine ran; find the entry again.
-    for (RoutineEntry& again : routines_) {
-        if (again.id != id) continue;
-        again.running = false;
-        if (h.done()) again.cancelled = true;
-        break;
-    }
+    // The vector may have grown while the routine ran, or been compacted by a scene load.
+    RoutineEntry* again = index < routines_.size() && routines_[index].id == id ? &routines_[index] : nullptr;
+    for (size_t i = 0; !again && i < routines_.size(); ++i)
+        if (routines_[i].id == id) again = &routines_[i];
+    if (!again) return;
+    again->running = false;
+    if (h.done()) again->cancelled = true;
 }
 
 void World::stopRoutine(RoutineId id) {
@@ -478,6 +533,7 @@ void World::step(float unscaledSeconds) {
     time_.time += time_.deltaTime;
 
     input_.beginFrame();
+    for (auto& m : modules_) m->afterInput(*this);
 
     // Components attached during this frame's updates begin next frame.
     size_t count = behaviours_.size();
@@ -502,6 +558,7 @@ void World::step(float unscaledSeconds) {
     flushDestroys();
     inFrame_ = false;
     applyPendingLoad();
+    freeGraveyard();
 }
 
 // ---- scenes
@@ -536,7 +593,8 @@ void World::clearScene() {
     }
     for (ObjectRef r : std::vector<ObjectRef>(templateOrder_))
         if (GameObject* g = resolve(r); g && !g->transform.parent_) destroyNow(*g);
-    delayedDestroys_.clear();
+    // Delayed destroys of objects that survive the load still happen.
+    std::erase_if(delayedDestroys_, [this](const DelayedDestroy& d) { return !resolve(d.object); });
     std::erase(behaviours_, nullptr);
     behavioursDirty_ = false;
     std::erase_if(order_, [this](ObjectRef r) { return !resolve(r); });
@@ -558,6 +616,7 @@ bool World::loadSceneNow(const std::string& name, std::string& err) {
         err = "no scene builder installed";
         return false;
     }
+    BusyScope busy(*this);
     clearScene();
     activeScene_ = name;
     time_.sceneLoadTime = time_.time;
@@ -579,11 +638,15 @@ SettingsStore& World::store() {
     return *store_;
 }
 
-void World::setAudio(std::unique_ptr<AudioBackend> a) { audio_ = a ? std::move(a) : std::make_unique<SilentAudio>(); }
+void World::setAudio(std::unique_ptr<AudioBackend> a) {
+    audio_ = a ? std::move(a) : std::make_unique<SilentAudio>();
+    audio_->setMasterVolume(AudioSource::masterVolume());
+}
 
 AudioBackend& World::audio() { return *audio_; }
 
 void World::applicationPause(bool paused) {
+    BusyScope busy(*this);
     for (Component* c : std::vector<Component*>(behaviours_))
         if (c && c->owner_->activeInHierarchy_) c->onApplicationPause(paused);
 }
@@ -600,6 +663,12 @@ void World::registerCollider(BoxCollider* c) {
 }
 
 void World::unregisterCollider(BoxCollider* c) { std::erase(colliders_, c); }
+
+void World::registerCamera(Camera* c) {
+    if (std::find(cameras_.begin(), cameras_.end(), c) == cameras_.end()) cameras_.push_back(c);
+}
+
+void World::unregisterCamera(Camera* c) { std::erase(cameras_, c); }
 
 // ---- Component routines and methods
 

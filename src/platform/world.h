@@ -28,6 +28,7 @@ namespace kv {
 
 class AudioBackend;
 class BoxCollider;
+class Camera;
 
 struct TimeState {
     float deltaTime = 0;           // scaled
@@ -54,6 +55,15 @@ private:
 // Builds a named scene into the World (the scene file loader, or a test's own function).
 // Returns false, with a message, when the scene cannot be built.
 using SceneBuilder = std::function<bool(World&, const std::string& scene, std::string& err)>;
+
+// Per-World state of an engine module, with a hook into the frame (the UI toolkit takes the
+// presses that land on its widgets here).
+class WorldModule {
+public:
+    virtual ~WorldModule() = default;
+    // Right after the frame's input is applied, before any start() or update().
+    virtual void afterInput(World&) {}
+};
 
 class World {
 public:
@@ -144,6 +154,21 @@ public:
     void registerCollider(BoxCollider* c);
     void unregisterCollider(BoxCollider* c);
     const std::vector<BoxCollider*>& colliders() const { return colliders_; }
+    // Transform::changeCount() when every collider's world box was last checked (see Physics::raycast).
+    uint64_t colliderBoxesCheckedAt = 0;
+    void registerCamera(Camera* c);
+    void unregisterCamera(Camera* c);
+    const std::vector<Camera*>& cameras() const { return cameras_; }
+
+    // ---- engine modules
+    // Every World gets one module from each factory added before it was made, in the order added.
+    static void addModuleFactory(std::function<std::unique_ptr<WorldModule>()> make);
+    template <class T>
+    T* module() const {
+        for (const auto& m : modules_)
+            if (auto* t = dynamic_cast<T*>(m.get())) return t;
+        return nullptr;
+    }
 
     // ---- lifecycle plumbing used by GameObject and Component
     void onActiveChanged(GameObject& go);
@@ -181,6 +206,23 @@ private:
     void applyPendingLoad();
     ObjectRef cloneTree(GameObject& src, ObjectRef parent, std::vector<std::pair<ObjectRef, ObjectRef>>& map);
 
+    // Held while game code runs outside a frame (hooks, a routine's first step, a scene build):
+    // destroy() then waits until the outermost call returns, as it waits for the frame's end
+    // inside a frame, so no hook or routine ever runs on after its own object was freed.
+    class BusyScope {
+    public:
+        explicit BusyScope(World& w) : w_(w) { ++w_.busy_; }
+        ~BusyScope() { w_.leaveBusy(); }
+        BusyScope(const BusyScope&) = delete;
+        BusyScope& operator=(const BusyScope&) = delete;
+
+    private:
+        World& w_;
+    };
+    void leaveBusy();
+    void flushDestroyQueue();
+    void freeGraveyard();
+
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
     std::vector<ObjectRef> order_;           // scene objects in creation order (may hold dead refs)
@@ -193,6 +235,12 @@ private:
     uint64_t nextRoutineId_ = 1;
     uint64_t nextCreation_ = 1;
     std::vector<BoxCollider*> colliders_;
+    std::vector<Camera*> cameras_;
+    int busy_ = 0;
+    // Destroyed objects wait here until no game code can still be running on them.
+    std::vector<std::unique_ptr<GameObject>> graveyard_;
+
+    std::vector<std::unique_ptr<WorldModule>> modules_;
 
     TimeState time_;
     InputState input_;

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 namespace kv {
@@ -16,6 +17,16 @@ const char* kSchema =
     " key TEXT PRIMARY KEY NOT NULL,"
     " type INTEGER NOT NULL CHECK (type IN (0, 1, 2)),"
     " value NOT NULL)";
+
+bool exists(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
 
 bool makeDirs(const std::string& dir) {
     for (size_t i = 1; i <= dir.size(); ++i) {
@@ -51,13 +62,33 @@ SqliteStore::SqliteStore(const std::string& path) : path_(path) {
         std::fprintf(stderr, "kavro: cannot open an in-memory store: %s\n", err.c_str());
         std::exit(2);
     }
-    // Keep the player's file: move it aside, never delete it, and start afresh.
+    // Only a file that is there can be moved aside; anything else (a directory in the way, a
+    // folder that cannot be made) is reported and nothing is touched.
+    if (!isRegularFile(path_)) {
+        std::fprintf(stderr, "kavro: cannot open the settings store %s: %s\n", path_.c_str(), err.c_str());
+        std::exit(2);
+    }
+    if (busy_) {
+        std::fprintf(stderr, "kavro: the settings store %s is in use by another program (%s)\n", path_.c_str(),
+                     err.c_str());
+        std::exit(2);
+    }
+    // Keep the player's file: move it aside, never delete it, and start afresh. rename() would
+    // replace an earlier moved-aside file of the same second, so a free name is looked for first.
     char stamp[32];
     std::time_t t = std::time(nullptr);
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&t));
     movedAside_ = path_ + ".broken-" + stamp;
-    for (int n = 1; std::rename(path_.c_str(), movedAside_.c_str()) != 0 && errno == EEXIST && n < 100; ++n)
+    for (int n = 1; exists(movedAside_) || exists(movedAside_ + "-wal"); ++n)
         movedAside_ = path_ + ".broken-" + stamp + "-" + std::to_string(n);
+    if (std::rename(path_.c_str(), movedAside_.c_str()) != 0) {
+        std::fprintf(stderr, "kavro: the settings store %s could not be read (%s) nor moved aside: %s\n",
+                     path_.c_str(), err.c_str(), std::strerror(errno));
+        std::exit(2);
+    }
+    // The journal files belong to the old file: a fresh store must not replay them.
+    for (const char* suffix : {"-wal", "-shm", "-journal"})
+        if (exists(path_ + suffix)) std::rename((path_ + suffix).c_str(), (movedAside_ + suffix).c_str());
     std::fprintf(stderr,
                  "kavro: the saved progress in %s could not be read (%s); it was moved to %s and a fresh "
                  "store was started\n",
@@ -71,6 +102,7 @@ SqliteStore::SqliteStore(const std::string& path) : path_(path) {
 SqliteStore::~SqliteStore() { close(); }
 
 bool SqliteStore::open(std::string& err) {
+    busy_ = false;
     if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         err = db_ ? sqlite3_errmsg(db_) : "out of memory";
         return false;
@@ -82,6 +114,8 @@ bool SqliteStore::open(std::string& err) {
     if (sqlite3_exec(db_, setup, nullptr, nullptr, &msg) != SQLITE_OK ||
         sqlite3_exec(db_, kSchema, nullptr, nullptr, &msg) != SQLITE_OK) {
         err = msg ? msg : sqlite3_errmsg(db_);
+        int code = sqlite3_errcode(db_);
+        busy_ = code == SQLITE_BUSY || code == SQLITE_LOCKED;  // a sound file another program holds
         sqlite3_free(msg);
         return false;
     }

@@ -49,6 +49,7 @@ private:
     sqlite3_stmt* get_ = nullptr;
     sqlite3_stmt* put_ = nullptr;
     sqlite3_stmt* del_ = nullptr;
+    bool busy_ = false;  // the last open failed because another program holds the file
 };
 
 }  // namespace kv

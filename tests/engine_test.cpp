@@ -1,0 +1,601 @@
+// The engine core: frame order, routines, objects and handles, clones, finding, raycasts, scene
+// loads and input, driven through a World the way the game and the headless runner drive it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+
+namespace {
+
+std::vector<std::string> g_log;
+void note(const std::string& s) { g_log.push_back(s); }
+
+// Logs its hooks as "<label>:<hook>".
+class Probe : public kv::Component {
+    KV_COMPONENT(Probe)
+public:
+    std::string label = "p";
+    int value = 0;
+    std::vector<int> numbers;
+    kv::ObjectRef other;
+    int valueSeenInAwake = -1;
+    static void bindFields(kv::FieldBinder<Probe>& b) {
+        b.field("label", &Probe::label)
+            .field("value", &Probe::value)
+            .field("numbers", &Probe::numbers)
+            .field("other", &Probe::other);
+    }
+    void awake() override {
+        valueSeenInAwake = value;
+        note(label + ":awake");
+    }
+    void onEnable() override { note(label + ":enable"); }
+    void start() override { note(label + ":start"); }
+    void update() override { note(label + ":update"); }
+    void lateUpdate() override { note(label + ":late"); }
+    void onDisable() override { note(label + ":disable"); }
+    void onDestroy() override { note(label + ":destroy"); }
+};
+KV_REGISTER_COMPONENT(Probe)
+
+// Counts how many routine frames are alive, so a test sees a routine's frame being freed.
+int g_liveFrames = 0;
+struct FrameGuard {
+    FrameGuard() { ++g_liveFrames; }
+    ~FrameGuard() { --g_liveFrames; }
+};
+
+// Runs whatever routine a test hands it; counts the steps after the first.
+class Runner : public kv::Component {
+    KV_COMPONENT(Runner)
+public:
+    int resumes = 0;
+    bool after = false;
+    static void bindFields(kv::FieldBinder<Runner>& b) { b.field("resumes", &Runner::resumes); }
+
+    kv::Routine forever() {
+        FrameGuard guard;
+        for (;;) {
+            co_await kv::NextFrame{};
+            ++resumes;
+        }
+    }
+    template <class Wait>
+    kv::Routine waitOnce(Wait w) {
+        co_await w;
+        ++resumes;
+    }
+    // Destroys its own object, then goes on touching its members, as game code does.
+    kv::Routine destroySelfThenWrite(bool waitFirst, bool immediate) {
+        if (waitFirst) co_await kv::NextFrame{};
+        if (immediate)
+            world().destroyImmediate(objectRef());
+        else
+            kv::destroy(objectRef());
+        after = true;
+        resumes += 100;
+    }
+};
+KV_REGISTER_COMPONENT(Runner)
+
+// The frame-order fixture: a routine started before the first update, stepping through each wait.
+class Sequencer : public kv::Component {
+    KV_COMPONENT(Sequencer)
+public:
+    kv::ObjectRef victim;
+    std::string loadInFrame;
+    static void bindFields(kv::FieldBinder<Sequencer>&) {}
+    void start() override {
+        note("seq:start");
+        startRoutine(steps());
+        note("seq:started");
+    }
+    void update() override {
+        note("seq:update");
+        if (kv::Time::frameCount() == 2) {
+            kv::destroy(victim);
+            note(victim ? "victim alive in frame" : "victim gone in frame");
+            if (!loadInFrame.empty()) kv::Scenes::load(loadInFrame);
+        }
+    }
+    void lateUpdate() override { note("seq:late"); }
+    kv::Routine steps() {
+        note("r:first");
+        co_await kv::NextFrame{};
+        note("r:next-frame");
+        co_await kv::EndOfFrame{};
+        note("r:end-of-frame");
+        co_await kv::WaitForSeconds{0};
+        note("r:seconds");
+    }
+};
+KV_REGISTER_COMPONENT(Sequencer)
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_log.clear();
+        g_liveFrames = 0;
+    }
+    template <class T = Probe>
+    T& make(const std::string& name, kv::ObjectRef parent = {}) {
+        kv::ObjectRef o = w.create(name, parent);
+        return o->addComponent<T>();
+    }
+    void steps(int n) {
+        for (int i = 0; i < n; ++i) w.step();
+    }
+    kv::World w;
+};
+
+using Log = std::vector<std::string>;
+
+TEST_F(EngineTest, FrameRunsUpdatesRoutinesLateUpdatesEndOfFrameThenDestroys) {
+    auto& victim = make("victim");
+    victim.label = "v";
+    auto& seq = make<Sequencer>("seq");
+    seq.victim = victim.objectRef();
+    g_log.clear();
+
+    w.step();
+    EXPECT_EQ(g_log, (Log{"v:start", "v:update", "seq:start", "r:first", "seq:started", "seq:update", "v:late",
+                          "seq:late"}));
+    g_log.clear();
+    w.step();
+    // Destroyed during the updates: alive until the frame's end, then gone.
+    EXPECT_EQ(g_log, (Log{"v:update", "seq:update", "victim alive in frame", "r:next-frame", "v:late", "seq:late",
+                          "r:end-of-frame", "v:disable", "v:destroy"}));
+    EXPECT_FALSE(seq.victim);
+    g_log.clear();
+    w.step();
+    EXPECT_EQ(g_log, (Log{"seq:update", "r:seconds", "seq:late"}));
+    EXPECT_EQ(w.routineCount(), 0u);
+}
+
+TEST_F(EngineTest, LifecycleHooksRunInOrderAndOnlyForActiveObjects) {
+    kv::ObjectRef parent = w.create("parent");
+    parent->setActive(false);
+    auto& p = make("child", parent);
+    EXPECT_TRUE(g_log.empty()) << "an inactive object is not woken";
+    parent->setActive(true);
+    EXPECT_EQ(g_log, (Log{"p:awake", "p:enable"}));
+    p.setEnabled(false);
+    w.step();
+    p.setEnabled(true);
+    w.step();
+    parent->setActive(false);
+    w.step();
+    EXPECT_EQ(g_log, (Log{"p:awake", "p:enable", "p:disable", "p:enable", "p:start", "p:update", "p:late",
+                          "p:disable"}));
+}
+
+TEST_F(EngineTest, RoutineFirstStepRunsAtOnce) {
+    auto& r = make<Runner>("r");
+    bool ran = false;
+    auto routine = [&ran]() -> kv::Routine {
+        ran = true;
+        co_await kv::NextFrame{};
+    };
+    r.startRoutine(routine());
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(w.routineCount(), 1u);
+}
+
+struct WaitCase {
+    const char* name;
+    float timeScale;
+    int frames;
+    bool realtime;
+    bool resumed;
+};
+
+TEST_F(EngineTest, WaitsCountScaledTimeUnlessRealtime) {
+    const WaitCase cases[] = {
+        {"one second, not yet", 1, 59, false, false},
+        {"one second at 60 fps", 1, 60, false, true},
+        {"twice as fast", 2, 30, false, true},
+        {"frozen by a tiny time scale", 0.0000001f, 5000, false, false},
+        {"paused", 0, 5000, false, false},
+        {"realtime goes on while paused", 0, 60, true, true},
+    };
+    for (const WaitCase& c : cases) {
+        kv::World world;
+        kv::ObjectRef o = world.create("r");
+        auto& r = o->addComponent<Runner>();
+        world.time().timeScale = c.timeScale;
+        if (c.realtime)
+            r.startRoutine(r.waitOnce(kv::WaitForSecondsRealtime{1}));
+        else
+            r.startRoutine(r.waitOnce(kv::WaitForSeconds{1}));
+        for (int i = 0; i < c.frames; ++i) world.step();
+        EXPECT_EQ(r.resumes == 1, c.resumed) << c.name;
+    }
+}
+
+TEST_F(EngineTest, NextFrameResumesEveryFrameEvenWhenPaused) {
+    auto& r = make<Runner>("r");
+    w.time().timeScale = 0;
+    r.startRoutine(r.forever());
+    steps(3);
+    EXPECT_EQ(r.resumes, 3);
+}
+
+TEST_F(EngineTest, RoutinesEndWithTheirObject) {
+    struct Case {
+        const char* name;
+        void (*end)(kv::World&, kv::ObjectRef parent, kv::ObjectRef self);
+    };
+    const Case cases[] = {
+        {"destroyed", [](kv::World& w, kv::ObjectRef, kv::ObjectRef self) { w.destroy(self); }},
+        {"deactivated", [](kv::World&, kv::ObjectRef, kv::ObjectRef self) { self->setActive(false); }},
+        {"parent deactivated", [](kv::World&, kv::ObjectRef parent, kv::ObjectRef) { parent->setActive(false); }},
+        {"parent destroyed", [](kv::World& w, kv::ObjectRef parent, kv::ObjectRef) { w.destroy(parent); }},
+        {"scene loaded", [](kv::World& w, kv::ObjectRef, kv::ObjectRef) { w.loadScene("Other"); }},
+    };
+    for (const Case& c : cases) {
+        kv::World world;
+        world.setSceneBuilder([](kv::World&, const std::string&, std::string&) { return true; });
+        kv::ObjectRef parent = world.create("parent");
+        kv::ObjectRef self = world.create("self", parent);
+        auto& r = self->addComponent<Runner>();
+        r.startRoutine(r.forever());
+        world.step();
+        ASSERT_EQ(g_liveFrames, 1) << c.name;
+        c.end(world, parent, self);
+        for (int i = 0; i < 3; ++i) world.step();
+        EXPECT_EQ(world.routineCount(), 0u) << c.name;
+        EXPECT_EQ(g_liveFrames, 0) << c.name << ": the routine's frame was not freed";
+        if (self) {
+            EXPECT_EQ(self->getComponent<Runner>()->resumes, 1) << c.name;
+            parent->setActive(true);
+            self->setActive(true);
+            world.step();
+            EXPECT_EQ(self->getComponent<Runner>()->resumes, 1) << c.name << ": reactivation restarted it";
+        }
+    }
+}
+
+// Run under the address sanitizer, these catch a routine's step going on in freed memory.
+TEST_F(EngineTest, RoutineThatDestroysItsOwnObjectFinishesItsStep) {
+    for (bool inFrame : {false, true})
+        for (bool immediate : {false, true}) {
+            kv::World world;
+            kv::ObjectRef o = world.create("self");
+            auto& r = o->addComponent<Runner>();
+            r.startRoutine(r.destroySelfThenWrite(inFrame, immediate));
+            if (inFrame) world.step();
+            EXPECT_FALSE(o) << "in frame " << inFrame << ", immediate " << immediate;
+            EXPECT_EQ(world.routineCount(), 0u);
+        }
+}
+
+// Destroys itself when woken (a second copy of a single instance does this).
+class SelfDestroyer : public kv::Component {
+    KV_COMPONENT(SelfDestroyer)
+public:
+    static void bindFields(kv::FieldBinder<SelfDestroyer>&) {}
+    void awake() override { kv::destroy(objectRef()); }
+};
+KV_REGISTER_COMPONENT(SelfDestroyer)
+
+TEST_F(EngineTest, DestroyInAwakeWhileSceneBuildsTakesEffectWhenTheBuildEnds) {
+    w.setSceneBuilder([](kv::World& world, const std::string&, std::string&) {
+        kv::ObjectRef o = world.create("copy");
+        o->addComponent<SelfDestroyer>();
+        o->addComponent<Probe>();  // attached after the destroy was asked for
+        EXPECT_TRUE(o) << "still there while the scene builds";
+        return true;
+    });
+    std::string err;
+    ASSERT_TRUE(w.loadSceneNow("S", err)) << err;
+    EXPECT_EQ(w.find("copy"), nullptr);
+    EXPECT_EQ(g_log, (Log{"p:awake", "p:enable", "p:disable", "p:destroy"}));
+}
+
+TEST_F(EngineTest, DestroyEmptiesEveryHandleToTheTree) {
+    kv::ObjectRef root = w.create("root");
+    kv::ObjectRef child = w.create("child", root);
+    auto& p = child->addComponent<Probe>();
+    p.label = "c";
+    kv::CompRef<Probe> comp(child);
+    ASSERT_TRUE(comp);
+    w.destroy(root);
+    EXPECT_FALSE(root);
+    EXPECT_FALSE(child);
+    EXPECT_FALSE(comp);
+    EXPECT_EQ(g_log.back(), "c:destroy");
+    // A new object may take the freed slot; the old handles stay empty.
+    kv::ObjectRef again = w.create("again");
+    EXPECT_TRUE(again);
+    EXPECT_FALSE(root);
+    EXPECT_FALSE(child);
+    EXPECT_EQ(w.find("child"), nullptr);
+}
+
+TEST_F(EngineTest, DelayedDestroyWaitsScaledSeconds) {
+    kv::ObjectRef o = w.create("o");
+    w.destroy(o, 0.5f);
+    steps(29);
+    EXPECT_TRUE(o);
+    steps(2);
+    EXPECT_FALSE(o);
+}
+
+TEST_F(EngineTest, CloneIsIndependentAndItsReferencesPointIntoTheClone) {
+    kv::ObjectRef outside = w.create("outside");
+    kv::ObjectRef tpl = w.createTemplate("Dish");
+    kv::ObjectRef part = w.createTemplate("part", tpl);
+    tpl->tag = "dish";
+    tpl->layer = 5;
+    auto& src = tpl->addComponent<Probe>();
+    src.label = "dish";
+    src.value = 7;
+    src.numbers = {1, 2, 3};
+    src.other = part;
+    auto& ext = part->addComponent<Probe>();
+    ext.label = "part";
+    ext.other = outside;
+    EXPECT_TRUE(g_log.empty()) << "templates are never woken";
+
+    kv::ObjectRef clone = w.instantiate(tpl, {1, 2, 3}, {0, 180, 0});
+    ASSERT_TRUE(clone);
+    EXPECT_EQ(clone->name, "Dish(Clone)");
+    EXPECT_EQ(clone->tag, "dish");
+    EXPECT_EQ(clone->layer, 5);
+    EXPECT_EQ(clone->transform.position(), (kv::Vec3{1, 2, 3}));
+    EXPECT_NEAR(clone->transform.eulerAngles().y, 180, 1e-3);
+    auto* copy = clone->getComponent<Probe>();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->valueSeenInAwake, 7) << "fields are copied before the clone wakes";
+    EXPECT_EQ(copy->numbers, (std::vector<int>{1, 2, 3}));
+    kv::GameObject* clonePart = clone->transform.find("part");
+    ASSERT_NE(clonePart, nullptr);
+    EXPECT_EQ(copy->other, clonePart->ref()) << "a reference inside the template points into the clone";
+    EXPECT_EQ(clonePart->getComponent<Probe>()->other, outside) << "a reference outside stays";
+
+    copy->numbers.push_back(4);
+    copy->value = 8;
+    EXPECT_EQ(src.numbers.size(), 3u);
+    EXPECT_EQ(src.value, 7);
+    w.destroy(clone);
+    EXPECT_TRUE(tpl);
+    EXPECT_TRUE(part);
+}
+
+TEST_F(EngineTest, FindingGoesInCreationOrderAndSkipsInactiveObjectsAndTemplates) {
+    kv::ObjectRef tpl = w.createTemplate("seat");
+    tpl->tag = "seat";
+    kv::ObjectRef a = w.create("seat");
+    kv::ObjectRef b = w.create("seat");
+    kv::ObjectRef c = w.create("seat");
+    for (kv::ObjectRef o : {a, b, c}) o->tag = "seat";
+    a->setActive(false);
+    kv::ObjectRef d = w.instantiate(tpl, {});
+    d->name = "seat";
+
+    EXPECT_EQ(w.find("seat"), b.get());
+    EXPECT_EQ(w.findWithTag("seat"), b.get());
+    EXPECT_EQ(w.findAllWithTag("seat"), (std::vector<kv::GameObject*>{b.get(), c.get(), d.get()}));
+    EXPECT_EQ(w.findAllNamed("seat").size(), 3u);
+    EXPECT_EQ(w.findTemplate("seat"), tpl.get());
+    w.destroy(b);
+    EXPECT_EQ(w.findWithTag("seat"), c.get());
+    EXPECT_EQ(w.find("nothing"), nullptr);
+}
+
+TEST_F(EngineTest, ParentingKeepsOrMovesTheWorldPosition) {
+    kv::ObjectRef parent = w.create("parent");
+    parent->transform.setPosition({10, 0, 0});
+    parent->transform.setLocalScale({2, 2, 2});
+    kv::ObjectRef a = w.create("a");
+    kv::ObjectRef b = w.create("b");
+    a->transform.setPosition({1, 1, 0});
+    b->transform.setPosition({1, 1, 0});
+    a->transform.setParent(parent, true);
+    b->transform.setParent(parent, false);
+    EXPECT_EQ(a->transform.position(), (kv::Vec3{1, 1, 0}));
+    EXPECT_EQ(b->transform.position(), (kv::Vec3{12, 2, 0}));
+    parent->transform.setParent(a);  // a cycle: refused
+    EXPECT_FALSE(parent->transform.parent());
+}
+
+class RaycastTest : public EngineTest {
+protected:
+    kv::ObjectRef box(const std::string& name, kv::Vec3 pos, kv::Vec3 size = kv::Vec3::one()) {
+        kv::ObjectRef o = w.create(name);
+        o->transform.setPosition(pos);
+        o->addComponent<kv::BoxCollider>().size = size;
+        return o;
+    }
+    std::string hitName(kv::Vec3 origin, kv::Vec3 dir = {0, 0, 1}) {
+        kv::RaycastHit hit;
+        if (!kv::Physics::raycast({origin, dir}, hit)) return "none";
+        return hit.object->name;
+    }
+};
+
+TEST_F(RaycastTest, NearestEnabledHitOutsideLayerTwo) {
+    box("far", {0, 0, 5});
+    kv::ObjectRef mid = box("mid", {0, 0, 3});
+    kv::ObjectRef nearest = box("near", {0, 0, 1});
+    box("aside", {3, 0, 0});
+    kv::RaycastHit hit;
+    ASSERT_TRUE(kv::Physics::raycast({{0, 0, -10}, {0, 0, 1}}, hit));
+    EXPECT_NEAR(hit.distance, 10.5f, 1e-4);
+    EXPECT_NEAR(hit.point.z, 0.5f, 1e-4);
+    EXPECT_EQ(hitName({0, 0, -10}, {0, 0, -1}), "none") << "nothing behind the ray";
+    struct Case {
+        const char* name;
+        void (*change)(kv::ObjectRef nearest, kv::ObjectRef mid);
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"nearest", [](kv::ObjectRef, kv::ObjectRef) {}, "near"},
+        {"collider disabled", [](kv::ObjectRef n, kv::ObjectRef) { n->getComponent<kv::BoxCollider>()->setEnabled(false); },
+         "mid"},
+        {"object inactive", [](kv::ObjectRef n, kv::ObjectRef) { n->setActive(false); }, "mid"},
+        {"layer 2", [](kv::ObjectRef n, kv::ObjectRef m) { n->layer = m->layer = 2; }, "far"},
+    };
+    for (const Case& c : cases) {
+        for (kv::ObjectRef o : {nearest, mid}) {
+            o->setActive(true);
+            o->layer = 0;
+            o->getComponent<kv::BoxCollider>()->setEnabled(true);
+        }
+        c.change(nearest, mid);
+        EXPECT_EQ(hitName({0, 0, -10}), c.expected) << c.name;
+    }
+}
+
+TEST_F(RaycastTest, HitsFollowMovesTurnsAndResizes) {
+    kv::ObjectRef parent = w.create("parent");
+    kv::ObjectRef o = box("o", {0, 0, 0}, {2, 0.2f, 1});
+    o->transform.setParent(parent);
+    EXPECT_EQ(hitName({0.9f, 0, -10}), "o");
+    o->transform.setLocalEulerAngles({0, 0, 90});  // now tall and thin
+    EXPECT_EQ(hitName({0.9f, 0, -10}), "none");
+    EXPECT_EQ(hitName({0, 0.9f, -10}), "o");
+    o->transform.setLocalEulerAngles({0, 0, 45});  // corner of the bounds, outside the box
+    EXPECT_EQ(hitName({0.6f, -0.6f, -10}), "none");
+    EXPECT_EQ(hitName({0.6f, 0.6f, -10}), "o");
+    parent->transform.setPosition({5, 0, 0});
+    EXPECT_EQ(hitName({5.6f, 5.6f - 5, -10}), "o");
+    EXPECT_EQ(hitName({0.6f, 0.6f, -10}), "none");
+    o->getComponent<kv::BoxCollider>()->size = {0.1f, 0.1f, 0.1f};
+    EXPECT_EQ(hitName({5.6f, 0.6f, -10}), "none");
+}
+
+TEST_F(RaycastTest, CameraRayGoesThroughTheScreenPoint) {
+    kv::ObjectRef cam = w.create("Main Camera");
+    cam->tag = "MainCamera";
+    cam->transform.setPosition({0, 0, -10});
+    cam->addComponent<kv::Camera>().orthographicSize = 5;
+    box("right", {4, 2, 0});
+    kv::Camera* main = kv::Camera::main();
+    ASSERT_NE(main, nullptr);
+    kv::Vec3 screen = main->worldToScreenPoint({4, 2, 0});
+    kv::RaycastHit hit;
+    ASSERT_TRUE(kv::Physics::raycast(main->screenPointToRay(screen), hit));
+    EXPECT_EQ(hit.object->name, "right");
+    cam->getComponent<kv::Camera>()->setEnabled(false);
+    EXPECT_EQ(kv::Camera::main(), nullptr);
+}
+
+TEST_F(EngineTest, SceneLoadTakesEffectAtTheFrameEndAndKeepsSurvivors) {
+    std::vector<std::string> built;
+    w.setBuildList({"First", "Second"});
+    w.setSceneBuilder([&built](kv::World& world, const std::string& scene, std::string&) {
+        built.push_back(scene);
+        world.create("in " + scene);
+        return true;
+    });
+    w.loadScene(0);  // between frames: at once
+    ASSERT_EQ(w.activeScene(), "First");
+    kv::ObjectRef first = w.find("in First")->ref();
+    kv::ObjectRef keeper = w.create("keeper");
+    auto& r = keeper->addComponent<Runner>();
+    r.startRoutine(r.forever());
+    w.dontDestroyOnLoad(keeper);
+    auto& seq = make<Sequencer>("seq");
+    seq.victim = w.create("victim");
+    seq.loadInFrame = "Second";
+    steps(1);
+    g_log.clear();
+    steps(1);  // seq asks for the load in this frame's update
+    EXPECT_EQ(built, (std::vector<std::string>{"First", "Second"}));
+    EXPECT_EQ(w.activeScene(), "Second");
+    EXPECT_EQ(w.activeSceneIndex(), 1);
+    // The whole frame ran in the old scene.
+    EXPECT_NE(std::find(g_log.begin(), g_log.end(), "r:end-of-frame"), g_log.end());
+    EXPECT_FALSE(first);
+    EXPECT_NE(w.find("in Second"), nullptr);
+    EXPECT_EQ(kv::Time::timeSinceLevelLoad(), 0.f);
+    ASSERT_TRUE(keeper) << "a survivor keeps its object, components and routines";
+    steps(2);
+    EXPECT_EQ(r.resumes, 4);
+    w.reloadScene();
+    EXPECT_EQ(built.back(), "Second");
+    EXPECT_TRUE(keeper);
+}
+
+TEST_F(EngineTest, FailedSceneBuildLeavesNoPartialScene) {
+    w.setSceneBuilder([](kv::World& world, const std::string&, std::string& err) {
+        world.create("half");
+        err = "broken";
+        return false;
+    });
+    std::string err;
+    EXPECT_FALSE(w.loadSceneNow("Bad", err));
+    EXPECT_EQ(err, "broken");
+    EXPECT_TRUE(w.sceneObjects().empty());
+}
+
+TEST_F(EngineTest, InputEventsShowInTheFrameAfterTheyCame) {
+    using K = kv::InputEvent::Kind;
+    kv::InputState& in = w.input();
+    in.queue({K::TouchBegan, {800, 100}, {}});
+    in.queue({K::KeyDown, {}, "Escape"});
+    w.step();
+    EXPECT_TRUE(kv::Input::mouseButtonDown()) << "the mouse follows the first touch";
+    EXPECT_TRUE(kv::Input::mouseButton());
+    EXPECT_EQ(kv::Input::mousePosition().x, 800);
+    EXPECT_EQ(kv::Input::horizontalAxis(), 0.f) << "a finger landing is no swipe";
+    ASSERT_EQ(kv::Input::touchCount(), 1);
+    EXPECT_EQ(kv::Input::touch(0).phase, kv::TouchPhase::Began);
+    EXPECT_TRUE(kv::Input::keyDown("Escape"));
+    in.queue({K::TouchMoved, {700, 100}, {}});
+    w.step();
+    EXPECT_FALSE(kv::Input::mouseButtonDown());
+    EXPECT_EQ(kv::Input::touch(0).phase, kv::TouchPhase::Moved);
+    EXPECT_LT(kv::Input::horizontalAxis(), 0.f);
+    EXPECT_FALSE(kv::Input::keyDown("Escape"));
+    EXPECT_TRUE(kv::Input::key("Escape"));
+    in.queue({K::TouchEnded, {700, 100}, {}});
+    in.queue({K::KeyUp, {}, "Escape"});
+    w.step();
+    EXPECT_TRUE(kv::Input::mouseButtonUp());
+    EXPECT_FALSE(kv::Input::mouseButton());
+    EXPECT_TRUE(kv::Input::keyUp("Escape"));
+    w.step();
+    EXPECT_EQ(kv::Input::touchCount(), 0);
+    EXPECT_FALSE(kv::Input::mouseButtonUp());
+}
+
+TEST_F(EngineTest, AudioSourcePlaysForTheClipLengthHeadless) {
+    kv::SoundCatalogue::instance().add("test-ding", 0.5f);
+    auto& src = w.create("speaker")->addComponent<kv::AudioSource>();
+    src.clip = {"test-ding"};
+    src.mute = true;  // muted sources still play, silently
+    src.play();
+    EXPECT_TRUE(src.isPlaying());
+    w.time().timeScale = 0;  // sound runs on real time
+    steps(29);
+    EXPECT_TRUE(src.isPlaying());
+    steps(2);
+    EXPECT_FALSE(src.isPlaying());
+}
+
+TEST_F(EngineTest, RandomIsSeededAndInRange) {
+    w.random().seed(42);
+    std::vector<int> first;
+    for (int i = 0; i < 100; ++i) {
+        int v = kv::Random::range(3, 7);
+        ASSERT_GE(v, 3);
+        ASSERT_LT(v, 7);
+        first.push_back(v);
+        float f = kv::Random::value();
+        ASSERT_GE(f, 0.f);
+        ASSERT_LE(f, 1.f);
+    }
+    w.random().seed(42);
+    for (int i = 0; i < 100; ++i) {
+        ASSERT_EQ(kv::Random::range(3, 7), first[static_cast<size_t>(i)]);
+        kv::Random::value();
+    }
+    EXPECT_EQ(kv::Random::range(5, 5), 5);
+}
+
+}  // namespace
