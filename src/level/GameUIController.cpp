@@ -1,0 +1,109 @@
+#include "level/GameUIController.h"
+
+#include <cmath>
+
+#include "core/Globals.h"
+#include "core/Labels.h"
+#include "core/StoreKeys.h"
+#include "level/MenuLinks.h"
+#include "platform/tween.h"
+#include "services/InterstitialAdsManager_NEW.h"
+#include "services/RewardedAdsManager.h"
+
+void GameUIController::bindFields(kv::FieldBinder<GameUIController>& b) {
+    b.field("levelText", &GameUIController::levelText)
+        .field("totalText", &GameUIController::totalText)
+        .field("panelId", &GameUIController::panelId)
+        .field("BlackShadow", &GameUIController::BlackShadow)
+        .field("isWin", &GameUIController::isWin);
+    b.method("OnHomeButtonClicked", &GameUIController::OnHomeButtonClicked)
+        .method("OnReplayButtonClicked", &GameUIController::OnReplayButtonClicked)
+        .method("OnNextButtonClicked", &GameUIController::OnNextButtonClicked)
+        .method("OnShopButtonClicked", &GameUIController::OnShopButtonClicked)
+        .method("OnWatchVideoClicked", &GameUIController::OnWatchVideoClicked)
+        .method("AfterShowAds", &GameUIController::AfterShowAds);
+}
+
+void GameUIController::onEnable() {
+    if (panelId == 1 && BlackShadow) BlackShadow->setActive(true);
+    kv::Tween::moveTo(gameObject(), kShownPosition, {.time = 0.5f, .ease = kv::Ease::OutBounce});
+}
+
+void GameUIController::onDisable() {
+    if (BlackShadow) BlackShadow->setActive(false);
+}
+
+void GameUIController::SetText(float levelCoin, bool _iswin) {
+    isWin = _iswin;
+    setLabelText(levelText, plainNumber(levelCoin));
+    startCountUp(Globals::_totalGameCoin, levelCoin);
+}
+
+void GameUIController::AfterShowAds() { startCountUp(kv::Store::getFloat(StoreKeys::gameCoin), kVideoReward); }
+
+// A new count replaces one still running, so the label never shows two counts in turn.
+void GameUIController::startCountUp(double total, double amount) {
+    stopRoutine(countUp_);
+    countUp_ = startRoutine(countUp(total, amount));
+}
+
+// Shows total - amount, then after a short pause climbs to total in equal steps. The step wait is
+// 40 div the frame rate in whole seconds: 0 at the level's 50 frames a second, one step a frame.
+kv::Routine GameUIController::countUp(double total, double amount) {
+    const double from = total - amount;
+    setLabelText(totalText, plainNumber(from));
+    co_await kv::WaitForSeconds{kCountUpDelay};
+    const int stepWait = 40 / kv::Time::targetFrameRate();
+    for (int k = 1; k <= kCountUpSteps; ++k) {
+        co_await kv::WaitForSeconds{static_cast<float>(stepWait)};
+        const double shown = k == kCountUpSteps ? total : from + amount / kCountUpSteps * k;
+        setLabelText(totalText, plainNumber(std::floor(shown)));
+    }
+}
+
+void GameUIController::applyThemeUnlockRule() {
+    const int theme = Globals::currentTheme;
+    if (Globals::currentLavel < Globals::maxAllowedLevel) return;
+    if (theme != kv::Store::getInt(StoreKeys::maxUnlockTheme) || theme > 3) return;
+    MenuLinks::setFlag("ThemeSelectionController", "isNewThemeUnlocked", true);
+    kv::Store::setInt(StoreKeys::maxUnlockTheme, theme + 1);
+}
+
+void GameUIController::OnHomeButtonClicked() {
+    MenuLinks::playButtonSound();
+    if (isWin) applyThemeUnlockRule();
+    kv::Scenes::load("MainScene");
+    InterstitialAdsManager_NEW::showShared();
+}
+
+void GameUIController::OnReplayButtonClicked() {
+    MenuLinks::playButtonSound();
+    kv::Scenes::reload();
+    InterstitialAdsManager_NEW::showShared();
+}
+
+void GameUIController::OnNextButtonClicked() {
+    MenuLinks::playButtonSound();
+    if (Globals::currentLavel < Globals::maxAllowedLevel) {
+        Globals::currentLavel += 1;
+        kv::Scenes::reload();
+    } else {
+        applyThemeUnlockRule();
+        kv::Scenes::load("RestaurentThemeLevel");
+    }
+    InterstitialAdsManager_NEW::showShared();
+}
+
+void GameUIController::OnShopButtonClicked() {
+    MenuLinks::playButtonSound();
+    Globals::prevSceneName = kv::Scenes::active();
+    if (isWin) applyThemeUnlockRule();
+    kv::Scenes::load("UpgradeScene");
+}
+
+void GameUIController::OnWatchVideoClicked() {
+    RewardedAdsManager::showShared();
+    MenuLinks::setFlag("LevelLoad", "appInBackground", false);
+}
+
+KV_REGISTER_COMPONENT(GameUIController)
