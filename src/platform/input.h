@@ -35,6 +35,10 @@ public:
     void queue(const InputEvent& e) { pending_.push_back(e); }
     // Applies the events queued since the last frame; clears this-frame flags first.
     void beginFrame();
+    // Takes this frame's pointer events away from the rest of the game, for a press the UI has
+    // taken: no button going down or up, touches that began or moved read as stationary, one
+    // that ended as cancelled, and no horizontal axis. The held button and positions stay true.
+    void consumePointer();
 
     int touchCount() const { return static_cast<int>(touches_.size()); }
     const Touch& touch(int i) const { return touches_[i]; }
