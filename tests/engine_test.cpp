@@ -466,6 +466,15 @@ TEST_F(RaycastTest, HitsFollowMovesTurnsAndResizes) {
     EXPECT_EQ(hitName({0.6f, 0.6f, -10}), "none");
     o->getComponent<kv::BoxCollider>()->size = {0.1f, 0.1f, 0.1f};
     EXPECT_EQ(hitName({5.6f, 0.6f, -10}), "none");
+    // Moved while switched off, then switched on: found where it is now.
+    kv::ObjectRef b = box("b", {0, 0, 0});
+    b->getComponent<kv::BoxCollider>()->setEnabled(false);
+    EXPECT_EQ(hitName({0, 0, -10}), "none");
+    b->transform.setPosition({-3, 0, 0});
+    EXPECT_EQ(hitName({0, 0, -10}), "none");
+    b->getComponent<kv::BoxCollider>()->setEnabled(true);
+    EXPECT_EQ(hitName({-3, 0, -10}), "b");
+    EXPECT_EQ(hitName({0, 0, -10}), "none");
 }
 
 TEST_F(RaycastTest, CameraRayGoesThroughTheScreenPoint) {

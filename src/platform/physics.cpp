@@ -87,63 +87,93 @@ const BoxCollider::WorldBox& BoxCollider::worldBox() const {
     return box_;
 }
 
-const BoxCollider::WorldBox& BoxCollider::cachedBox() const {
-    if (boxVersion_ == 0 || center != boxCenterField_ || size != boxSizeField_) return worldBox();
-    return box_;
-}
 
 namespace {
-// Slab test of a ray against an axis-aligned box given by its bounds; the entry distance in `t`.
-// The ray starts at 0, so a ray starting inside the box hits it at distance 0.
-bool slabs(const float o[3], const float d[3], const float lo[3], const float hi[3], float limit, float& t) {
-    float tmin = 0, tmax = limit;
-    for (int i = 0; i < 3; ++i) {
-        if (std::fabs(d[i]) < 1e-12f) {
-            if (o[i] < lo[i] || o[i] > hi[i]) return false;
-            continue;
+// A ray with what the slab tests need, worked out once per ray.
+struct RayParts {
+    float o[3], d[3], inv[3];
+    bool flat[3];  // parallel to that axis
+    explicit RayParts(const Vec3& origin, const Vec3& dir) {
+        const float oo[3] = {origin.x, origin.y, origin.z}, dd[3] = {dir.x, dir.y, dir.z};
+        for (int i = 0; i < 3; ++i) {
+            o[i] = oo[i];
+            d[i] = dd[i];
+            flat[i] = std::fabs(dd[i]) < 1e-12f;
+            inv[i] = flat[i] ? 0.f : 1.f / dd[i];
         }
-        float inv = 1.f / d[i];
-        float t1 = (lo[i] - o[i]) * inv, t2 = (hi[i] - o[i]) * inv;
-        if (t1 > t2) std::swap(t1, t2);
-        if (t1 > tmin) tmin = t1;
-        if (t2 < tmax) tmax = t2;
-        if (tmin > tmax) return false;
     }
+};
+
+// Slab test against an axis-aligned box given by its bounds; the entry distance in `t`.
+// The ray starts at 0, so a ray starting inside the box hits it at distance 0. Written out per
+// axis: it is the inner loop of every raycast, and camera rays are parallel to two of the axes.
+inline bool slabAxis(const RayParts& r, int i, float lo, float hi, float& tmin, float& tmax) {
+    if (r.flat[i]) return r.o[i] >= lo && r.o[i] <= hi;
+    float t1 = (lo - r.o[i]) * r.inv[i], t2 = (hi - r.o[i]) * r.inv[i];
+    if (t1 > t2) std::swap(t1, t2);
+    if (t1 > tmin) tmin = t1;
+    if (t2 < tmax) tmax = t2;
+    return tmin <= tmax;
+}
+
+inline bool slabs(const RayParts& r, const float lo[3], const float hi[3], float limit, float& t) {
+    float tmin = 0, tmax = limit;
+    if (!slabAxis(r, 0, lo[0], hi[0], tmin, tmax) || !slabAxis(r, 1, lo[1], hi[1], tmin, tmax) ||
+        !slabAxis(r, 2, lo[2], hi[2], tmin, tmax))
+        return false;
     t = tmin;
     return true;
 }
 
-// Distance along the ray to a box whose world box is up to date, if it is hit before `limit`.
-bool hitBox(const BoxCollider::WorldBox& b, const Ray& ray, float limit, float& distance) {
-    const float o[3] = {ray.origin.x, ray.origin.y, ray.origin.z};
-    const float d[3] = {ray.direction.x, ray.direction.y, ray.direction.z};
+// Distance along the ray to a box, if it is hit before `limit`.
+bool hitBox(const BoxCollider::WorldBox& b, const Ray& ray, const RayParts& parts, float limit, float& distance) {
     const float lo[3] = {b.lo.x, b.lo.y, b.lo.z}, hi[3] = {b.hi.x, b.hi.y, b.hi.z};
-    if (!slabs(o, d, lo, hi, limit, distance)) return false;
+    if (!slabs(parts, lo, hi, limit, distance)) return false;
     if (!b.turned) return true;
     // A turned box: the bounds were hit, now the box itself, in its own axes, where it is
     // axis-aligned. The direction is turned but not rescaled, so distances stay in world units.
-    Vec3 lo3 = b.toLocal * (ray.origin - b.center), ld = b.toLocal * ray.direction;
-    const float lo2[3] = {lo3.x, lo3.y, lo3.z}, ld2[3] = {ld.x, ld.y, ld.z};
+    RayParts local(b.toLocal * (ray.origin - b.center), b.toLocal * ray.direction);
     const float bl[3] = {-b.half.x, -b.half.y, -b.half.z}, bh[3] = {b.half.x, b.half.y, b.half.z};
-    return slabs(lo2, ld2, bl, bh, limit, distance);
+    return slabs(local, bl, bh, limit, distance);
+}
+
+// Brings the packed bounds up to date: after any transform change, a collider coming or going,
+// and once a frame (a collider's centre and size are plain fields, seen by that check).
+const World::ColliderIndex& colliderIndex(World& w) {
+    World::ColliderIndex& idx = w.colliderIndex();
+    uint64_t frame = w.time().frameCount;
+    if (idx.frame == frame && idx.transformChanges == Transform::changeCount() &&
+        idx.listVersion == w.colliderListVersion())
+        return idx;
+    idx.bounds.clear();
+    for (BoxCollider* c : w.colliders()) {
+        const BoxCollider::WorldBox& b = c->worldBox();
+        idx.bounds.push_back({{b.lo.x, b.lo.y, b.lo.z}, {b.hi.x, b.hi.y, b.hi.z}, c});
+    }
+    idx.frame = frame;
+    idx.transformChanges = Transform::changeCount();
+    idx.listVersion = w.colliderListVersion();
+    return idx;
 }
 }  // namespace
 
-bool BoxCollider::raycast(const Ray& ray, float& distance) const { return hitBox(worldBox(), ray, 1e30f, distance); }
+bool BoxCollider::raycast(const Ray& ray, float& distance) const {
+    return hitBox(worldBox(), ray, RayParts(ray.origin, ray.direction), 1e30f, distance);
+}
 
 bool Physics::raycast(const Ray& ray, RaycastHit& hit, float maxDistance) {
-    World& w = World::current();
-    // Boxes are brought up to date only when some transform changed since the last check.
-    bool check = w.colliderBoxesCheckedAt != Transform::changeCount();
+    const World::ColliderIndex& idx = colliderIndex(World::current());
+    RayParts parts(ray.origin, ray.direction);
     bool found = false;
     float best = maxDistance;
-    for (BoxCollider* c : w.colliders()) {
-        // Every listed box is checked, skipped ones too, so none is left stale for a later ray.
-        const BoxCollider::WorldBox& box = check ? c->worldBox() : c->cachedBox();
+    for (const World::ColliderBounds& b : idx.bounds) {
+        float d;
+        if (!slabs(parts, b.lo, b.hi, best, d)) continue;
+        // The bounds are hit: now the collider itself, with its layer and switches as they are now.
+        const BoxCollider* c = b.collider;
         const GameObject& g = c->gameObject();
         if (g.layer == kIgnoreRaycastLayer || !c->isActiveAndEnabled()) continue;
-        float d;
-        if (hitBox(box, ray, best, d) && d < best) {
+        if (hitBox(c->worldBox(), ray, parts, best, d) && d < best) {
             best = d;
             found = true;
             hit.object = g.ref();
@@ -151,7 +181,6 @@ bool Physics::raycast(const Ray& ray, RaycastHit& hit, float maxDistance) {
             hit.point = ray.origin + ray.direction * d;
         }
     }
-    if (check) w.colliderBoxesCheckedAt = Transform::changeCount();
     return found;
 }
 

@@ -62,10 +62,8 @@ public:
         Vec3 lo, hi;         // world-axis bounds around it
         bool turned = false; // false: the bounds are the box itself
     };
-    // Up to date: checked against this object's and its ancestors' transforms.
+    // Up to date: checked against this object's and its ancestors' transforms and its own fields.
     const WorldBox& worldBox() const;
-    // Checked only against the collider's own fields, for when no transform changed since the last check.
-    const WorldBox& cachedBox() const;
 
 private:
     void refreshWorldBox(uint64_t version) const;

@@ -36,6 +36,7 @@ World::~World() {
     // Objects go without hooks: the run is over.
     behaviours_.clear();
     colliders_.clear();
+    colliderIndex_.bounds.clear();
     cameras_.clear();
     for (auto& s : slots_) s.object.reset();
     graveyard_.clear();
@@ -660,9 +661,13 @@ std::time_t World::now() const { return fixedNow ? fixedNow : std::time(nullptr)
 
 void World::registerCollider(BoxCollider* c) {
     if (std::find(colliders_.begin(), colliders_.end(), c) == colliders_.end()) colliders_.push_back(c);
+    ++colliderListVersion_;
 }
 
-void World::unregisterCollider(BoxCollider* c) { std::erase(colliders_, c); }
+void World::unregisterCollider(BoxCollider* c) {
+    std::erase(colliders_, c);
+    ++colliderListVersion_;
+}
 
 void World::registerCamera(Camera* c) {
     if (std::find(cameras_.begin(), cameras_.end(), c) == cameras_.end()) cameras_.push_back(c);

@@ -154,8 +154,18 @@ public:
     void registerCollider(BoxCollider* c);
     void unregisterCollider(BoxCollider* c);
     const std::vector<BoxCollider*>& colliders() const { return colliders_; }
-    // Transform::changeCount() when every collider's world box was last checked (see Physics::raycast).
-    uint64_t colliderBoxesCheckedAt = 0;
+    // The listed colliders' world bounds in one packed list, so a raycast walks plain memory.
+    // Physics::raycast rebuilds it when a transform changed, a collider came or went, or a new frame began.
+    struct ColliderBounds {
+        float lo[3], hi[3];
+        BoxCollider* collider;
+    };
+    struct ColliderIndex {
+        std::vector<ColliderBounds> bounds;
+        uint64_t frame = ~0ull, transformChanges = ~0ull, listVersion = ~0ull;
+    };
+    ColliderIndex& colliderIndex() { return colliderIndex_; }
+    uint64_t colliderListVersion() const { return colliderListVersion_; }
     void registerCamera(Camera* c);
     void unregisterCamera(Camera* c);
     const std::vector<Camera*>& cameras() const { return cameras_; }
@@ -235,6 +245,8 @@ private:
     uint64_t nextRoutineId_ = 1;
     uint64_t nextCreation_ = 1;
     std::vector<BoxCollider*> colliders_;
+    uint64_t colliderListVersion_ = 0;
+    ColliderIndex colliderIndex_;
     std::vector<Camera*> cameras_;
     int busy_ = 0;
     // Destroyed objects wait here until no game code can still be running on them.
