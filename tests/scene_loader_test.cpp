@@ -10,6 +10,7 @@
 #include "platform/assets.h"
 #include "platform/engine.h"
 #include "platform/scene_loader.h"
+#include "../fuzz/scene_input.h"
 
 namespace fs = std::filesystem;
 
@@ -363,6 +364,20 @@ TEST(Assets, TheGamesOwnCataloguesLoad) {
     ASSERT_TRUE(assets.load(err)) << err;
     ASSERT_FALSE(assets.buildList().empty());
     EXPECT_EQ(assets.buildList()[1], "MainScene");
+}
+
+// Every fuzzer seed (and any crash input saved there) goes through the loader as the fuzzer runs it.
+TEST(SceneLoader, ReplaysTheFuzzCorpusWithoutBreakingItsPromises) {
+    const fs::path corpus = fs::path(KV_TEST_DIR) / "../fuzz/corpus";
+    int replayed = 0;
+    for (const auto& entry : fs::directory_iterator(corpus)) {
+        SCOPED_TRACE(entry.path().string());
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(runSceneInput(bytes), "");
+        ++replayed;
+    }
+    EXPECT_GE(replayed, 5);
 }
 
 }  // namespace
