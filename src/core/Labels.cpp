@@ -4,15 +4,21 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/ui.h"
+
 void setLabelText(kv::ObjectRef label, const std::string& text) {
     kv::GameObject* g = label.get();
     if (!g) return;
-    if (auto* mesh = g->getComponent<kv::TextMesh>()) mesh->text = text;
+    if (auto* widget = g->getComponent<kv::UILabel>())
+        widget->text = text;
+    else if (auto* mesh = g->getComponent<kv::TextMesh>())
+        mesh->text = text;
 }
 
 std::string labelText(kv::ObjectRef label) {
     kv::GameObject* g = label.get();
     if (!g) return {};
+    if (auto* widget = g->getComponent<kv::UILabel>()) return widget->text;
     if (auto* mesh = g->getComponent<kv::TextMesh>()) return mesh->text;
     return {};
 }
