@@ -147,6 +147,14 @@ TEST_F(ScenarioTest, WaitCountsUnscaledTimeSoItEndsWhilePaused) {
         "wait 1.5\n"
         "expect frame == 90\n"
         "expect time == 0\n");
+    // At the level frame rate a second is exactly 50 frames, though 50 float steps of 1/50 s
+    // add up to a little less than a second.
+    world.time().targetFrameRate = 50;
+    expectPasses(
+        "wait 1\n"
+        "expect frame == 140\n"
+        "wait 0\n"
+        "expect frame == 140\n");
 }
 
 TEST_F(ScenarioTest, LoadsBothFromTheScriptAndFromTheGameAtTheEndOfTheFrame) {
@@ -440,11 +448,16 @@ const std::string kHeadless =
     std::string("--headless --store :memory: --scene ") + KV_TEST_DIR + "/fixtures/scenes/drag_fixture.json ";
 
 TEST(KavroBinary, FailedExpectExitsOneWithTheLineAndTheActualValue) {
-    Outcome r = runKavro(kHeadless + "--script " + kScripts + "failing_expect.kvs");
+    std::string dump = ::testing::TempDir() + "kavro_failed_dump.json";
+    std::remove(dump.c_str());
+    Outcome r = runKavro(kHeadless + "--script " + kScripts + "failing_expect.kvs --dump " + dump);
     EXPECT_EQ(r.status, 1) << r.log;
     EXPECT_NE(r.log.find("failing_expect.kvs:5: expect failed"), std::string::npos) << r.log;
     EXPECT_NE(r.log.find("expect frame == 4"), std::string::npos) << r.log;
     EXPECT_NE(r.log.find("actual: 3"), std::string::npos) << r.log;
+    std::ifstream in(dump);
+    ASSERT_TRUE(in) << "the dump is written after a failed expect too";
+    EXPECT_EQ(kv::Json::parse(in)["frame"], 3);
 }
 
 TEST(KavroBinary, BadInputExitsTwoWithAMessage) {

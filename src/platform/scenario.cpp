@@ -1,5 +1,6 @@
 #include "scenario.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -811,8 +812,11 @@ int Scenario::execute(World& w, const ScenarioCommand& c, std::ostream& log) {
         for (long long i = 0; i < c.count && running(); ++i) frame(w);
         return kPassed;
     case K::Wait: {
+        // Frame lengths are floats (1/50 s is a little short), so the sum of a second's frames
+        // may fall just below a second: a quarter of a frame is allowed for that.
         double until = w.time().unscaledTime + c.seconds;
-        while (w.time().unscaledTime < until - 1e-9 && running()) frame(w);
+        auto frameLength = [&] { return 1.0 / (w.time().targetFrameRate > 0 ? w.time().targetFrameRate : 60); };
+        while (w.time().unscaledTime + frameLength() / 4 < until && running()) frame(w);
         return kPassed;
     }
     case K::Press: return press(c.targets[0]);
