@@ -12,6 +12,13 @@ namespace kv {
 namespace {
 constexpr float kPi = 3.14159265358979f;
 
+// Exactly `a` at 0 and `b` at 1, so a finished tween leaves the very value it was given.
+Vec3 blend(const Vec3& a, const Vec3& b, float t) {
+    if (t == 0) return a;
+    if (t == 1) return b;
+    return Vec3::lerp(a, b, t);
+}
+
 float outBounce(float t) {
     // Four arcs of falling height; the ball lands at t = 1.
     const float k = 7.5625f, d = 2.75f;
@@ -242,10 +249,10 @@ bool TweenRunner::apply(Entry& e) {
         p = 1;
         finished = true;
     } else {
-        float raw = active / o.time + kSlack;
+        float raw = active / o.time;
         bool endless = o.loop == TweenLoop::None ? false : o.loops <= 0;
         int cycles = o.loop == TweenLoop::None ? 1 : o.loops;
-        finished = !endless && raw >= static_cast<float>(cycles);
+        finished = !endless && raw + kSlack >= static_cast<float>(cycles);
         if (o.loop == TweenLoop::None) {
             p = finished ? 1 : raw;
         } else {
@@ -260,7 +267,7 @@ bool TweenRunner::apply(Entry& e) {
     }
     switch (e.kind) {
     case TweenKind::Move:
-    case TweenKind::Scale: set(e, Vec3::lerp(e.from, e.to, easeValue(o.ease, p))); break;
+    case TweenKind::Scale: set(e, blend(e.from, e.to, easeValue(o.ease, p))); break;
     case TweenKind::ShakePosition:
     case TweenKind::ShakeScale:
         if (finished) {

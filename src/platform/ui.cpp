@@ -518,7 +518,8 @@ KV_REGISTER_COMPONENT(UITweener)
 
 void UITweener::sample(float f) {
     factor_ = clamp01(f);
-    apply(Vec3::lerp(from, to, easeValue(ease, factor_)));
+    float e = easeValue(ease, factor_);
+    apply(e == 1 ? to : (e == 0 ? from : Vec3::lerp(from, to, e)));  // the ends exactly
 }
 
 void UITweener::resetToBeginning() {
