@@ -1,6 +1,10 @@
-// Pausing a level: the keyboard and 3D-button pause handler.
+// Pausing a level: the pause panel the level's pause button opens, and the keyboard and 3D-button
+// pause handler.
+#include "core/StoreKeys.h"
 #include "level/MainGameController.h"
 #include "level/PauseManager.h"
+#include "level/PausePanelController.h"
+#include "platform/ui.h"
 #include "screens_fixture.h"
 
 namespace {
@@ -86,6 +90,103 @@ TEST_F(PauseManagerTest, MenuButtonFromPauseRestoresTime) {
     EXPECT_FALSE(PauseManager::isPaused);
     EXPECT_FLOAT_EQ(world.time().timeScale, 0.5f);
     EXPECT_EQ(loads, std::vector<std::string>{"MainScene"});
+}
+
+}  // namespace
+
+// ---- the pause panel the level's pause button opens
+
+namespace {
+
+class PausePanelTest : public ScreensWorld {
+protected:
+    PausePanelController* panel = nullptr;
+    kv::ObjectRef shadow, soundButton;
+    std::vector<kv::ObjectRef> hud;
+
+    void SetUp() override {
+        ScreensWorld::SetUp();
+        shadow = keep(world.create("BlackShadow"));
+        shadow->setActive(false);
+        soundButton = keep(world.create("SoundButton"));
+        soundButton->addComponent<kv::UISprite>();
+        for (const char* name : {"Scorepanel", "vicocom", "pause", "addational", "Glass", "Cup"}) {
+            hud.push_back(keep(world.create(name)));
+            hud.back()->setActive(false);  // hidden while paused
+        }
+        kv::ObjectRef p = keep(world.create("PausePanel"));
+        p->setActive(false);
+        panel = &p->addComponent<PausePanelController>();
+        panel->BlackShadow = shadow;
+        panel->soundButton = soundButton;
+        panel->soundOn = "SoundOnIcon";
+        panel->soundOff = "SoundOffIcon";
+        panel->Scorepanel = hud[0], panel->vicocom = hud[1], panel->pause = hud[2];
+        panel->addational = hud[3], panel->Glass = hud[4], panel->Cup = hud[5];
+    }
+
+    // What the level's pause button does.
+    void open() {
+        world.time().timeScale = MainGameController::kPausedTimeScale;
+        panel->gameObject().setActive(true);
+        world.step();
+    }
+    std::string soundSprite() { return soundButton->getComponent<kv::UISprite>()->sprite; }
+};
+
+TEST_F(PausePanelTest, HoldsTheGameNearlyStillAndEveryWayOutRestoresTime) {
+    struct Case {
+        const char* what;
+        void (PausePanelController::*button)();
+        std::vector<std::string> scenes;
+    };
+    using P = PausePanelController;
+    const Case cases[] = {
+        {"resume", &P::OnResumeClicked, {}},
+        {"home", &P::OnHomeClicked, {"MainScene"}},
+        {"replay", &P::OnReplayClicked, {"Level"}},
+        {"level page", &P::Levelpage, {"RestaurentThemeLevel"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string err;
+        world.loadSceneNow("Level", err);
+        loads.clear();
+        open();
+        EXPECT_LT(world.time().timeScale, 0.001f);
+        EXPECT_TRUE(shadow->activeSelf());
+        (panel->*c.button)();
+        world.step();
+        EXPECT_EQ(world.time().timeScale, 1);
+        EXPECT_EQ(loads, c.scenes);
+        if (c.button == &P::OnResumeClicked) {
+            EXPECT_FALSE(panel->gameObject().activeSelf());
+            EXPECT_FALSE(shadow->activeSelf());
+            for (kv::ObjectRef h : hud) EXPECT_TRUE(h->activeSelf()) << h->name;
+        }
+        panel->gameObject().setActive(false);
+    }
+}
+
+TEST_F(PausePanelTest, SoundSwitchTwiceLeavesSoundOn) {
+    open();
+    EXPECT_TRUE(Globals::isSoundOn);
+    EXPECT_EQ(soundSprite(), "SoundOnIcon");
+    panel->OnSoundButtonClicked();
+    EXPECT_FALSE(Globals::isSoundOn);
+    EXPECT_EQ(kv::Store::getInt(StoreKeys::soundState), 1);
+    EXPECT_EQ(soundSprite(), "SoundOffIcon");
+    panel->OnSoundButtonClicked();
+    EXPECT_TRUE(Globals::isSoundOn);
+    EXPECT_EQ(kv::Store::getInt(StoreKeys::soundState, -1), 0);
+    EXPECT_EQ(soundSprite(), "SoundOnIcon");
+}
+
+TEST_F(PausePanelTest, OpeningReadsTheStoredSoundState) {
+    kv::Store::setInt(StoreKeys::soundState, 1);
+    open();
+    EXPECT_FALSE(Globals::isSoundOn);
+    EXPECT_EQ(soundSprite(), "SoundOffIcon");
 }
 
 }  // namespace
