@@ -1,0 +1,90 @@
+// A world running the real play scenes (or a small level fixture built from the same fragments):
+// an in-memory store, the asset library and the scene loader, the level chosen through Globals and
+// the store as the level buttons choose it.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Globals.h"
+#include "customers/CustomerController.h"
+#include "kitchen/ProductManager.h"
+#include "level/MainGameController.h"
+#include "platform/assets.h"
+#include "platform/backends/sqlite_store.h"
+#include "platform/engine.h"
+
+class LevelWorld : public ::testing::Test {
+protected:
+    kv::World world;
+    kv::Assets assets;
+
+    static std::string smallLevel() { return std::string(KV_TEST_DIR) + "/fixtures/scenes/level_small.json"; }
+
+    void SetUp() override {
+        Globals::resetToStartValues();
+        world.setStore(std::make_unique<kv::SqliteStore>(":memory:"));
+        std::string err;
+        ASSERT_TRUE(assets.load(err)) << err;
+        kv::installSceneLoader(world, assets);
+    }
+
+    // Loads a scene for theme and level as a level button does (product table built, mode stored).
+    void play(const std::string& scene, int theme, int level, const std::string& mode = "CAREER") {
+        Globals::currentTheme = theme;
+        Globals::currentLavel = level;
+        Globals::buildProductList(theme);
+        kv::Store::setString("gameMode", mode);
+        std::string err;
+        ASSERT_TRUE(world.loadSceneNow(scene, err)) << err;
+    }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) world.step();
+    }
+    void seconds(float s) { frames(static_cast<int>(s * 50 + 0.5f)); }
+    // Steps frames until the condition holds; false when it did not within the time.
+    bool until(const std::function<bool()>& done, float maxSeconds) {
+        for (int i = 0; i < static_cast<int>(maxSeconds * 50); ++i) {
+            if (done()) return true;
+            world.step();
+        }
+        return done();
+    }
+
+    MainGameController& driver() {
+        kv::GameObject* g = kv::find("GameController");
+        EXPECT_NE(g, nullptr);
+        return *g->getComponent<MainGameController>();
+    }
+    std::vector<CustomerController*> customers() {
+        std::vector<CustomerController*> out;
+        for (kv::GameObject* g : kv::findAllWithTag("customer")) out.push_back(g->getComponent<CustomerController>());
+        return out;
+    }
+    CustomerController* firstSeated() {
+        for (CustomerController* c : customers())
+            if (c->isAbleToRecieve && !c->isLeaving) return c;
+        return nullptr;
+    }
+    // Serves a waiting customer's every open wish straight away, as a kitchen would hand them over.
+    static void serveAll(CustomerController& c) {
+        for (size_t i = 0; i < c.customerNeeds.size(); ++i) {
+            int id = c.customerNeeds[i];
+            if (id < 0) continue;
+            if (i < c.IngredientsList.size() && !c.IngredientsList[i].empty() &&
+                !c.productTemplates()[id]->getComponent<ProductManager>()->isSideRequest)
+                c.receiveOrder(c.IngredientsList[i]);
+            else
+                c.receiveSideRequest(0, id);
+        }
+    }
+    bool active(const char* name) {
+        for (kv::GameObject* g : world.sceneObjects())
+            if (g->name == name) return g->activeInHierarchy();
+        return false;
+    }
+};
