@@ -91,10 +91,18 @@ TEST_F(UIScene, AButtonTakesThePressFromTheKitchenAndCallsItsHandlerOnRelease) {
     EXPECT_EQ(handler.play, 1);
     EXPECT_EQ(counter.taps, 0);
 
+    // A finger does the same: the touch that began and moved on the button is not the kitchen's.
+    pointer(kv::InputEvent::Kind::TouchBegan, centre);
+    pointer(kv::InputEvent::Kind::TouchMoved, {430, 242});
+    pointer(kv::InputEvent::Kind::TouchEnded, {430, 242});
+    EXPECT_EQ(handler.play, 2);
+    EXPECT_EQ(counter.taps, 0);
+    EXPECT_EQ(counter.touchesBegan, 0);
+
     // A disabled button takes no presses: the counter behind gets this one.
     button.setEnabled(false);
     tap(centre);
-    EXPECT_EQ(handler.play, 1);
+    EXPECT_EQ(handler.play, 2);
     EXPECT_EQ(counter.taps, 1);
 }
 
@@ -170,6 +178,7 @@ TEST_F(UIScene, ProgressBarFillsItsForeground) {
 TEST_F(UIScene, TypewriterRevealsLettersOverTimeAndRestartsOnNewText) {
     auto& label = comp<kv::UILabel>("Intro");
     auto& typer = comp<kv::UITypewriter>("Intro");
+    EXPECT_NEAR(label.shownFontSize(), 20, 1e-3);  // under the root, in canvas pixels
     typer.restart();
     frames(30);  // 0.5 s at 20 letters a second
     EXPECT_EQ(label.shownText(), "Welcome, c");

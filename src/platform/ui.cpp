@@ -304,6 +304,10 @@ std::string UILabel::shownText() const {
     return text;
 }
 
+float UILabel::shownFontSize() const {
+    return static_cast<float>(fontSize) * std::fabs(transform().lossyScale().y) * kUIPixelsPerUnit;
+}
+
 // ---- sprites and bars
 
 void UISprite::bindFields(FieldBinder<UISprite>& b) {

@@ -93,6 +93,8 @@ public:
 
     // What is on screen now: the whole text, or its first `visibleCharacters` letters.
     std::string shownText() const;
+    // The line height to draw with, in canvas pixels: `fontSize` times the object's y scale.
+    float shownFontSize() const;
 };
 
 // A picture from the art catalogue by sprite name ("Frame", "ColorTexture", item pictures).
