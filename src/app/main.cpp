@@ -10,6 +10,10 @@
 #include "windowed.h"
 #define KV_HAVE_WINDOW 1
 #endif
+#if KV_HAVE_SDL && __has_include("platform/backends/sdl_screenshot.h")
+#include "platform/backends/sdl_screenshot.h"
+#define KV_HAVE_SCREENSHOT 1
+#endif
 
 namespace {
 
@@ -29,6 +33,24 @@ int runWindow(kv::GameSession& game, const kv::CommandLine& options) {
 #endif
 }
 
+// A headless run, then its picture (--screenshot) drawn offscreen by the software renderer; written
+// after a failed expect too, like the dump.
+int runHeadlessWithPicture(kv::GameSession& game, const kv::CommandLine& options) {
+    int status = kv::runHeadless(game, options);
+    if (options.screenshot.empty() || status == 2) return status;
+#ifdef KV_HAVE_SCREENSHOT
+    std::string err;
+    if (!kv::sdl::writeScreenshot(game.world(), options.screenshot, err)) {
+        std::fprintf(stderr, "kavro: %s\n", err.c_str());
+        return 2;
+    }
+    return status;
+#else
+    std::fprintf(stderr, "kavro: this build cannot take screenshots (built without SDL2)\n");
+    return 2;
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -40,5 +62,5 @@ int main(int argc, char** argv) {
         return 2;
     }
     kv::GameSession game;
-    return options.headless ? kv::runHeadless(game, options) : runWindow(game, options);
+    return options.headless ? runHeadlessWithPicture(game, options) : runWindow(game, options);
 }

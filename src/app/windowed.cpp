@@ -1,0 +1,200 @@
+#include "app/windowed.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "platform/assets.h"
+#include "platform/audio.h"
+#include "platform/backends/sdl_audio.h"
+#include "platform/backends/sdl_scene.h"
+#include "platform/backends/sdl_screenshot.h"
+#include "platform/world.h"
+
+namespace kv {
+
+namespace {
+
+constexpr int kW = static_cast<int>(InputState::kScreenWidth);
+constexpr int kH = static_cast<int>(InputState::kScreenHeight);
+constexpr float kLongestFrame = 0.1f;  // seconds of game time one frame may take at most
+
+// SDL's key names are the game's ("Escape", "P", "F1"); the phone's back key is Escape.
+std::string keyName(const SDL_Keysym& k) {
+    if (k.scancode == SDL_SCANCODE_AC_BACK) return "Escape";
+    return SDL_GetKeyName(k.sym);
+}
+
+// Pointer positions arrive in logical pixels, y down; the input layer counts y up.
+Vec2 pointer(int x, int y) { return {static_cast<float>(x), static_cast<float>(kH - y)}; }
+
+// Sources that started looping while the scene was built (music plays on awake) were heard by
+// nobody: the sound device opens after the first scene. Start them again on the device.
+void restartLoops(World& w) {
+    for (GameObject* g : w.sceneObjects()) {
+        if (!g->activeInHierarchy()) continue;
+        for (AudioSource* s : g->getComponents<AudioSource>())
+            if (s->enabled() && s->loop && s->isPlaying()) s->play();
+    }
+}
+
+// What the window shows now, at the virtual screen's size whatever the window's size.
+SDL_Surface* readFrame(SDL_Renderer* r) {
+    int ow = 0, oh = 0;
+    float sx = 1, sy = 1;
+    SDL_GetRendererOutputSize(r, &ow, &oh);
+    SDL_RenderGetScale(r, &sx, &sy);
+    SDL_Surface* full = SDL_CreateRGBSurfaceWithFormat(0, ow, oh, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    bool ok = full && out && SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, full->pixels, full->pitch) == 0;
+    if (ok) {
+        // The letterboxed picture is the viewport, in output pixels, at the top left of what was read.
+        SDL_Rect src{0, 0, std::min(ow, static_cast<int>(kW * sx)), std::min(oh, static_cast<int>(kH * sy))};
+        SDL_SetSurfaceBlendMode(full, SDL_BLENDMODE_NONE);
+        ok = SDL_BlitScaled(full, &src, out, nullptr) == 0;
+    }
+    SDL_FreeSurface(full);
+    if (!ok) {
+        SDL_FreeSurface(out);
+        return nullptr;
+    }
+    return out;
+}
+
+class Window {
+public:
+    ~Window() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+    bool open(std::string& err) {
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            err = std::string("cannot start the video: ") + SDL_GetError();
+            return false;
+        }
+        window = SDL_CreateWindow("Kavro Restaurant", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kW, kH,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window) {
+            err = std::string("cannot open a window: ") + SDL_GetError();
+            return false;
+        }
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer) {
+            err = std::string("cannot make a renderer: ") + SDL_GetError();
+            return false;
+        }
+        SDL_RenderSetLogicalSize(renderer, kW, kH);  // letterboxed, mouse events in logical pixels
+        return true;
+    }
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+};
+
+}  // namespace
+
+int runWindowed(World& world, const CommandLine& options) {
+    std::string err;
+    const std::string root = defaultAssetRoot();
+    Window win;
+    if (!sdl::ensureArtCatalogue(root, err) || !win.open(err)) {
+        std::fprintf(stderr, "kavro: %s\n", err.c_str());
+        return 2;
+    }
+    sdl::SceneDrawer drawer(win.renderer, ArtCatalogue::instance());
+    if (!drawer.init(err)) {
+        std::fprintf(stderr, "kavro: %s\n", err.c_str());
+        return 2;
+    }
+    world.setAudio(sdl::openGameAudio(root));
+    restartLoops(world);
+
+    bool overlay = false, paused = false, quit = false;
+    sdl::FrameStats stats;
+    const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
+    Uint64 last = SDL_GetPerformanceCounter();
+    SDL_Surface* lastFrame = nullptr;
+    for (long long frame = 0; !quit && !world.quitRequested() && (options.frames < 0 || frame < options.frames); ++frame) {
+        const Uint64 frameStart = SDL_GetPerformanceCounter();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            InputState& in = world.input();
+            switch (e.type) {
+            case SDL_QUIT: quit = true; break;
+            // Touches arrive as mouse events too (SDL's default): the mouse is the one pointer stream.
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    in.queue({InputEvent::Kind::MouseDown, pointer(e.button.x, e.button.y), {}});
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    in.queue({InputEvent::Kind::MouseUp, pointer(e.button.x, e.button.y), {}});
+                break;
+            case SDL_MOUSEMOTION: in.queue({InputEvent::Kind::MouseMove, pointer(e.motion.x, e.motion.y), {}}); break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                if (e.key.repeat) break;
+                bool down = e.type == SDL_KEYDOWN;
+                if (down && e.key.keysym.sym == SDLK_F1) overlay = !overlay;
+                in.queue({down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, {}, keyName(e.key.keysym)});
+                break;
+            }
+            case SDL_WINDOWEVENT: {
+                Uint8 w = e.window.event;
+                bool away = w == SDL_WINDOWEVENT_FOCUS_LOST || w == SDL_WINDOWEVENT_MINIMIZED || w == SDL_WINDOWEVENT_HIDDEN;
+                bool back = w == SDL_WINDOWEVENT_FOCUS_GAINED || w == SDL_WINDOWEVENT_RESTORED || w == SDL_WINDOWEVENT_SHOWN;
+                if ((away && !paused) || (back && paused)) {
+                    paused = away;
+                    world.applicationPause(paused);
+                }
+                break;
+            }
+            default: break;
+            }
+        }
+
+        const Uint64 now = SDL_GetPerformanceCounter();
+        float dt = static_cast<float>(now - last) / static_cast<float>(ticksPerSecond);
+        last = now;
+        if (frame == 0) dt = 1.f / static_cast<float>(std::max(1, world.time().targetFrameRate));
+        world.step(std::min(dt, kLongestFrame));
+
+        drawer.draw(world);
+        const float workMs = static_cast<float>(SDL_GetPerformanceCounter() - frameStart) * 1000.f / ticksPerSecond;
+        stats.frameMs = stats.frameMs * 0.9f + workMs * 0.1f;
+        if (dt > 0) stats.fps = stats.fps * 0.9f + 0.1f / dt;
+        if (overlay) drawer.drawOverlay(world, stats);
+        const bool lastWanted = !options.screenshot.empty() &&
+                                (world.quitRequested() || (options.frames >= 0 && frame + 1 >= options.frames));
+        if (lastWanted && !lastFrame) lastFrame = readFrame(win.renderer);
+        SDL_RenderPresent(win.renderer);
+        drawer.endFrame();
+
+        // Frame pacing: the target frame rate, sleeping off what is left of the frame.
+        const double frameSeconds = 1.0 / std::max(1, world.time().targetFrameRate);
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / ticksPerSecond;
+        if (spent < frameSeconds) SDL_Delay(static_cast<Uint32>((frameSeconds - spent) * 1000));
+    }
+
+    int status = 0;
+    if (!options.screenshot.empty()) {
+        // Closed by hand: the picture is of the window as it was last drawn.
+        if (!lastFrame) {
+            drawer.draw(world);
+            lastFrame = readFrame(win.renderer);
+        }
+        if (!lastFrame || !sdl::savePng(lastFrame, options.screenshot, err)) {
+            std::fprintf(stderr, "kavro: %s\n", lastFrame ? err.c_str() : SDL_GetError());
+            status = 2;
+        }
+    }
+    SDL_FreeSurface(lastFrame);
+    world.setAudio(nullptr);  // the mixer closes before SDL does
+    return status;
+}
+
+}  // namespace kv

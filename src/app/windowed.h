@@ -1,0 +1,15 @@
+// The game in a window: SDL2, 854 x 480 logical size, resizable and letterboxed, with sound.
+#pragma once
+#include "app/command_line.h"
+
+namespace kv {
+
+class World;
+
+// The real-time loop until the window closes or the game quits: window events and the pointer
+// into the input layer, one World step of the real frame time (clamped, so a stall does not
+// teleport customers), draw, present, then wait for the target frame rate. --frames N stops
+// after N frames; --screenshot FILE saves the last frame. Returns the exit status.
+int runWindowed(World& world, const CommandLine& options);
+
+}  // namespace kv

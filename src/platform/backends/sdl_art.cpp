@@ -1,0 +1,477 @@
+#include "platform/backends/sdl_art.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+
+namespace kv::sdl {
+
+namespace {
+
+// Shape textures are made at about the size they are shown: the longer side a power of two
+// from 32 to 512 pixels, at least the size on screen.
+constexpr int kShapeMinPixels = 32, kShapeMaxPixels = 512, kShapeStartPixels = 128;
+constexpr int kEmojiPointSize = 109;       // the font's one bitmap size, about 136 x 128
+constexpr int kTextSizes[] = {16, 24, 32, 48, 64, 96};
+constexpr uint64_t kTextKeepFrames = 120;  // a text texture unused this long is freed
+
+bool fileExists(const std::string& p) { return std::ifstream(p).good(); }
+
+std::string firstExisting(const char* envName, std::initializer_list<const char*> candidates) {
+    if (const char* env = std::getenv(envName); env && *env) return env;
+    for (const char* c : candidates)
+        if (fileExists(c)) return c;
+    return *candidates.begin();
+}
+
+// Code points of a UTF-8 string (malformed bytes are skipped).
+std::vector<uint32_t> codePoints(const std::string& s) {
+    std::vector<uint32_t> out;
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (n == 0 || i + n > s.size()) {
+            ++i;
+            continue;
+        }
+        uint32_t cp = n == 1 ? c : c & (0xFF >> (n + 1));
+        for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        out.push_back(cp);
+        i += n;
+    }
+    return out;
+}
+
+// Joiners, variation selectors and skin tones shape a sequence but are no glyphs of their own.
+bool isModifier(uint32_t cp) {
+    return cp == 0x200D || cp == 0xFE0F || cp == 0xFE0E || (cp >= 0x1F3FB && cp <= 0x1F3FF) || (cp >= 0xE0020 && cp <= 0xE007F);
+}
+
+Uint8 byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+
+// Half the size of an ARGB8888 surface, averaging 2 x 2 blocks with premultiplied alpha, so the
+// transparent border does not darken the picture's edge.
+SDL_Surface* halve(SDL_Surface* src) {
+    int w = std::max(1, src->w / 2), h = std::max(1, src->h / 2);
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!dst) return nullptr;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            float a = 0, r = 0, g = 0, b = 0;
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dx = 0; dx < 2; ++dx) {
+                    int sx = std::min(src->w - 1, 2 * x + dx), sy = std::min(src->h - 1, 2 * y + dy);
+                    Uint32 p = static_cast<Uint32*>(src->pixels)[sy * (src->pitch / 4) + sx];
+                    float pa = ((p >> 24) & 255) / 255.f;
+                    a += pa;
+                    r += ((p >> 16) & 255) * pa;
+                    g += ((p >> 8) & 255) * pa;
+                    b += (p & 255) * pa;
+                }
+            Uint32 out = 0;
+            if (a > 0) {
+                out = (static_cast<Uint32>(std::lround(a / 4 * 255)) << 24) |
+                      (static_cast<Uint32>(std::lround(r / a)) << 16) | (static_cast<Uint32>(std::lround(g / a)) << 8) |
+                      static_cast<Uint32>(std::lround(b / a));
+            }
+            static_cast<Uint32*>(dst->pixels)[y * (dst->pitch / 4) + x] = out;
+        }
+    }
+    return dst;
+}
+
+SDL_Texture* upload(SDL_Renderer* r, SDL_Surface* s) {
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+    if (t) {
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    }
+    return t;
+}
+
+// Signed distance (pixels, negative inside) of a point from a shape centred on the origin.
+float shapeDistance(ShapeKind kind, float px, float py, float hx, float hy, float radius) {
+    float ax = std::fabs(px), ay = std::fabs(py);
+    switch (kind) {
+    case ShapeKind::Rect: return std::max(ax - hx, ay - hy);
+    case ShapeKind::RoundRect: {
+        float qx = ax - (hx - radius), qy = ay - (hy - radius);
+        float outside = std::hypot(std::max(qx, 0.f), std::max(qy, 0.f));
+        return outside + std::min(std::max(qx, qy), 0.f) - radius;
+    }
+    case ShapeKind::Ellipse: {
+        // A close estimate of an ellipse's distance field (exact for circles).
+        float k0 = std::hypot(px / hx, py / hy);
+        float k1 = std::hypot(px / (hx * hx), py / (hy * hy));
+        if (k1 <= 0) return -std::min(hx, hy);
+        return k0 * (k0 - 1) / k1;
+    }
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::string emojiFontPath() {
+    return firstExisting("KV_EMOJI_FONT", {"/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf",
+                                           "/usr/share/fonts/noto/NotoColorEmoji.ttf",
+                                           "/usr/share/fonts/google-noto-emoji/NotoColorEmoji.ttf"});
+}
+
+std::string textFontPath() {
+    return firstExisting("KV_TEXT_FONT", {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                                          "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf"});
+}
+
+ArtTextures::ArtTextures(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+ArtTextures::~ArtTextures() {
+    for (auto& [k, m] : emoji_)
+        for (SDL_Texture* t : m.levels) SDL_DestroyTexture(t);
+    for (auto& [k, t] : shapes_) SDL_DestroyTexture(t);
+    for (auto& [k, e] : texts_) SDL_DestroyTexture(e.texture);
+    if (emojiFont_) TTF_CloseFont(emojiFont_);
+    for (auto& [k, f] : textFonts_) TTF_CloseFont(f);
+}
+
+bool ArtTextures::init(const ArtCatalogue& catalogue, std::string& err) {
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        err = std::string("cannot start SDL_ttf: ") + TTF_GetError();
+        return false;
+    }
+    const std::string emojiPath = emojiFontPath(), textPath = textFontPath();
+    emojiFont_ = TTF_OpenFont(emojiPath.c_str(), kEmojiPointSize);
+    if (!emojiFont_) {
+        err = "cannot open the emoji font " + emojiPath + ": " + TTF_GetError() + " (install fonts-noto-color-emoji)";
+        return false;
+    }
+    for (int px : kTextSizes) {
+        TTF_Font* f = TTF_OpenFont(textPath.c_str(), px);
+        if (!f) {
+            err = "cannot open the text font " + textPath + ": " + TTF_GetError() + " (install fonts-dejavu-core)";
+            return false;
+        }
+        textFonts_[px] = f;
+    }
+    for (const auto& [name, look] : catalogue.looks()) {
+        for (const LookPart& part : look.parts) {
+            if (part.kind == LookPart::Kind::Emoji && !emoji_.count(part.emoji)) {
+                std::string why;
+                if (!makeEmoji(part.emoji, why)) {
+                    err = "look \"" + name + "\": " + why;
+                    return false;
+                }
+            } else if (part.kind == LookPart::Kind::Shape) {
+                makeShape(part, kShapeStartPixels);
+            }
+        }
+    }
+    return true;
+}
+
+bool ArtTextures::makeEmoji(const std::string& emoji, std::string& err) {
+    for (uint32_t cp : codePoints(emoji)) {
+        if (isModifier(cp)) continue;
+        if (!TTF_GlyphIsProvided32(emojiFont_, cp)) {
+            char hex[16];
+            std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(cp));
+            err = "emoji \"" + emoji + "\": " + hex + " is not in the emoji font";
+            return false;
+        }
+    }
+    SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* raw = TTF_RenderUTF8_Blended(emojiFont_, emoji.c_str(), white);
+    if (!raw) {
+        err = "emoji \"" + emoji + "\": " + TTF_GetError();
+        return false;
+    }
+    SDL_Surface* level = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    if (!level) {
+        err = "emoji \"" + emoji + "\": " + SDL_GetError();
+        return false;
+    }
+    Mips m;
+    m.width = level->w;
+    m.height = level->h;
+    // Smaller copies, so a small emoji is shrunk from a picture near its size: sharper, and
+    // cheaper for the software renderer.
+    while (level) {
+        if (SDL_Texture* t = upload(renderer_, level)) {
+            m.levels.push_back(t);
+            m.widths.push_back(level->w);
+        }
+        SDL_Surface* next = level->w >= 32 ? halve(level) : nullptr;
+        SDL_FreeSurface(level);
+        level = next;
+    }
+    if (m.levels.empty()) {
+        err = "emoji \"" + emoji + "\": " + SDL_GetError();
+        return false;
+    }
+    emoji_[emoji] = std::move(m);
+    return true;
+}
+
+std::string ArtTextures::shapeKey(const LookPart& p, int pixels) {
+    char buf[256];
+    std::snprintf(buf, sizeof buf, "%d %d %.3f %.3f %.3f %.3f %.3f %.3f %.3f %.3f %.3f %.3f %.3f %.3f", static_cast<int>(p.shape), pixels,
+                  p.size.x, p.size.y, p.radius, p.outline, p.color.r, p.color.g, p.color.b, p.color.a, p.outlineColor.r,
+                  p.outlineColor.g, p.outlineColor.b, p.outlineColor.a);
+    return buf;
+}
+
+SDL_Texture* ArtTextures::makeShape(const LookPart& part, float shownPixels) {
+    // A plain rectangle is a fill, no texture.
+    if (part.shape == ShapeKind::Rect && part.outline <= 0) return nullptr;
+    int pixels = kShapeMinPixels;
+    while (pixels < shownPixels && pixels < kShapeMaxPixels) pixels *= 2;
+    const std::string key = shapeKey(part, pixels);
+    if (auto it = shapes_.find(key); it != shapes_.end()) return it->second;
+
+    const float scale = pixels / std::max(part.size.x, part.size.y);
+    int w = std::max(4, static_cast<int>(std::lround(part.size.x * scale)));
+    int h = std::max(4, static_cast<int>(std::lround(part.size.y * scale)));
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    const float hx = w / 2.f, hy = h / 2.f, minSide = static_cast<float>(std::min(w, h));
+    const float radius = part.radius * minSide, outline = part.outline * minSide;
+    const Color& f = part.color;
+    const Color& o = part.outlineColor;
+    for (int y = 0; y < h; ++y) {
+        Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < w; ++x) {
+            float d = shapeDistance(part.shape, x + 0.5f - hx, y + 0.5f - hy, hx, hy, radius);
+            float inShape = std::clamp(0.5f - d, 0.f, 1.f);
+            float inFill = outline > 0 ? std::clamp(0.5f - (d + outline), 0.f, 1.f) : inShape;
+            float ring = inShape - inFill;
+            float a = inFill * f.a + ring * o.a;
+            float r = 0, g = 0, b = 0;
+            if (a > 0) {
+                r = (inFill * f.a * f.r + ring * o.a * o.r) / a;
+                g = (inFill * f.a * f.g + ring * o.a * o.g) / a;
+                b = (inFill * f.a * f.b + ring * o.a * o.b) / a;
+            }
+            row[x] = (Uint32(byte(a)) << 24) | (Uint32(byte(r)) << 16) | (Uint32(byte(g)) << 8) | Uint32(byte(b));
+        }
+    }
+    SDL_Texture* t = upload(renderer_, s);
+    SDL_FreeSurface(s);
+    shapes_[key] = t;
+    return t;
+}
+
+ArtTextures::TextEntry* ArtTextures::text(const std::string& s, int px, float wrapPx, int align) {
+    int wrap = wrapPx > 0 ? static_cast<int>(wrapPx) : 0;
+    std::string key = std::to_string(px) + "|" + std::to_string(wrap) + "|" + std::to_string(align) + "|" + s;
+    auto it = texts_.find(key);
+    if (it == texts_.end()) {
+        TTF_Font* font = textFonts_.at(px);
+        SDL_Color white{255, 255, 255, 255};
+        SDL_Surface* surf;
+        if (wrap > 0 || s.find('\n') != std::string::npos) {
+            TTF_SetFontWrappedAlign(font, align < 0 ? TTF_WRAPPED_ALIGN_LEFT
+                                          : align > 0 ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_CENTER);
+            surf = TTF_RenderUTF8_Blended_Wrapped(font, s.c_str(), white, static_cast<Uint32>(wrap));
+        } else {
+            surf = TTF_RenderUTF8_Blended(font, s.c_str(), white);
+        }
+        if (!surf) return nullptr;
+        TextEntry e;
+        e.texture = upload(renderer_, surf);
+        e.width = surf->w;
+        e.height = surf->h;
+        SDL_FreeSurface(surf);
+        if (!e.texture) return nullptr;
+        it = texts_.emplace(key, e).first;
+    }
+    it->second.lastUsed = frame_;
+    return &it->second;
+}
+
+namespace {
+int textBucket(float height) {
+    for (int px : kTextSizes)
+        if (px >= height) return px;
+    return kTextSizes[std::size(kTextSizes) - 1];
+}
+}  // namespace
+
+void ArtTextures::drawText(const std::string& s, float x, float y, float height, int align, Color color, float wrapWidth) {
+    if (s.empty() || height < 1 || color.a <= 0) return;
+    const int px = textBucket(height);
+    TTF_Font* font = textFonts_.at(px);
+    const float scale = height / static_cast<float>(TTF_FontHeight(font));
+    TextEntry* e = text(s, px, wrapWidth > 0 ? wrapWidth / scale : 0, align);
+    if (!e) return;
+    float w = e->width * scale, h = e->height * scale;
+    float left = align < 0 ? x : align > 0 ? x - w : x - w / 2;
+    drawTexture(e->texture, Quad::upright(left, y - h / 2, w, h), color);
+}
+
+float ArtTextures::textWidth(const std::string& s, float height) {
+    const int px = textBucket(height);
+    TTF_Font* font = textFonts_.at(px);
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
+    return w * height / static_cast<float>(TTF_FontHeight(font));
+}
+
+void ArtTextures::endFrame() {
+    ++frame_;
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (frame_ - it->second.lastUsed > kTextKeepFrames) {
+            SDL_DestroyTexture(it->second.texture);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+float ArtTextures::emojiAspect(const std::string& emoji) const {
+    auto it = emoji_.find(emoji);
+    return it == emoji_.end() || it->second.height == 0 ? 0.f : static_cast<float>(it->second.width) / it->second.height;
+}
+
+size_t ArtTextures::textureCount() const {
+    size_t n = shapes_.size() + texts_.size();
+    for (auto& [k, m] : emoji_) n += m.levels.size();
+    return n;
+}
+
+void ArtTextures::drawLook(const Look& look, const Quad& q, Color tint) {
+    for (const LookPart& part : look.parts) drawPart(part, look.size, q, tint);
+}
+
+void ArtTextures::drawPart(const LookPart& part, const Vec2& lookSize, const Quad& q, Color tint) {
+    Color c{part.color.r * tint.r, part.color.g * tint.g, part.color.b * tint.b, part.color.a * tint.a};
+    if (c.a <= 0 && (part.kind != LookPart::Kind::Shape || part.outline <= 0)) return;
+    float w = part.size.x, h = part.size.y;
+    float aspect = 0;
+    TextEntry* textEntry = nullptr;
+    if (part.kind == LookPart::Kind::Emoji) {
+        aspect = emojiAspect(part.emoji);
+    } else if (part.kind == LookPart::Kind::Text) {
+        textEntry = text(part.text, 48, 0, 0);
+        if (textEntry) aspect = static_cast<float>(textEntry->width) / std::max(1, textEntry->height);
+    }
+    if (aspect > 0) {  // pictures keep their proportions within the part's box
+        if (w / h > aspect) w = h * aspect;
+        else h = w / aspect;
+    }
+    // Look units to the quad: u in [-size.x / 2, size.x / 2] maps onto [-ex, ex].
+    const float sx = 2 / lookSize.x, sy = 2 / lookSize.y;
+    auto map = [&](float u, float v, float& X, float& Y) {
+        X = q.exX * u * sx + q.eyX * v * sy;
+        Y = q.exY * u * sx + q.eyY * v * sy;
+    };
+    const float rad = part.angle * 3.14159265f / 180.f;
+    const float cs = std::cos(rad), sn = std::sin(rad);
+    Quad pq;
+    map(part.offset.x, part.offset.y, pq.cx, pq.cy);
+    pq.cx += q.cx;
+    pq.cy += q.cy;
+    float flip = part.flip ? -1.f : 1.f;
+    map(flip * cs * w / 2, flip * sn * w / 2, pq.exX, pq.exY);
+    map(-sn * h / 2, cs * h / 2, pq.eyX, pq.eyY);
+
+    switch (part.kind) {
+    case LookPart::Kind::Emoji: {
+        auto it = emoji_.find(part.emoji);
+        if (it == emoji_.end()) return;
+        const Mips& m = it->second;
+        const float needed = 2 * std::hypot(pq.exX, pq.exY);
+        size_t level = 0;
+        while (level + 1 < m.levels.size() && m.widths[level + 1] >= needed) ++level;
+        drawTexture(m.levels[level], pq, {tint.r * part.color.r, tint.g * part.color.g, tint.b * part.color.b, c.a});
+        break;
+    }
+    case LookPart::Kind::Text:
+        if (textEntry) drawTexture(textEntry->texture, pq, c);
+        break;
+    case LookPart::Kind::Shape: {
+        // Drawn at other proportions than its own, a shape is made again at those (in steps of
+        // about 4%), so round corners stay round and outlines even.
+        const float lx = std::hypot(pq.exX, pq.exY), ly = std::hypot(pq.eyX, pq.eyY);
+        if (lx <= 0 || ly <= 0) return;
+        const float own = part.size.x / part.size.y, shown = lx / ly;
+        SDL_Texture* t;
+        if (std::fabs(std::log(shown / own)) > 0.03f) {
+            LookPart variant = part;
+            const float step = std::round(std::log(shown) / 0.04f) * 0.04f;
+            variant.size.x = part.size.y * std::exp(step);
+            t = makeShape(variant, 2 * std::max(lx, ly));
+        } else {
+            t = makeShape(part, 2 * std::max(lx, ly));
+        }
+        if (t) drawTexture(t, pq, tint);
+        else fillQuad(pq, c);
+        break;
+    }
+    }
+}
+
+void ArtTextures::drawTexture(SDL_Texture* t, const Quad& q, Color tint) {
+    const Uint8 r = byte(tint.r), g = byte(tint.g), b = byte(tint.b), a = byte(tint.a);
+    if (a == 0) return;
+    const float lx = std::hypot(q.exX, q.exY), ly = std::hypot(q.eyX, q.eyY);
+    if (lx < 0.05f || ly < 0.05f) return;
+    SDL_SetTextureColorMod(t, r, g, b);
+    SDL_SetTextureAlphaMod(t, a);
+    const float eps = 1e-3f * (lx + ly);
+    // Upright, maybe mirrored: the renderers' fastest path.
+    if (std::fabs(q.exY) < eps && std::fabs(q.eyX) < eps) {
+        SDL_FRect dst{q.cx - lx, q.cy - ly, 2 * lx, 2 * ly};
+        int flip = (q.exX < 0 ? SDL_FLIP_HORIZONTAL : 0) | (q.eyY > 0 ? SDL_FLIP_VERTICAL : 0);
+        if (flip == 0) SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+        else SDL_RenderCopyExF(renderer_, t, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
+    // Turned in the screen plane (axes at right angles): a rotated copy.
+    if (std::fabs(q.exX * q.eyX + q.exY * q.eyY) < eps * (lx + ly)) {
+        SDL_FRect dst{q.cx - lx, q.cy - ly, 2 * lx, 2 * ly};
+        double angle = std::atan2(q.exY, q.exX) * 180.0 / 3.14159265358979;
+        // Without mirroring, +y of the picture is +x turned a quarter anticlockwise on screen (y down).
+        bool mirrored = (q.eyX * q.exY - q.eyY * q.exX) < 0;
+        SDL_RenderCopyExF(renderer_, t, nullptr, &dst, angle, nullptr, mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+        return;
+    }
+    // Any other projection of a turned object: two textured triangles.
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t, 255);
+    SDL_Color col{r, g, b, a};
+    SDL_Vertex v[4] = {
+        {{q.cx - q.exX + q.eyX, q.cy - q.exY + q.eyY}, col, {0, 0}},
+        {{q.cx + q.exX + q.eyX, q.cy + q.exY + q.eyY}, col, {1, 0}},
+        {{q.cx + q.exX - q.eyX, q.cy + q.exY - q.eyY}, col, {1, 1}},
+        {{q.cx - q.exX - q.eyX, q.cy - q.exY - q.eyY}, col, {0, 1}},
+    };
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, t, v, 4, idx, 6);
+}
+
+void ArtTextures::fillQuad(const Quad& q, Color c) {
+    const Uint8 a = byte(c.a);
+    if (a == 0) return;
+    SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (std::fabs(q.exY) < 1e-3f && std::fabs(q.eyX) < 1e-3f) {
+        float lx = std::fabs(q.exX), ly = std::fabs(q.eyY);
+        SDL_SetRenderDrawColor(renderer_, byte(c.r), byte(c.g), byte(c.b), a);
+        SDL_FRect rect{q.cx - lx, q.cy - ly, 2 * lx, 2 * ly};
+        SDL_RenderFillRectF(renderer_, &rect);
+        return;
+    }
+    SDL_Color col{byte(c.r), byte(c.g), byte(c.b), a};
+    SDL_Vertex v[4] = {
+        {{q.cx - q.exX + q.eyX, q.cy - q.exY + q.eyY}, col, {0, 0}},
+        {{q.cx + q.exX + q.eyX, q.cy + q.exY + q.eyY}, col, {0, 0}},
+        {{q.cx + q.exX - q.eyX, q.cy + q.exY - q.eyY}, col, {0, 0}},
+        {{q.cx - q.exX - q.eyX, q.cy - q.exY - q.eyY}, col, {0, 0}},
+    };
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
+}
+
+}  // namespace kv::sdl

@@ -1,0 +1,85 @@
+// The pictures of the art catalogue as SDL textures: every emoji and shape is made once when the
+// front end starts (an emoji costs about half a millisecond to render), text on demand with a
+// small cache. Draws a look, a text or a texture onto a quad given in renderer pixels.
+#pragma once
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/art_catalogue.h"
+
+namespace kv::sdl {
+
+// A parallelogram on the render target (pixels, y down): its centre and the half-axes that the
+// picture's own +x and +y directions map to. A plain upright quad has ex = (w/2, 0), ey = (0, -h/2).
+struct Quad {
+    float cx = 0, cy = 0;
+    float exX = 0, exY = 0;
+    float eyX = 0, eyY = 0;
+    static Quad upright(float x, float y, float w, float h) { return {x + w / 2, y + h / 2, w / 2, 0, 0, -h / 2}; }
+};
+
+// Where the fonts are: Debian's packages, or the files named by KV_EMOJI_FONT / KV_TEXT_FONT.
+std::string emojiFontPath();
+std::string textFontPath();
+
+class ArtTextures {
+public:
+    explicit ArtTextures(SDL_Renderer* renderer);
+    ~ArtTextures();
+    ArtTextures(const ArtTextures&) = delete;
+    ArtTextures& operator=(const ArtTextures&) = delete;
+
+    // Opens the fonts and makes the textures of every look. False with a message naming the font
+    // file or the look whose picture cannot be made (an emoji missing from the font).
+    bool init(const ArtCatalogue& catalogue, std::string& err);
+
+    // The look fills the quad (its parts placed within the look's size); `tint` multiplies.
+    void drawLook(const Look& look, const Quad& q, Color tint);
+    // One line (or several, broken at "\n" and, when wrapWidth > 0, at that many pixels) of DejaVu
+    // Sans Bold, `height` pixels per line, placed by `align` (-1 left, 0 centre, 1 right) about
+    // the point (x, y): x is the left edge, centre or right edge, y the vertical centre.
+    void drawText(const std::string& text, float x, float y, float height, int align, Color color, float wrapWidth = 0);
+    // Width in pixels of a text at this line height (one line).
+    float textWidth(const std::string& text, float height);
+    // Marks the end of a frame: text textures unused for a while are freed.
+    void endFrame();
+
+    // The sizes of an emoji's picture (width / height); 0 when it is not in the cache.
+    float emojiAspect(const std::string& emoji) const;
+    size_t textureCount() const;
+
+private:
+    struct Mips {
+        std::vector<SDL_Texture*> levels;  // largest first, each half the one before
+        std::vector<int> widths;
+        int width = 0, height = 0;
+    };
+    struct TextEntry {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        uint64_t lastUsed = 0;
+    };
+
+    bool makeEmoji(const std::string& emoji, std::string& err);
+    // shownPixels: the longer side on screen.
+    SDL_Texture* makeShape(const LookPart& part, float shownPixels);
+    TextEntry* text(const std::string& s, int px, float wrapPx, int align);
+    void drawPart(const LookPart& part, const Vec2& lookSize, const Quad& q, Color tint);
+    void drawTexture(SDL_Texture* t, const Quad& q, Color tint);
+    void fillQuad(const Quad& q, Color c);
+    static std::string shapeKey(const LookPart& part, int pixels);
+
+    SDL_Renderer* renderer_;
+    TTF_Font* emojiFont_ = nullptr;
+    std::map<int, TTF_Font*> textFonts_;  // by pixel size
+    std::map<std::string, Mips> emoji_;
+    std::map<std::string, SDL_Texture*> shapes_;  // by shape key
+    std::map<std::string, TextEntry> texts_;
+    uint64_t frame_ = 0;
+};
+
+}  // namespace kv::sdl

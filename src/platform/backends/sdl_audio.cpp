@@ -1,0 +1,105 @@
+#include "platform/backends/sdl_audio.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <iostream>
+
+#include "platform/assets.h"
+#include "platform/sound_synth.h"
+
+namespace kv::sdl {
+
+namespace {
+constexpr int kChannels = 32;  // effects that may overlap, plus the music
+}
+
+MixerAudio::~MixerAudio() {
+    Mix_HaltChannel(-1);
+    for (auto& [name, c] : clips_) Mix_FreeChunk(c.chunk);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+std::unique_ptr<MixerAudio> MixerAudio::open(const Json& clips, std::string& err) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        err = std::string("no audio: ") + SDL_GetError();
+        return nullptr;
+    }
+    // No format changes allowed: SDL converts to the device, so the clips are made once, as they are.
+    if (Mix_OpenAudioDevice(kSynthSampleRate, AUDIO_S16SYS, 1, 512, nullptr, 0) != 0) {
+        err = std::string("no audio device: ") + Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    std::unique_ptr<MixerAudio> audio(new MixerAudio());
+    Mix_AllocateChannels(kChannels);
+    for (auto it = clips.begin(); it != clips.end(); ++it) {
+        if (!it.key().empty() && it.key()[0] == '_') continue;
+        std::vector<float> samples;
+        std::string why;
+        if (!synthesizeClip(*it, kSynthSampleRate, samples, why)) {
+            err = "sound clip \"" + it.key() + "\": " + why;
+            return nullptr;
+        }
+        Clip& c = audio->clips_[it.key()];
+        c.pcm = toPcm16(samples);
+        c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.pcm.data()), static_cast<Uint32>(c.pcm.size() * 2));
+        if (!c.chunk) {
+            err = "sound clip \"" + it.key() + "\": " + Mix_GetError();
+            return nullptr;
+        }
+    }
+    return audio;
+}
+
+void MixerAudio::play(const std::string& clip, float volume, bool loop, uint64_t source) {
+    auto it = clips_.find(clip);
+    if (it == clips_.end()) return;
+    if (source != 0) stop(source);  // a source plays one clip at a time: playing again restarts it
+    int channel = Mix_PlayChannel(-1, it->second.chunk, loop ? -1 : 0);
+    if (channel < 0) return;  // every channel busy: this one is not heard
+    Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
+    if (source != 0) channelOf_[source] = channel;
+}
+
+void MixerAudio::stop(uint64_t source) {
+    auto it = channelOf_.find(source);
+    if (it == channelOf_.end()) return;
+    Mix_HaltChannel(it->second);
+    channelOf_.erase(it);
+}
+
+void MixerAudio::setMasterVolume(float v) {
+    master_ = std::clamp(v, 0.f, 1.f);
+    Mix_MasterVolume(static_cast<int>(master_ * MIX_MAX_VOLUME));
+}
+
+const std::vector<int16_t>* MixerAudio::samples(const std::string& clip) const {
+    auto it = clips_.find(clip);
+    return it == clips_.end() ? nullptr : &it->second.pcm;
+}
+
+bool readSoundDefinitions(const std::string& assetRoot, Json& clips, std::string& err) {
+    const std::string file = assetRoot + "/sounds.json";
+    Json doc;
+    if (!readJsonFile(file, doc, err)) return false;
+    auto it = doc.is_object() ? doc.find("clips") : doc.end();
+    if (it == doc.end() || !it->is_object()) {
+        err = file + ": expected {\"clips\": {...}}";
+        return false;
+    }
+    clips = *it;
+    return true;
+}
+
+std::unique_ptr<AudioBackend> openGameAudio(const std::string& assetRoot) {
+    Json clips;
+    std::string err;
+    if (readSoundDefinitions(assetRoot, clips, err))
+        if (auto mixer = MixerAudio::open(clips, err)) return mixer;
+    std::cerr << "kavro: playing without sound: " << err << '\n';
+    return std::make_unique<SilentAudio>();
+}
+
+}  // namespace kv::sdl

@@ -1,0 +1,53 @@
+// Draws a World onto an SDL renderer whose logical size is the 854 x 480 virtual screen: the
+// camera's background, every active renderer and text mesh through the main (orthographic)
+// camera, sorted by sorting layer, then order in layer, then distance (farther first); then the
+// UI widgets by depth; then, when asked, the debug overlay.
+#pragma once
+#include <SDL.h>
+
+#include <set>
+#include <string>
+
+#include "platform/art_catalogue.h"
+#include "platform/backends/sdl_art.h"
+
+namespace kv {
+class World;
+}
+
+namespace kv::sdl {
+
+// What the debug overlay shows besides what it reads from the World.
+struct FrameStats {
+    float fps = 0;
+    float frameMs = 0;
+};
+
+class SceneDrawer {
+public:
+    SceneDrawer(SDL_Renderer* renderer, const ArtCatalogue& catalogue);
+    // Opens the fonts and makes every picture of the catalogue.
+    bool init(std::string& err);
+
+    void draw(World& w);
+    void drawOverlay(World& w, const FrameStats& stats);
+    // Frees text textures unused for a while; call once per presented frame.
+    void endFrame() { art_.endFrame(); }
+
+    ArtTextures& art() { return art_; }
+    // Look names asked for that the catalogue lacks (drawn as a magenta box, reported once).
+    const std::set<std::string>& missingLooks() const { return missing_; }
+
+private:
+    void drawWorld(World& w);
+    void drawUI(World& w);
+    const Look* lookOrNull(const std::string& name);
+
+    SDL_Renderer* renderer_;
+    const ArtCatalogue& catalogue_;
+    ArtTextures art_;
+    Look missingLook_;
+    std::set<std::string> missing_;
+};
+
+}  // namespace kv::sdl
