@@ -1,0 +1,99 @@
+// The kitchen test world: the fixture kitchen of tests/fixtures/kitchen (ten dispensers with ids
+// 1 to 10 along the bottom, a grill, a hot-dog pan, two plates, the trash bin, a pan station, a
+// tutorial hand and two customers), an in-memory store, and a player's pointer at world points.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/Globals.h"
+#include "kitchen/CookingDevice.h"
+#include "kitchen/IngredientsController.h"
+#include "kitchen/PlateController.h"
+#include "kitchen/ProductMover.h"
+#include "kitchen/TrashBinController.h"
+#include "level/MainGameController.h"
+#include "platform/assets.h"
+#include "platform/backends/sqlite_store.h"
+#include "platform/engine.h"
+#include "platform/scene_loader.h"
+#include "tutorial/HelpHandController.h"
+
+class KitchenWorld : public ::testing::Test {
+protected:
+    kv::World world;
+    kv::Assets assets{std::string(KV_TEST_DIR) + "/fixtures/kitchen"};
+
+    // Loads the fixture kitchen for a theme and level, as a level button leaves the statics.
+    void load(int theme = 1, int level = 1, bool tutorial = false) {
+        Globals::resetToStartValues();
+        Globals::currentTheme = theme;
+        Globals::currentLavel = level;
+        Globals::buildProductList(theme);
+        HelpHandController::isThisTutorial = tutorial;
+        MainGameController::gameIsFinished = false;
+        MainGameController::deliveryQueueItems = 0;
+        MainGameController::deliveryQueueItemsContent.clear();
+        IngredientsController::itemIsInHand = false;
+        std::string err;
+        ASSERT_TRUE(world.loadSceneNow("kitchen", err)) << err;
+        frames(1);
+    }
+
+    void SetUp() override {
+        world.setStore(std::make_unique<kv::SqliteStore>(":memory:"));
+        world.time().targetFrameRate = 50;
+        std::string err;
+        ASSERT_TRUE(assets.load(err)) << err;
+        kv::installSceneLoader(world, assets);
+    }
+    void TearDown() override { HelpHandController::isThisTutorial = false; }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) world.step();
+    }
+    void seconds(float s) { frames(static_cast<int>(s * world.time().targetFrameRate + 0.5f)); }
+
+    kv::GameObject& obj(const std::string& name) {
+        kv::GameObject* g = world.find(name);
+        EXPECT_NE(g, nullptr) << name;
+        return *g;
+    }
+    kv::Vec3 at(const std::string& name) { return obj(name).transform.position(); }
+    int count(const std::string& name) { return static_cast<int>(world.findAllNamed(name).size()); }
+
+    kv::Vec2 screenOf(const kv::Vec3& p) {
+        kv::Vec3 s = kv::Camera::main()->worldToScreenPoint(p);
+        return {s.x, s.y};
+    }
+    void pointer(kv::InputEvent::Kind kind, const kv::Vec3& p) {
+        world.input().queue(kv::InputEvent{kind, screenOf(p), ""});
+        world.step();
+    }
+    void press(const kv::Vec3& p) { pointer(kv::InputEvent::Kind::MouseDown, p); }
+    void moveTo(const kv::Vec3& p) { pointer(kv::InputEvent::Kind::MouseMove, p); }
+    void release(const kv::Vec3& p) { pointer(kv::InputEvent::Kind::MouseUp, p); }
+    void tap(const kv::Vec3& p) {
+        press(p);
+        release(p);
+    }
+    // Press at one point, move to the other over a few frames, let go there.
+    void drag(const kv::Vec3& from, const kv::Vec3& to, int steps = 5) {
+        press(from);
+        for (int i = 1; i <= steps; ++i) moveTo(kv::Vec3::lerp(from, to, static_cast<float>(i) / steps));
+        release(to);
+    }
+    void drag(const std::string& from, const std::string& to) { drag(at(from), at(to)); }
+
+    PlateController& plate(const std::string& name = "serverPlate_1") {
+        return *obj(name).getComponent<PlateController>();
+    }
+    CookingDevice& device(const std::string& name) { return *obj(name).getComponent<CookingDevice>(); }
+
+    // A raw patty dropped on the grill and cooked (3 s and a frame).
+    void cookPatty() {
+        drag("PattyDispenser", "Grill_1");
+        seconds(3.1f);
+    }
+};
