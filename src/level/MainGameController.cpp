@@ -286,6 +286,11 @@ void MainGameController::Init() {
     seconds = minutes = 0;
 
     currentLevel = Globals::currentLavel;
+    // The level buttons build the theme's product table before loading the scene; a scene opened
+    // any other way (a script, a replay after a fresh start) builds it here, or its customers would
+    // come with no wishes. An already built table is left as it is.
+    if (ThemeProductList* products = Globals::productList(Globals::currentTheme); products && products->empty())
+        Globals::buildProductList(Globals::currentTheme);
     const int i = levelIndex();
     const bool levelListed = i >= 0 && i < static_cast<int>(targetCoin.size()) &&
                              i < static_cast<int>(customerGap.size()) &&
