@@ -299,6 +299,7 @@ const std::vector<BadScene>& badScenes() {
                                   "objects": [{"name": "A", "instance": "T"}, {"name": "B", "instance": "T"}]})"}},
          {"scenes/Bad.json: template:T: LoaderProbe.speed: expected float"}},
         {"missing scene", {}, {"scenes/Bad.json: no such file"}},
+        {"unreadable scene", {{"scenes/Bad.json/x", "{}"}}, {"scenes/Bad.json: no such file"}},
     };
     return cases;
 }
@@ -311,6 +312,7 @@ TEST(SceneLoader, RefusesBrokenFilesNamingTheFileAndThePlace) {
         std::string err;
         EXPECT_FALSE(lw.world.loadSceneNow("Bad", err));
         for (const std::string& part : c.expected) EXPECT_NE(err.find(part), std::string::npos) << "message: " << err;
+        EXPECT_EQ(err.find("json: /"), std::string::npos) << "the file is named twice: " << err;
         EXPECT_TRUE(lw.world.sceneObjects().empty());
         EXPECT_TRUE(lw.world.templates().empty());
         EXPECT_TRUE(LoaderProbe::awakeOrder.empty());

@@ -139,7 +139,12 @@ private:
         Json doc;
         std::string err;
         if (!readJsonFile(path, doc, err)) {
-            fail(includedFrom.empty() ? path : includedFrom, includedFrom.empty() ? "" : "include", err);
+            // The message already names the file; an include also says where it was asked for.
+            if (includedFrom.empty()) {
+                if (seenErrors_.insert(err).second) errors_.push_back(err);
+            } else {
+                fail(includedFrom, "include", err);
+            }
             return false;
         }
         files_.push_back({path, std::move(doc)});
