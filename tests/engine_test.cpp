@@ -141,7 +141,8 @@ TEST_F(EngineTest, FrameRunsUpdatesRoutinesLateUpdatesEndOfFrameThenDestroys) {
     g_log.clear();
 
     w.step();
-    EXPECT_EQ(g_log, (Log{"v:start", "v:update", "seq:start", "r:first", "seq:started", "seq:update", "v:late",
+    // Every start() before the first update(); the routine's first step inside start().
+    EXPECT_EQ(g_log, (Log{"v:start", "seq:start", "r:first", "seq:started", "v:update", "seq:update", "v:late",
                           "seq:late"}));
     g_log.clear();
     w.step();

@@ -103,6 +103,7 @@ void World::onComponentAttached(GameObject& go, Component& c) {
     if (go.isTemplate_) return;
     BusyScope busy(*this);
     behaviours_.push_back(&c);
+    ++unstarted_;
     if (go.activeInHierarchy_) activateComponent(c);
 }
 
@@ -272,7 +273,10 @@ ObjectRef World::instantiate(ObjectRef original, const Vec3& position, const Vec
     r.transform.setPosition(position);
     r.transform.setEulerAngles(euler);
     for (auto& [from, to] : map)
-        for (auto& c : resolve(to)->components_) behaviours_.push_back(c.get());
+        for (auto& c : resolve(to)->components_) {
+            behaviours_.push_back(c.get());
+            ++unstarted_;
+        }
     GameObject* p = r.transform.parent_.get();
     refreshActive(r, p ? p->activeInHierarchy_ : true);
     return root;
@@ -331,6 +335,7 @@ void World::destroyNow(GameObject& go) {
         if (it != behaviours_.end()) {
             *it = nullptr;
             behavioursDirty_ = true;
+            if (!c->started_) --unstarted_;
         }
     }
     Slot& s = slots_[self.index];
@@ -536,14 +541,16 @@ void World::step(float unscaledSeconds) {
     input_.beginFrame();
     for (auto& m : modules_) m->afterInput(*this);
 
-    // Components attached during this frame's updates begin next frame.
+    // Every start() due this frame runs before the first update(), so no update sees another
+    // component not yet set up. Components attached during this frame's updates begin next frame.
     size_t count = behaviours_.size();
+    if (unstarted_ > 0)
+        for (size_t i = 0; i < count; ++i) startIfDue(behaviours_[i]);
     for (size_t i = 0; i < count; ++i) {
         Component* c = behaviours_[i];
         if (!c || !c->enabled_ || !c->owner_->activeInHierarchy_) continue;
-        if (!c->started_) {
-            c->started_ = true;
-            c->start();
+        if (!c->started_) {  // enabled by an earlier update of this frame
+            startIfDue(c);
             c = behaviours_[i];
             if (!c || !c->enabled_ || !c->owner_->activeInHierarchy_) continue;
         }
@@ -560,6 +567,13 @@ void World::step(float unscaledSeconds) {
     inFrame_ = false;
     applyPendingLoad();
     freeGraveyard();
+}
+
+void World::startIfDue(Component* c) {
+    if (!c || c->started_ || !c->enabled_ || !c->owner_->activeInHierarchy_) return;
+    c->started_ = true;
+    --unstarted_;
+    c->start();
 }
 
 // ---- scenes

@@ -209,6 +209,7 @@ private:
     void markDestroy(GameObject& go);
     void destroyNow(GameObject& go);
     void flushDestroys();
+    void startIfDue(Component* c);
     void runRoutines(RoutineWait kind);
     void resumeRoutine(size_t index);
     void collectRoutines();
@@ -239,6 +240,7 @@ private:
     std::vector<ObjectRef> templateOrder_;
     std::vector<Component*> behaviours_;     // components of scene objects, in attach order
     bool behavioursDirty_ = false;
+    size_t unstarted_ = 0;                   // of behaviours_, not yet started
     std::vector<GameObject*> destroyQueue_;
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<RoutineEntry> routines_;
