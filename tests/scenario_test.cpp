@@ -170,6 +170,18 @@ TEST_F(ScenarioTest, LoadsBothFromTheScriptAndFromTheGameAtTheEndOfTheFrame) {
     EXPECT_NE(r.log.find("test.kvs:1: cannot load scene \"Nowhere\": no scene \"Nowhere\""), std::string::npos) << r.log;
 }
 
+TEST_F(ScenarioTest, WhenTheGameQuitsTheRestOfTheScriptIsNotRun) {
+    world.find("Button")->getComponent<TapCounter>()->quitOnTap = true;
+    Outcome r = run(
+        "tap @Button\n"
+        "expect frame == 99\n");
+    EXPECT_EQ(r.status, kv::Scenario::kPassed) << r.log;
+    EXPECT_EQ(world.time().frameCount, 1u) << "no frame runs after the quit, not even the release";
+    EXPECT_NE(r.log.find("test.kvs:1: the game quit here; the 1 command(s) after this line were not run"),
+              std::string::npos)
+        << r.log;
+}
+
 TEST_F(ScenarioTest, PathsReadEveryKindOfState) {
     world.store().setFloat("balance", 12.5f);
     world.store().setString("name", "Chef Ana");
