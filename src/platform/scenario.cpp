@@ -620,17 +620,17 @@ bool parseCommand(const std::string& line, const std::vector<Token>& t, Scenario
         if (!unquotedKey(t[2].text, c.key, err) || !choice(3, {"int", "float", "string"})) return false;
         std::string value = rest(4);
         if (!parseScriptValue(value, c.value, err)) return false;
-        bool ok = c.word == "string" ? (n == 5 || value[0] == '"')
-                                     : n == 5 && (c.word == "float" ? c.value.is_number()
-                                                                    : c.value.is_number_integer() &&
-                                                                          c.value.get<long long>() >= INT32_MIN &&
-                                                                          c.value.get<long long>() <= INT32_MAX);
-        if (!ok) {
-            err = "\"" + trim(value) + "\" is not a" + (c.word == "int" ? "n int" : " " + c.word) +
-                  (c.word == "string" ? " (quote strings that hold spaces)" : "");
+        if (c.word == "string") {
+            if (!c.value.is_string()) c.value = trim(value);  // a bare 12 or true is text here
+            return true;
+        }
+        bool fits = c.word == "float" ? c.value.is_number()
+                                      : c.value.is_number_integer() && c.value.get<long long>() >= INT32_MIN &&
+                                            c.value.get<long long>() <= INT32_MAX;
+        if (!fits) {
+            err = "\"" + trim(value) + "\" is not a" + (c.word == "int" ? "n int" : " float");
             return false;
         }
-        if (c.word == "string" && !c.value.is_string()) c.value = trim(value);  // a bare 12 or true is text here
         return true;
     }
     if (name == "set" && n >= 2 && t[1].text == "static") {
