@@ -94,7 +94,9 @@ TEST_F(WishDraw, OneWishBelowLevel20AndNoRepeats) {
             std::vector<int> needs = draw(c.theme, c.level, 2);
             ASSERT_EQ(needs.size(), 2u);
             EXPECT_NE(needs[0], needs[1]);
-            if (c.level > 20) EXPECT_NE(needs[0], previous) << "theme " << c.theme << " level " << c.level;
+            if (c.level > 20) {
+                EXPECT_NE(needs[0], previous) << "theme " << c.theme << " level " << c.level;
+            }
             EXPECT_EQ(Globals::prevDemand, needs[1]);
             const std::vector<int>& table = *Globals::productTable(c.theme, c.level);
             for (int id : needs) EXPECT_NE(std::find(table.begin(), table.end(), id + 1), table.end());

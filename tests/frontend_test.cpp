@@ -202,8 +202,9 @@ TEST(ArtTextures, EveryLookHasItsPicture) {
     ASSERT_TRUE(art.init(cat, err)) << err;
     for (const auto& [name, look] : cat.looks()) {
         for (const kv::LookPart& p : look.parts)
-            if (p.kind == kv::LookPart::Kind::Emoji)  // a sequence the font cannot join shows as two pictures
+            if (p.kind == kv::LookPart::Kind::Emoji) {  // a sequence the font cannot join shows as two pictures
                 EXPECT_LT(art.emojiAspect(p.emoji), 1.5f) << name << ": " << p.emoji << " is not one picture";
+            }
         SDL_SetRenderDrawColor(c.renderer, 0, 0, 0, 0);
         SDL_SetRenderDrawBlendMode(c.renderer, SDL_BLENDMODE_NONE);
         SDL_RenderClear(c.renderer);
