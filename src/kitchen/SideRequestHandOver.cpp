@@ -1,0 +1,44 @@
+#include "kitchen/SideRequestHandOver.h"
+
+#include "customers/CustomerController.h"
+#include "kitchen/KitchenInput.h"
+#include "kitchen/SideRequestsController.h"
+
+namespace SideRequestHandOver {
+
+void carryStep(kv::GameObject& item, const CarryPose& pose) {
+    item.tag = "deliverySideRequest";
+    SideRequestsController::canDeliverSideRequest = true;
+    const kv::Vec3 p = KitchenInput::pointerPosition();
+    item.transform.setPosition({p.x + pose.offset.x, p.y + pose.offset.y, pose.depth});
+}
+
+CustomerController* receiver(bool* anyCustomer) {
+    const std::vector<kv::GameObject*> customers = kv::findAllWithTag("customer");
+    if (anyCustomer) *anyCustomer = !customers.empty();
+    CustomerController* last = nullptr;
+    for (kv::GameObject* c : customers)
+        if (auto* cc = c->getComponent<CustomerController>(); cc && cc->isCloseEnoughToSideRequest) last = cc;
+    return last;
+}
+
+Outcome release(int firstArgument, int productId) {
+    bool anyCustomer = false;
+    CustomerController* to = receiver(&anyCustomer);
+    if (!anyCustomer) return Outcome::NoCustomer;
+    if (!to) return Outcome::NoReceiver;
+    to->receiveSideRequest(firstArgument, productId);
+    return CustomerController::isCorrectSideRequest ? Outcome::Served : Outcome::Refused;
+}
+
+void serve(kv::GameObject& item, float delay) {
+    SideRequestsController::canDeliverSideRequest = false;
+    kv::destroy(item.ref(), delay);
+}
+
+void backToRest(kv::GameObject& item) {
+    item.tag = "sideRequest";
+    SideRequestsController::canDeliverSideRequest = false;
+}
+
+}  // namespace SideRequestHandOver

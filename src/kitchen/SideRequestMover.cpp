@@ -1,0 +1,440 @@
+#include "kitchen/SideRequestMover.h"
+
+#include <cctype>
+
+#include "kitchen/KitchenStations.h"
+#include "kitchen/SideRequestsController.h"
+#include "platform/ui.h"
+#include "themes/PopCornController.h"
+#include "tutorial/HelpHandController.h"
+
+KV_REGISTER_COMPONENT(SideRequestMover)
+
+using SRM = SideRequestMover;
+using SideRequestHandOver::Outcome;
+
+namespace {
+
+const kv::Color kNear{0.5f, 0.5f, 0.5f, 1};
+const kv::Color kWhite{1, 1, 1, 1};
+
+kv::ObjectRef refOf(kv::GameObject* g) { return g ? g->ref() : kv::ObjectRef{}; }
+
+// The ice-cream glass and machine and the soup station belong to the sea beach and home kitchens;
+// the item reaches their fields through the field registry, by class and field name, so that it
+// works in every kitchen without knowing their classes.
+class PlainValues : public kv::LoadContext {
+public:
+    kv::ObjectRef resolveObject(const std::string&, std::string& err) override {
+        err = "no references here";
+        return {};
+    }
+    bool resolveMaterial(const std::string&, kv::Material&, std::string& err) override {
+        err = "no materials here";
+        return false;
+    }
+    bool knowsSound(const std::string&) override { return false; }
+};
+
+const kv::FieldInfo* fieldOf(kv::Component* c, std::string_view name) {
+    return c ? c->classInfo().field(name) : nullptr;
+}
+
+kv::Json readField(kv::GameObject* g, std::string_view cls, std::string_view name) {
+    kv::Component* c = g ? g->getComponent(cls) : nullptr;
+    const kv::FieldInfo* f = fieldOf(c, name);
+    return f ? f->save(c) : kv::Json();
+}
+
+void writeField(kv::GameObject* g, std::string_view cls, std::string_view name, const kv::Json& v) {
+    kv::Component* c = g ? g->getComponent(cls) : nullptr;
+    const kv::FieldInfo* f = fieldOf(c, name);
+    if (!f) return;
+    PlainValues ctx;
+    std::string err;
+    f->load(c, v, ctx, err);
+}
+
+bool readVec3(const kv::Json& j, kv::Vec3& out) {
+    if (!j.is_array() || j.size() != 3) return false;
+    for (const auto& e : j)
+        if (!e.is_number()) return false;
+    out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+    return true;
+}
+
+}  // namespace
+
+void SideRequestMover::bindFields(kv::FieldBinder<SideRequestMover>& b) {
+    b.field("initPos", &SRM::initPos)
+        .field("sideReqID", &SRM::sideReqID)
+        .field("originalReqId", &SRM::originalReqId)
+        .field("needsProcess", &SRM::needsProcess)
+        .field("processFlag", &SRM::processFlag)
+        .field("isProcessed", &SRM::isProcessed)
+        .field("isProcessing", &SRM::isProcessing)
+        .field("isFinished", &SRM::isFinished)
+        .field("processorTag", &SRM::processorTag)
+        .field("beforeAfterMat", &SRM::beforeAfterMat)
+        .field("processorMachine", &SRM::processorMachine)
+        .field("target", &SRM::target)
+        .field("canGetDragged", &SRM::canGetDragged)
+        .field("minDeliveryDistance", &SRM::minDeliveryDistance)
+        .field("currentDragPos", &SRM::currentDragPos)
+        .field("coffeeLabel", &SRM::coffeeLabel)
+        .field("coffeeSmoke", &SRM::coffeeSmoke)
+        .field("isJuice", &SRM::isJuice)
+        .field("isIceCream1", &SRM::isIceCream1)
+        .field("isIceCream2", &SRM::isIceCream2)
+        .field("isIceCream3", &SRM::isIceCream3)
+        .field("isOrangeJuice", &SRM::isOrangeJuice)
+        .field("isAppleJuice", &SRM::isAppleJuice)
+        .field("isPomgranadeJuice", &SRM::isPomgranadeJuice)
+        .field("isSoup", &SRM::isSoup)
+        .field("isPopCorn", &SRM::isPopCorn)
+        .field("HelpingHand", &SRM::HelpingHand)
+        .field("tmpPos", &SRM::tmpPos)
+        .field("_Pos", &SRM::_Pos)
+        .field("myDistance", &SRM::myDistance);
+    b.method("checkCorrectPlacement", &SRM::checkCorrectPlacement)
+        .method("checkCorrectPlacementOnProcessor", &SRM::checkCorrectPlacementOnProcessor)
+        .method("manageSecondDrag", &SRM::manageSecondDrag)
+        .method("followInputPosition", &SRM::followInputPosition)
+        .method("ResetSoup", &SRM::ResetSoup)
+        .method("ResetIceCream", &SRM::ResetIceCream)
+        .method("ResetPopCorn", &SRM::ResetPopCorn)
+        .method("ResetOrangeJuiceGlass", &SRM::ResetOrangeJuiceGlass)
+        .method("ResetAppleJuiceGlass", &SRM::ResetAppleJuiceGlass)
+        .method("ResetPomgranadeJuiceGlass", &SRM::ResetPomgranadeJuiceGlass);
+}
+
+// ---- kind
+
+SRM::Kind SideRequestMover::kind() const {
+    if (isJuice) return Kind::Juice;
+    if (isIceCream1 || isIceCream2 || isIceCream3) return Kind::IceCream;
+    if (isOrangeJuice) return Kind::OrangeGlass;
+    if (isAppleJuice) return Kind::AppleGlass;
+    if (isPomgranadeJuice) return Kind::PomegranateGlass;
+    if (isSoup) return Kind::Soup;
+    if (isPopCorn) return Kind::PopCorn;
+    return Kind::Coffee;
+}
+
+bool SideRequestMover::isFruitGlass() const {
+    const Kind k = kind();
+    return k == Kind::OrangeGlass || k == Kind::AppleGlass || k == Kind::PomegranateGlass;
+}
+
+const char* SideRequestMover::processorTagOf(Kind k) {
+    switch (k) {
+    case Kind::Juice: return "juicemaker";
+    case Kind::OrangeGlass: return "orangeJuiceMaker";
+    case Kind::AppleGlass: return "appleJuiceMaker";
+    case Kind::PomegranateGlass: return "pomgrnateJuiceMaker";
+    case Kind::Soup: return "soup";
+    case Kind::IceCream: break;
+    case Kind::Coffee:
+    case Kind::PopCorn: return "coffeeMaker";
+    }
+    return "";
+}
+
+// ---- lifecycle
+
+void SideRequestMover::awake() {
+    canGetDragged = true;
+    isFinished = false;
+    minDeliveryDistance = 1.8f;
+    const char* tag = processorTagOf(kind());
+    if (kind() == Kind::IceCream) {
+        // Each of the three ice creams has its own machine.
+        tag = isIceCream1 ? "icecreammaker1" : (isIceCream2 ? "icecreammaker2" : "icecreammaker3");
+    }
+    processorMachine = refOf(kv::findWithTag(tag));
+    if (kind() == Kind::Juice) transform().setEulerAngles({});
+    target = processorMachine;
+    if (needsProcess) {
+        KitchenInput::setActive(coffeeLabel, false);
+        KitchenInput::setActive(coffeeSmoke, false);
+    }
+    initPos = transform().position();
+    HelpingHand = refOf(kv::find("HelpHand"));
+}
+
+void SideRequestMover::start() {
+    // An ice cream is made inside its machine and processes there at once.
+    if (isIceCream()) startRoutine(processRawSideReq());
+}
+
+void SideRequestMover::update() {
+    const Kind k = kind();
+    const bool released = KitchenInput::isReleaseFrame();
+    const bool held = kv::Input::mouseButton();
+    const bool firstDragKind = k != Kind::PopCorn && k != Kind::IceCream && k != Kind::Soup;
+
+    if (released) KitchenInput::releaseLockIfReleased();
+    if (held && canGetDragged && firstDragKind) followInputPosition();
+    if (released && !needsProcess && !isFinished && firstDragKind) {
+        canGetDragged = false;
+        SideRequestsController::canDeliverSideRequest = false;
+        checkCorrectPlacement();
+        return;  // a ready item is gone or going after its one release
+    }
+    if (released && needsProcess && !isFinished && !processFlag && firstDragKind) {
+        canGetDragged = false;
+        checkCorrectPlacementOnProcessor();
+        if (!processFlag) return;  // destroyed
+    }
+    if (needsProcess && isProcessed && !KitchenInput::itemInHand() && k != Kind::IceCream && k != Kind::PopCorn)
+        manageSecondDrag();
+    if (held && (k == Kind::PopCorn || k == Kind::Soup || k == Kind::IceCream)) manageSecondDrag();
+    if (needsProcess && target && (!processFlag || isProcessed)) changeTargetsColor(target);
+}
+
+// ---- first drag and its release
+
+void SideRequestMover::followInputPosition() {
+    const kv::Vec3 p = KitchenInput::pointerPosition();
+    _Pos = {p.x + kFirstDragPose.offset.x, p.y + kFirstDragPose.offset.y, kFirstDragPose.depth};
+    transform().setPosition(_Pos);
+}
+
+void SideRequestMover::checkCorrectPlacement() {
+    isFinished = true;
+    // A ready item has no place to go back to and holds nothing: taken, it goes after the usual
+    // short delay; not taken, it goes at once, so that no stray item keeps the carried tag.
+    if (SideRequestHandOver::release(sideReqID, originalReqId) == Outcome::Served)
+        SideRequestHandOver::serve(gameObject(), kServedDestroyDelay);
+    else
+        kv::destroy(objectRef());
+}
+
+void SideRequestMover::checkCorrectPlacementOnProcessor() {
+    kv::GameObject* processor = processorMachine.get();
+    CoffeeMakerController* cm = machine(processorMachine);
+    isFinished = true;
+    if (cm && !cm->isEmpty) {
+        // The machine holds an item already: this one is thrown away.
+        kv::destroy(objectRef());
+        KitchenInput::setMaterialColor(processor, kWhite);
+        return;
+    }
+    const bool near =
+        processor && kv::Vec3::distance(processor->transform.position(), transform().position()) < minDeliveryDistance;
+    if (!near) {
+        kv::destroy(objectRef());
+        return;
+    }
+    if (!isIceCream()) transform().setParent(processorMachine);
+    seatInProcessor();
+    KitchenInput::setMaterialColor(processor, kWhite);
+    hideHandSprite();
+    startRoutine(processRawSideReq());
+}
+
+// ---- processing in the machine
+
+kv::Routine SideRequestMover::processRawSideReq() {
+    processFlag = true;
+    isProcessed = false;
+    isProcessing = true;
+    const float duration = CoffeeMakerController::processTimer;
+    if (isIceCream()) target = transform().parent();
+    if (isFruitGlass())
+        if (auto* r = gameObject().getComponent<kv::Renderer>()) r->setEnabled(false);
+    const kv::ObjectRef processor = target;
+    if (CoffeeMakerController* cm = machine(processor)) {
+        cm->isOn = true;
+        cm->isEmpty = false;
+        cm->playSfx();
+    }
+    float t = 0;
+    if (isFruitGlass()) setFruitGlassTween(true);
+    const bool coffee = kind() == Kind::Coffee;
+    if (coffee) KitchenInput::setActive(coffeeLabel, true);
+
+    while (t < 1) {
+        hideHandSprite();
+        t += kv::Time::deltaTime() / duration;
+        if (coffee)
+            if (kv::GameObject* label = coffeeLabel.get()) label->transform.setLocalScale(kv::Vec3::one() * (t / 10));
+        co_await kv::NextFrame{};
+    }
+
+    isProcessed = true;
+    isProcessing = false;
+    gameObject().tag = "sideRequest";
+    if (CoffeeMakerController* cm = machine(processor)) cm->isOn = false;
+    if (beforeAfterMat.size() > 1) setMaterial(beforeAfterMat[1]);
+    target = {};
+    if (HelpingHand) HelpHandController::stepDone(HelpingHand);
+    if (isFruitGlass()) setFruitGlassTween(false);
+    if (coffee) KitchenInput::setActive(coffeeSmoke, true);
+    if (isFruitGlass()) {
+        transform().setLocalScale(kProcessedGlassScale);
+        returnToRest();
+    }
+}
+
+// ---- pick-up and carrying to the customers
+
+void SideRequestMover::manageSecondDrag() {
+    const Kind k = kind();
+    // The item sits inside its machine's collider: the ray must pass the machine to reach it.
+    kv::GameObject* parent = (k == Kind::PopCorn || k == Kind::Soup) ? nullptr : transform().parent().get();
+    kv::BoxCollider* parentCollider = parent ? parent->getComponent<kv::BoxCollider>() : nullptr;
+    const bool parentWasOn = parentCollider && parentCollider->enabled();
+    if (parentWasOn) parentCollider->setEnabled(false);
+    kv::Vec3 screen;
+    if (KitchenInput::pressPoint(screen)) currentDragPos = screen;
+    const bool pressed = KitchenInput::pressedOn(gameObject(), "sideRequest", press);
+    if (parentWasOn) parentCollider->setEnabled(true);
+    if (!pressed || KitchenInput::itemInHand()) return;
+    KitchenInput::takeIntoHand();
+    target = {};
+    startRoutine(followInputTimeIndependent());
+}
+
+kv::Routine SideRequestMover::followInputTimeIndependent() {
+    while (true) {
+        if (!KitchenInput::itemInHand() && target) co_return;
+        SideRequestHandOver::carryStep(gameObject(), kCarryPose);
+        tmpPos = transform().position();
+        if (KitchenInput::isReleaseFrame()) break;
+        co_await kv::NextFrame{};
+    }
+    const Kind k = kind();
+    switch (SideRequestHandOver::release(sideReqID, originalReqId)) {
+    case Outcome::Served:
+        freeWhatItHeld();
+        SideRequestHandOver::serve(gameObject(), kServedDestroyDelay);
+        if (k == Kind::PopCorn) PopCornController::ServedPopCornCount += 1;
+        break;
+    case Outcome::Refused:
+        target = processorMachine;
+        notServed(!isIceCream());
+        break;
+    case Outcome::NoCustomer:
+        if (k == Kind::Soup) {
+            SideRequestHandOver::backToRest(gameObject());
+            ResetSoup();
+            break;
+        }
+        // Any other item goes back to rest too, as when nobody is close: thrown away, it would
+        // leave its machine occupied (and a popcorn box uncounted) for the rest of the level.
+        [[fallthrough]];
+    case Outcome::NoReceiver:
+        if (k != Kind::IceCream && k != Kind::PopCorn) target = processorMachine;
+        notServed(k != Kind::IceCream && k != Kind::PopCorn);
+        break;
+    }
+}
+
+void SideRequestMover::notServed(bool reparent) {
+    SideRequestHandOver::backToRest(gameObject());
+    if (reparent && processorMachine) transform().setParent(processorMachine);
+    returnToRest();
+}
+
+void SideRequestMover::freeWhatItHeld() {
+    const Kind k = kind();
+    kv::GameObject* processor = processorMachine.get();
+    if (k != Kind::PopCorn && k != Kind::Soup)
+        if (CoffeeMakerController* cm = machine(processorMachine)) cm->isEmpty = true;
+    if (k == Kind::IceCream) writeField(processor, "IceCreamMaker", "isEmpty", true);
+    if (k == Kind::Soup) {
+        // Bowls are named "Soup" followed by their place number.
+        const std::string& name = gameObject().name;
+        if (name.size() > 4 && std::isdigit(static_cast<unsigned char>(name[4]))) {
+            const size_t place = static_cast<size_t>(name[4] - '0');
+            kv::Json places = readField(processor, "SoupController", "emptyPos");
+            if (places.is_array() && place < places.size()) {
+                places[place] = true;
+                writeField(processor, "SoupController", "emptyPos", places);
+            }
+        }
+    }
+    KitchenInput::setMaterialColor(processor, kWhite);
+}
+
+void SideRequestMover::changeTargetsColor(kv::ObjectRef to) {
+    if (!KitchenInput::itemInHand()) return;
+    kv::GameObject* g = to.get();
+    if (!g) return;
+    myDistance = kv::Vec3::distance(g->transform.position(), transform().position());
+    KitchenInput::setMaterialColor(g, myDistance < minDeliveryDistance ? kNear : kWhite);
+}
+
+// ---- resting places
+
+void SideRequestMover::returnToRest() {
+    switch (kind()) {
+    case Kind::OrangeGlass: ResetOrangeJuiceGlass(); break;
+    case Kind::AppleGlass: ResetAppleJuiceGlass(); break;
+    case Kind::PomegranateGlass: ResetPomgranadeJuiceGlass(); break;
+    case Kind::PopCorn: ResetPopCorn(); break;
+    case Kind::IceCream: ResetIceCream(); break;
+    case Kind::Soup: ResetSoup(); break;
+    case Kind::Juice:
+    case Kind::Coffee: seatInProcessor(); break;
+    }
+}
+
+void SideRequestMover::seatInProcessor() {
+    if (!transform().parent()) {
+        transform().setPosition(initPos);  // no machine to sit in
+        return;
+    }
+    transform().setLocalPosition(kind() == Kind::Juice ? kSeatJuice : kSeat);
+}
+
+void SideRequestMover::placeGlass(const kv::Vec3& local) {
+    transform().setLocalPosition(local);
+    if (auto* r = gameObject().getComponent<kv::Renderer>()) r->setEnabled(true);
+}
+
+void SideRequestMover::ResetOrangeJuiceGlass() { placeGlass(kOrangeGlassPlace); }
+void SideRequestMover::ResetAppleJuiceGlass() { placeGlass(kAppleGlassPlace); }
+void SideRequestMover::ResetPomgranadeJuiceGlass() { placeGlass(kPomegranateGlassPlace); }
+
+void SideRequestMover::ResetPopCorn() {
+    kv::GameObject* popper = kv::findWithTag("popcornmaker");
+    auto* pc = popper ? popper->getComponent<PopCornController>() : nullptr;
+    if (!pc) return;
+    const std::string& name = gameObject().name;
+    const size_t place = name == "popcorn0" ? 0 : (name == "popcorn1" ? 1 : pc->createPos.size());
+    if (place < pc->createPos.size()) transform().setPosition(pc->createPos[place]);
+}
+
+void SideRequestMover::ResetIceCream() {
+    kv::Vec3 rest;
+    if (readVec3(readField(&gameObject(), "IceCreamGlass", "initPos"), rest)) transform().setPosition(rest);
+}
+
+void SideRequestMover::ResetSoup() {
+    gameObject().tag = "sideRequest";
+    transform().setPosition(initPos);
+}
+
+void SideRequestMover::setMaterial(const kv::Material& m) { KitchenInput::setMaterial(&gameObject(), m); }
+
+// ---- helpers
+
+CoffeeMakerController* SideRequestMover::machine(kv::ObjectRef m) const {
+    kv::GameObject* g = m.get();
+    return g ? g->getComponent<CoffeeMakerController>() : nullptr;
+}
+
+void SideRequestMover::hideHandSprite() {
+    if (kv::GameObject* g = HelpingHand.get())
+        if (auto* h = g->getComponent<HelpHandController>()) h->setSpriteShown(false);
+}
+
+void SideRequestMover::setFruitGlassTween(bool on) {
+    for (kv::GameObject* g = &gameObject(); g; g = g->transform.parent().get())
+        if (auto* tween = g->getComponent<kv::UITweenScale>()) {
+            tween->setEnabled(on);
+            return;
+        }
+}

@@ -1,0 +1,80 @@
+#include "themes/PopCornController.h"
+
+#include <string>
+
+#include "kitchen/SideRequestMover.h"
+#include "tutorial/HelpHandController.h"
+
+KV_REGISTER_COMPONENT(PopCornController)
+
+int PopCornController::ServedPopCornCount = 0;
+
+using PCC = PopCornController;
+
+namespace {
+// The popcorn product of the restaurant, and the box's template number.
+constexpr int kPopcornProductId = 3;
+constexpr int kPopcornSideReqId = 1;
+}  // namespace
+
+void PopCornController::bindFields(kv::FieldBinder<PopCornController>& b) {
+    b.staticField("ServedPopCornCount", &PCC::ServedPopCornCount);
+    b.field("PopCorn", &PCC::PopCorn)
+        .field("smoke", &PCC::smoke)
+        .field("burningTime", &PCC::burningTime)
+        .field("createPos", &PCC::createPos)
+        .field("isProcessing", &PCC::isProcessing)
+        .field("door", &PCC::door)
+        .field("HelpingHand", &PCC::HelpingHand)
+        .field("_popcornSound", &PCC::_popcornSound);
+    b.method("ProcessPopcornCreation", &PCC::ProcessPopcornCreation).method("playSound", &PCC::playSound);
+}
+
+void PopCornController::start() {
+    KitchenInput::setActive(door, true);
+    kv::GameObject* hand = kv::find("HelpHand");
+    HelpingHand = hand ? hand->ref() : kv::ObjectRef{};
+}
+
+void PopCornController::update() {
+    ManageClick();
+    if (ServedPopCornCount > 1) {
+        ServedPopCornCount = 0;
+        isProcessing = false;
+    }
+}
+
+void PopCornController::ManageClick() {
+    if (!KitchenInput::pressedOn(gameObject(), "popcornmaker", press)) return;
+    if (!isProcessing && !KitchenInput::itemInHand()) ProcessPopcornCreation();
+}
+
+void PopCornController::ProcessPopcornCreation() {
+    if (kv::GameObject* g = HelpingHand.get())
+        if (auto* h = g->getComponent<HelpHandController>()) h->setSpriteShown(false);
+    playSound();
+    KitchenInput::setActive(smoke, true);
+    KitchenInput::setActive(door, true);
+    isProcessing = true;
+    startRoutine(AddPopcornToStage());
+}
+
+kv::Routine PopCornController::AddPopcornToStage() {
+    co_await kv::WaitForSeconds{burningTime};
+    KitchenInput::setActive(smoke, false);
+    for (size_t i = 0; i < createPos.size(); ++i) {
+        kv::GameObject* box = kv::instantiate(PopCorn, createPos[i], {0, 180, 0}).get();
+        if (!box) break;
+        box->name = "popcorn" + std::to_string(i);
+        box->tag = "sideRequest";
+        if (auto* mover = box->getComponent<SideRequestMover>()) {
+            mover->needsProcess = true;
+            mover->isProcessed = true;
+            mover->originalReqId = kPopcornProductId;
+            mover->sideReqID = kPopcornSideReqId;
+        }
+    }
+    HelpHandController::stepDone(HelpingHand);
+}
+
+void PopCornController::playSound() { KitchenInput::playCue(gameObject(), _popcornSound); }
