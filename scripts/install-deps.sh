@@ -10,7 +10,8 @@ packages=(
   fonts-noto-color-emoji fonts-dejavu-core
   xvfb xdotool imagemagick
 )
-if [ "${1:-}" = "--fuzz" ]; then packages+=(clang); fi
+# libFuzzer and ASan for clang 14 come in libclang-rt-14-dev.
+if [ "${1:-}" = "--fuzz" ]; then packages+=(clang libclang-rt-14-dev); fi
 
 missing=()
 for p in "${packages[@]}"; do

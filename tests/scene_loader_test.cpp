@@ -8,6 +8,7 @@
 #include <map>
 
 #include "platform/assets.h"
+#include "platform/backends/sqlite_store.h"
 #include "platform/engine.h"
 #include "platform/scene_loader.h"
 #include "../fuzz/scene_input.h"
@@ -360,12 +361,16 @@ TEST(Assets, RefusesBrokenCataloguesNamingTheFileAndEntry) {
     }
 }
 
-TEST(Assets, TheGamesOwnCataloguesLoad) {
+// The game's own catalogues, and every scene of its build list, pass the loader's checks.
+TEST(Assets, EveryBuildListSceneOfTheGameLoads) {
     kv::Assets assets;
     std::string err;
     ASSERT_TRUE(assets.load(err)) << err;
     ASSERT_FALSE(assets.buildList().empty());
-    EXPECT_EQ(assets.buildList()[1], "MainScene");
+    kv::World world;
+    world.setStore(std::make_unique<kv::SqliteStore>(":memory:"));
+    kv::installSceneLoader(world, assets);
+    for (const std::string& scene : assets.buildList()) EXPECT_TRUE(world.loadSceneNow(scene, err)) << err;
 }
 
 // Every fuzzer seed (and any crash input saved there) goes through the loader as the fuzzer runs it.

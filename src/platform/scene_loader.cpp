@@ -273,8 +273,41 @@ private:
         return r;
     }
 
-    // Applies an object spec to an object: first the template it instances (recursively), then its own keys.
+    // Applies an object spec to an object: its keys and components, then its children, each time
+    // first those of the template it instances (recursively), then its own. Keys before children,
+    // so an instance's own components are attached (and woken) before the template's children.
     void applySpec(GameObject& go, const Json& spec, const std::string& file, const std::string& place,
+                   std::vector<std::string>& chain) {
+        applyKeys(go, spec, file, place, chain);
+        applyChildren(go, spec, file, place, chain);
+    }
+
+    // The template an object spec instances, or null (reported) when it is missing or in a cycle.
+    const Spec* instanced(const Json& spec, const std::string& file, const std::string& place,
+                          const std::vector<std::string>& chain) {
+        auto inst = spec.find("instance");
+        if (inst == spec.end()) return nullptr;
+        if (!inst->is_string()) {
+            fail(file, place, "instance: expected a template name, got " + inst->dump());
+            return nullptr;
+        }
+        const std::string& t = inst->get_ref<const std::string&>();
+        auto it = templates_.find(t);
+        if (it == templates_.end()) {
+            fail(file, place, "instance: no template \"" + t + "\"");
+            return nullptr;
+        }
+        for (const std::string& c : chain) {
+            if (c != t) continue;
+            std::string cycle;
+            for (const std::string& s : chain) cycle += s + " -> ";
+            fail(file, place, "instance: template cycle " + cycle + t);
+            return nullptr;
+        }
+        return &it->second;
+    }
+
+    void applyKeys(GameObject& go, const Json& spec, const std::string& file, const std::string& place,
                    std::vector<std::string>& chain) {
         static const std::set<std::string> known = {"name",  "tag",   "layer",      "active",   "position",
                                                      "rotation", "scale", "components", "children", "instance"};
@@ -282,7 +315,15 @@ private:
             if (!isNote(it.key()) && !known.count(it.key()))
                 fail(file, place, "unknown key \"" + it.key() + "\"");
 
-        if (auto inst = spec.find("instance"); inst != spec.end()) applyInstance(go, *inst, file, place, chain);
+        if (const Spec* t = instanced(spec, file, place, chain)) {
+            const std::string& name = spec["instance"].get_ref<const std::string&>();
+            auto& alias = aliases_[go.ref().index];
+            if (alias.first != go.ref().generation) alias = {go.ref().generation, {}};
+            alias.second.push_back(name);
+            chain.push_back(name);
+            applyKeys(go, *t->json, *t->file, "template:" + name, chain);
+            chain.pop_back();
+        }
 
         std::string name;
         if (spec.contains("name") && objectName(spec, file, place, name)) go.name = name;
@@ -308,40 +349,23 @@ private:
         applyVec3(spec, "rotation", file, place, go, &Transform::setLocalEulerAngles);
         applyVec3(spec, "scale", file, place, go, &Transform::setLocalScale);
         if (auto comps = spec.find("components"); comps != spec.end()) applyComponents(go, *comps, file, place);
-        if (auto kids = spec.find("children"); kids != spec.end()) {
-            if (!kids->is_array()) {
-                fail(file, place, "children: expected a list of objects, got " + kids->dump());
-                return;
-            }
-            for (const Json& child : *kids) buildObject(child, file, place, go.ref(), go.isTemplate(), chain);
-        }
     }
 
-    void applyInstance(GameObject& go, const Json& inst, const std::string& file, const std::string& place,
+    void applyChildren(GameObject& go, const Json& spec, const std::string& file, const std::string& place,
                        std::vector<std::string>& chain) {
-        if (!inst.is_string()) {
-            fail(file, place, "instance: expected a template name, got " + inst.dump());
+        if (const Spec* t = instanced(spec, file, place, chain)) {  // problems were told by applyKeys
+            const std::string& name = spec["instance"].get_ref<const std::string&>();
+            chain.push_back(name);
+            applyChildren(go, *t->json, *t->file, "template:" + name, chain);
+            chain.pop_back();
+        }
+        auto kids = spec.find("children");
+        if (kids == spec.end()) return;
+        if (!kids->is_array()) {
+            fail(file, place, "children: expected a list of objects, got " + kids->dump());
             return;
         }
-        const std::string& t = inst.get_ref<const std::string&>();
-        auto it = templates_.find(t);
-        if (it == templates_.end()) {
-            fail(file, place, "instance: no template \"" + t + "\"");
-            return;
-        }
-        for (const std::string& c : chain) {
-            if (c != t) continue;
-            std::string cycle;
-            for (const std::string& s : chain) cycle += s + " -> ";
-            fail(file, place, "instance: template cycle " + cycle + t);
-            return;
-        }
-        auto& alias = aliases_[go.ref().index];
-        if (alias.first != go.ref().generation) alias = {go.ref().generation, {}};
-        alias.second.push_back(t);
-        chain.push_back(t);
-        applySpec(go, *it->second.json, *it->second.file, "template:" + t, chain);
-        chain.pop_back();
+        for (const Json& child : *kids) buildObject(child, file, place, go.ref(), go.isTemplate(), chain);
     }
 
     void applyVec3(const Json& spec, const char* key, const std::string& file, const std::string& place, GameObject& go,
