@@ -31,7 +31,10 @@ fuzz:
 	@scripts/install-deps.sh --fuzz
 	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_TESTS=OFF -DKV_FUZZ=ON
 	cmake --build build-fuzz -j $(JOBS)
-	./build-fuzz/fuzz_scene_loader -max_total_time=$${FUZZ_SECONDS:-60} fuzz/corpus
+	@# New inputs go to a scratch corpus (the seeds in fuzz/corpus stay as committed); a crash input is
+	@# saved as build-fuzz/crash-*: copy it into fuzz/corpus once fixed, so the replay test keeps it.
+	mkdir -p build-fuzz/corpus
+	./build-fuzz/fuzz_scene_loader -max_total_time=$${FUZZ_SECONDS:-60} -artifact_prefix=build-fuzz/ build-fuzz/corpus fuzz/corpus
 
 clean:
 	rm -rf build build-bench build-fuzz
