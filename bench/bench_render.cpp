@@ -96,8 +96,8 @@ void buildBusyKitchen(kv::World& w) {
         addRenderer(w, "barBack", {x, 3.2f, 0}, {2.f, 0.14f, 1}, 7);
         addRenderer(w, "barFill", {x - 0.3f, 3.2f, -0.1f}, {1.4f, 0.1f, 1}, 8);
     }
-    for (int i = 0; i < 30; ++i)  // loose items on the counter and in hand
-        addRenderer(w, wishes[i % 6], {-8.f + 0.55f * i, -0.1f + 0.2f * (i % 3), -0.5f}, {0.6f, 0.6f, 1}, 9,
+    for (int i = 0; i < 56; ++i)  // loose items on the counter, in racks and in hand
+        addRenderer(w, wishes[i % 6], {-8.f + 0.57f * (i % 28), -0.1f + 0.2f * (i % 3) + 1.1f * (i / 28), -0.5f}, {0.6f, 0.6f, 1}, 9,
                     {1, 1, 1, i % 4 ? 1.f : 0.5f});
     for (int t = 0; t < 3; ++t) {
         kv::ObjectRef o = w.create("Money");

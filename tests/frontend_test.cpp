@@ -11,6 +11,7 @@
 
 #include "platform/art_catalogue.h"
 #include "platform/assets.h"
+#include "platform/fields.h"
 #include "platform/sound_synth.h"
 
 #if KV_HAVE_SDL
@@ -128,22 +129,44 @@ TEST(ArtCatalogue, RefusesMalformedLooksNamingThem) {
     EXPECT_NEAR(cat.find("b")->parts[0].color.a, 128 / 255.f, 1e-6);
 }
 
-// Look names in scene files: values of keys that name a look, sprite or texture ("look",
-// "sprite", "texture", "moodTexture", "afterSprite", ...), as strings or lists of strings.
+// Look names in scene files: the string fields (and string lists) of components whose names end in
+// look, sprite or texture ("look", "sprite", "moodTexture", "afterSprite"), and the textures of
+// materials, inline or in materials.json. The field registry tells names from object references.
+void addNames(const kv::Json& v, const std::string& file, std::set<std::pair<std::string, std::string>>& out) {
+    if (v.is_string() && !v.get<std::string>().empty()) out.insert({v.get<std::string>(), file});
+    if (v.is_array())
+        for (const kv::Json& x : v) addNames(x, file, out);
+}
+
+void addTextures(const kv::Json& v, const std::string& file, std::set<std::pair<std::string, std::string>>& out) {
+    if (v.is_object() && v.contains("texture")) addNames(v["texture"], file, out);
+    if (v.is_array())
+        for (const kv::Json& x : v) addTextures(x, file, out);
+}
+
 void collectLookNames(const kv::Json& j, const std::string& file, std::set<std::pair<std::string, std::string>>& out) {
     static const std::regex lookKey(".*([Ll]ook|[Ss]prite|[Tt]exture)s?$");
-    if (j.is_object()) {
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            if (!it.key().empty() && it.key()[0] != '_' && std::regex_match(it.key(), lookKey)) {
-                if (it->is_string() && !it->get<std::string>().empty()) out.insert({it->get<std::string>(), file});
-                if (it->is_array())
-                    for (const kv::Json& v : *it)
-                        if (v.is_string() && !v.get<std::string>().empty()) out.insert({v.get<std::string>(), file});
-            }
-            collectLookNames(*it, file, out);
-        }
-    } else if (j.is_array()) {
+    if (j.is_array()) {
         for (const kv::Json& v : j) collectLookNames(v, file, out);
+        return;
+    }
+    if (!j.is_object()) return;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (it.key() != "components" || !it->is_object()) {
+            collectLookNames(*it, file, out);
+            continue;
+        }
+        for (auto c = it->begin(); c != it->end(); ++c) {
+            const kv::ClassInfo* cls = kv::ClassRegistry::instance().find(c.key());
+            if (!c->is_object()) continue;
+            for (auto f = c->begin(); f != c->end(); ++f) {
+                const kv::FieldInfo* field = cls ? cls->field(f.key()) : nullptr;
+                const std::string type = field ? field->type : "";
+                if (type == "material" || type == "list of material") addTextures(*f, file, out);
+                else if ((type == "string" || type == "list of string" || !field) && std::regex_match(f.key(), lookKey))
+                    addNames(*f, file, out);
+            }
+        }
     }
 }
 
@@ -166,6 +189,8 @@ TEST(ArtCatalogue, HasEveryLookTheScenesAndMaterialsName) {
         }
     }
     for (const std::string& f : files) collectLookNames(readAssetFile(f), f, names);
+    for (const auto& [name, material] : readAssetFile("materials.json")["materials"].items())
+        addTextures(material, "materials.json", names);
     collectLookNames(readAssetFile("../tests/fixtures/scenes/frontend_fixture.json"), "frontend_fixture.json", names);
     EXPECT_GT(names.size(), 5u);
     for (const auto& [name, file] : names) EXPECT_TRUE(cat.has(name)) << file << ": no look \"" << name << "\"";
