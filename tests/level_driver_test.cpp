@@ -220,7 +220,9 @@ TEST_F(LevelDriver, TutorialLevel) {
     for (int f = 0; f < 50 * 120 && !MainGameController::gameIsFinished; ++f) {
         world.step();
         for (CustomerController* other : customers()) {
-            if (other->isOnSeat) EXPECT_EQ(other->mySeat, 1);
+            if (other->isOnSeat) {
+                EXPECT_EQ(other->mySeat, 1);
+            }
             if (other->isAbleToRecieve && !other->isLeaving) serveAll(*other);
         }
     }
