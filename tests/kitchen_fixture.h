@@ -60,6 +60,12 @@ protected:
         EXPECT_NE(g, nullptr) << name;
         return *g;
     }
+    // A child (or "a/b" path) below a named object; found whether active or not.
+    kv::GameObject& child(const std::string& parent, const std::string& path) {
+        kv::GameObject* g = obj(parent).transform.find(path);
+        EXPECT_NE(g, nullptr) << parent << "/" << path;
+        return *g;
+    }
     kv::Vec3 at(const std::string& name) { return obj(name).transform.position(); }
     int count(const std::string& name) { return static_cast<int>(world.findAllNamed(name).size()); }
 

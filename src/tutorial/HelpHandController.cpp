@@ -1,5 +1,7 @@
 #include "tutorial/HelpHandController.h"
 
+#include "platform/ui.h"
+
 KV_REGISTER_COMPONENT(HelpHandController)
 
 bool HelpHandController::isThisTutorial = false;
@@ -231,6 +233,22 @@ void HelpHandController::hideWhileWaiting(kv::ObjectRef hand) {
         if (auto* h = g->getComponent<HelpHandController>()) h->setSpriteShown(false);
 }
 
-void HelpHandController::setSpriteShown(bool shown) { spriteShown_ = shown; }
-bool HelpHandController::spriteShown() const { return spriteShown_; }
-void HelpHandController::startLoop() {}
+void HelpHandController::setSpriteShown(bool shown) {
+    if (auto* sprite = gameObject().getComponent<kv::UISprite>()) sprite->setEnabled(shown);
+}
+
+bool HelpHandController::spriteShown() const {
+    auto* sprite = gameObject().getComponent<kv::UISprite>();
+    return sprite && sprite->enabled();
+}
+
+void HelpHandController::startLoop() {
+    auto* tween = gameObject().getComponent<kv::UITweenPosition>();
+    if (!tween) return;
+    tween->style = kv::TweenLoop::Restart;
+    tween->from = movementFrom;
+    tween->to = movementTo;
+    tween->duration = movementTime;
+    tween->resetToBeginning();
+    tween->playForward();
+}

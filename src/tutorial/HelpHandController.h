@@ -95,7 +95,7 @@ public:
     void DesableSandwithIngredients();
     void DesableTeaPot();
 
-    // The hand's picture on or off (its UI sprite's enabled flag).
+    // The hand's picture on or off (the enabled flag of its UISprite; it loops with its UITweenPosition).
     void setSpriteShown(bool shown);
     bool spriteShown() const;
 
@@ -113,5 +113,4 @@ private:
     void runSteps(const DishSteps& dish);
     void advance();
     void startLoop();
-    bool spriteShown_ = false;  // stands in for the sprite until the hand has a UI sprite
 };
