@@ -285,6 +285,9 @@ void MainGameController::Init() {
     gameIsFinished = false;
     seconds = minutes = 0;
 
+    // A play scene opened without a level button (a script, --scene) has no level chosen yet:
+    // it plays the theme's first level rather than an empty one that ends at once.
+    if (Globals::currentLavel < 1) Globals::currentLavel = 1;
     currentLevel = Globals::currentLavel;
     // The level buttons build the theme's product table before loading the scene; a scene opened
     // any other way (a script, a replay after a fresh start) builds it here, or its customers would
