@@ -4,6 +4,7 @@
 #include "level/MainGameController.h"
 #include "level/PauseManager.h"
 #include "level/PausePanelController.h"
+#include "level_fixture.h"
 #include "platform/ui.h"
 #include "screens_fixture.h"
 
@@ -187,6 +188,49 @@ TEST_F(PausePanelTest, OpeningReadsTheStoredSoundState) {
     open();
     EXPECT_FALSE(Globals::isSoundOn);
     EXPECT_EQ(soundSprite(), "SoundOffIcon");
+}
+
+}  // namespace
+
+// ---- the pause button of a real play scene
+
+namespace {
+
+class PauseInLevelTest : public LevelWorld {
+protected:
+    void tapObject(const char* name) {
+        kv::GameObject* g = kv::find(name);
+        ASSERT_NE(g, nullptr) << name;
+        kv::Rect r;
+        ASSERT_TRUE(kv::uiScreenRect(*g, r)) << name;
+        world.input().queue({kv::InputEvent::Kind::MouseDown, r.centre(), ""});
+        world.step();
+        world.input().queue({kv::InputEvent::Kind::MouseUp, r.centre(), ""});
+        world.step();
+    }
+    bool panelShown() { return driver().pausePanel->activeSelf(); }
+};
+
+TEST_F(PauseInLevelTest, IgnoredDuringTheIntroAndAfterTheEnd) {
+    play("ThemeSeaBeach", 2, 2);
+    seconds(2);
+    tapObject("PauseButton");
+    EXPECT_FALSE(panelShown());
+    EXPECT_EQ(world.time().timeScale, 1);
+
+    seconds(4);
+    tapObject("PauseButton");
+    EXPECT_TRUE(panelShown());
+    EXPECT_LT(world.time().timeScale, 0.001f);
+    tapObject("ResumeButton");
+    EXPECT_FALSE(panelShown());
+    EXPECT_EQ(world.time().timeScale, 1);
+
+    ASSERT_TRUE(until([] { return MainGameController::gameIsFinished; }, 120));
+    driver().OnPauseButtonClicked();  // the button itself is hidden with the HUD by now
+    frames(1);
+    EXPECT_FALSE(panelShown());
+    EXPECT_EQ(world.time().timeScale, 1);
 }
 
 }  // namespace
