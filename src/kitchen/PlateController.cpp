@@ -127,6 +127,9 @@ kv::Routine PlateController::createDeliveryPackage() {
             if (auto* cc = c->getComponent<CustomerController>()) cc->deliveryPlate = objectRef();
 
         if (KitchenInput::isReleaseFrame()) {
+            // The finger is up: the plate is out of the hand whatever happens to it now (the
+            // lock was taken again above, after this frame's updates had cleared it).
+            IngredientsController::itemIsInHand = false;
             // The later of several close customers gets the plate.
             CustomerController* receiver = nullptr;
             for (kv::GameObject* c : customers)
