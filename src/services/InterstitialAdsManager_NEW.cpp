@@ -9,7 +9,8 @@ void InterstitialAdsManager_NEW::bindFields(kv::FieldBinder<InterstitialAdsManag
 }
 
 void InterstitialAdsManager_NEW::awake() {
-    if (_Interstitial_Ads_Manager) {
+    // A handle kept from an earlier run of the world may name this very object again.
+    if (auto* existing = _Interstitial_Ads_Manager.get(); existing && existing != this) {
         world().destroyImmediate(objectRef());
         return;
     }

@@ -9,7 +9,8 @@ void RewardedAdsManager::bindFields(kv::FieldBinder<RewardedAdsManager>& b) {
 }
 
 void RewardedAdsManager::awake() {
-    if (_Rewarded_Ads_Manager) {
+    // A handle kept from an earlier run of the world may name this very object again.
+    if (auto* existing = _Rewarded_Ads_Manager.get(); existing && existing != this) {
         world().destroyImmediate(objectRef());
         return;
     }
