@@ -7,8 +7,8 @@
 
 void FallingStarController::bindFields(kv::FieldBinder<FallingStarController>& b) {
     b.field("CongoSprite", &FallingStarController::CongoSprite).field("itemList", &FallingStarController::itemList);
-    b.method("EnableCongratulations", &FallingStarController::EnableCongratulationsByName)
-        .method("StartFallingStar", &FallingStarController::StartFallingStarByName)
+    b.method("EnableCongratulations", &FallingStarController::beginCongratulations)
+        .method("StartFallingStar", &FallingStarController::beginFallingStars)
         .method("OnHomeClicked", &FallingStarController::OnHomeClicked);
 }
 

@@ -20,8 +20,9 @@ public:
 
     void start() override;
 
-    void EnableCongratulationsByName() { startRoutine(EnableCongratulations()); }
-    void StartFallingStarByName() { startRoutine(StartFallingStar()); }
+    // The two routines, started by name (scene bindings) as well as before the first frame.
+    void beginCongratulations() { startRoutine(EnableCongratulations()); }
+    void beginFallingStars() { startRoutine(StartFallingStar()); }
     void OnHomeClicked();
 
     kv::Routine EnableCongratulations();
