@@ -350,7 +350,7 @@ void SideRequestMover::freeWhatItHeld() {
             const size_t place = static_cast<size_t>(name[4] - '0');
             kv::Json places = readField(processor, "SoupController", "emptyPos");
             if (places.is_array() && place < places.size()) {
-                places[place] = true;
+                places[place] = places[place].is_number() ? kv::Json(1) : kv::Json(true);  // free again
                 writeField(processor, "SoupController", "emptyPos", places);
             }
         }
