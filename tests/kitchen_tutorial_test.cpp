@@ -63,4 +63,19 @@ TEST_F(TutorialHand, CheeseHotDogStartsWithTheHotDogsFirstStep) {
     EXPECT_FALSE(pressable("WhiteSauce"));
 }
 
+TEST_F(TutorialHand, ServedTutorialFreesTheKitchen) {
+    // Once the tutorial dish is served the hand is hidden and the level goes on with more customers:
+    // every dispenser can be tapped again, and the presenter's start button pressed once more
+    // (it comes back with each customer) gates nothing.
+    load(1, 1, true);
+    hand().DesableBurgerIngredients();
+    start("burger", &HelpHandController::BurgerTutorial);
+    HelpHandController& hidden = hand();
+    obj("HelpHand").setActive(false);
+    for (const char* d : {"BunDispenser", "PattyDispenser", "TomatoDispenser", "LettuceDispenser", "TopBunDispenser"})
+        EXPECT_TRUE(pressable(d)) << d;
+    hidden.BurgerTutorial();
+    EXPECT_TRUE(pressable("PattyDispenser"));
+}
+
 }  // namespace

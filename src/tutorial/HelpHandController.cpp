@@ -104,6 +104,8 @@ void HelpHandController::AddMovement(float fromX, float fromY, float fromZ, floa
 }
 
 void HelpHandController::runSteps(const DishSteps& dish) {
+    // A hidden hand belongs to a finished tutorial: it points at nothing and gates nothing.
+    if (!gameObject().activeInHierarchy()) return;
     const size_t k = static_cast<size_t>(currentStep < 1 ? 1 : currentStep);
     switch (dish.gating) {
     case Gating::EachStep: {
@@ -137,7 +139,15 @@ void H::BurgerTutorial() { runSteps({&H::burgerPositionsFrom, &H::burgerPosition
 void H::CheesBurgerTutorial() {
     runSteps({&H::cheesBurgerPositionsFrom, &H::cheesBurgerPositionsTo, Gating::EachStep, &H::cheesBurgerIngredients});
 }
-void H::HotDogTutorial() { runSteps({&H::hotdogPositionFrom, &H::hotdogPositionTo, Gating::EachStep, &H::hotDogIngredients}); }
+void H::HotDogTutorial() {
+    // The cheese hot dog borrows the hot dog's first step only; shown again later (the presenter's
+    // start button pressed once more), its own lists go on.
+    if (itemName == "cheeshotdog" && currentStep > 1) {
+        CheesHotDogTutorial();
+        return;
+    }
+    runSteps({&H::hotdogPositionFrom, &H::hotdogPositionTo, Gating::EachStep, &H::hotDogIngredients});
+}
 void H::CheesHotDogTutorial() {
     runSteps({&H::cheesHotdogPositionFrom, &H::cheesHotdogPositionTo, Gating::EachStep, &H::cheesHotDogIngredients});
 }
@@ -207,6 +217,16 @@ void H::DesableFish2Ingredients() { disableAll(fish2Ingredients); }
 void H::DesableJuiceIngredients() { disableAll(juiceIngredients); }
 void H::DesableSandwithIngredients() { disableAll(sandwitchIngredients); }
 void H::DesableTeaPot() { setColliderEnabled(teaObject, false); }
+
+void HelpHandController::onDisable() {
+    // The hand is hidden once the tutorial dish has been served: the rest of the level is played
+    // freely, so every ingredient the tutorial held back can be tapped again.
+    for (auto list : {&H::burgerIngredients, &H::cheesBurgerIngredients, &H::hotDogIngredients,
+                      &H::cheesHotDogIngredients, &H::fish1Ingredients, &H::fish2Ingredients, &H::juiceIngredients,
+                      &H::sandwitchIngredients})
+        for (kv::ObjectRef o : this->*list) setColliderEnabled(o, true);
+    setColliderEnabled(teaObject, true);
+}
 
 void HelpHandController::advance() {
     currentStep += 1;

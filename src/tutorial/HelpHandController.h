@@ -54,6 +54,8 @@ public:
 
     static void bindFields(kv::FieldBinder<HelpHandController>& b);
 
+    void onDisable() override;
+
     // Starts the hand's looping movement from one point to another over `time` seconds.
     void AddMovement(float fromX, float fromY, float fromZ, float toX, float toY, float toZ, float time);
     // Shows the current step of the running tutorial (dispatches on itemName).
