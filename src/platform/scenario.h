@@ -22,9 +22,10 @@
 // @"Play Button". TARGET is a selector (the object's screen point, see screenPointOf) or X,Y in
 // world coordinates. PATH is scene, frame, time, store:KEY, static:CLASS.FIELD, SELECTOR.active,
 // SELECTOR.tag, SELECTOR.name, SELECTOR.position, SELECTOR.COMPONENT.FIELD, count:tag:TAG,
-// count:name:NAME or exists:NAME. In a PATH a selector that finds no active object falls back to
-// an inactive one, so `@Panel.active == false` can be checked; an object that does not exist at
-// all reads as null.
+// count:name:NAME or exists:NAME; counting and `exists` see active objects only, as finding by
+// name and tag does. In a PATH a selector that finds no active object falls back to an inactive
+// one, so `@Panel.active == false` can be checked; an object that does not exist at all reads as
+// null. `load` takes a scene name or a scene file path (relative to the working directory).
 //
 // Input goes through InputState::queue before each frame, so the game sees exactly the events a
 // player's touches would make. The whole script is checked before its first command runs.
