@@ -1,0 +1,141 @@
+#include "app/autoplay_side.h"
+
+#include <vector>
+
+#include "customers/CustomerController.h"
+#include "kitchen/KitchenStations.h"
+#include "kitchen/SideRequestMover.h"
+#include "kitchen/SideRequestsController.h"
+#include "platform/engine.h"
+#include "themes/PopCornController.h"
+
+namespace AutoplaySide {
+
+namespace {
+
+// A customer that can take something now, and what it still wants.
+struct Waiting {
+    CustomerController* customer;
+    std::vector<int> wants;
+};
+
+std::vector<Waiting> waitingCustomers(kv::World& world) {
+    std::vector<Waiting> out;
+    for (kv::GameObject* g : world.findAllWithTag("customer")) {
+        auto* c = g->getComponent<CustomerController>();
+        if (!c || !c->isOnSeat || !c->isAbleToRecieve || c->isLeaving) continue;
+        Waiting w{c, {}};
+        for (int need : c->customerNeeds)
+            if (need >= 0) w.wants.push_back(need);
+        if (!w.wants.empty()) out.push_back(w);
+    }
+    return out;
+}
+
+bool wants(const Waiting& w, int product) {
+    for (int p : w.wants)
+        if (p == product) return true;
+    return false;
+}
+
+int wantedCount(const std::vector<Waiting>& waiting, int product) {
+    int n = 0;
+    for (const Waiting& w : waiting)
+        for (int p : w.wants) n += p == product;
+    return n;
+}
+
+// Where the finger lets go so that the carried item (below left of the finger) lies on the
+// customer. Customers sit 3.5 apart, so only that customer is close enough.
+kv::Vec3 handOverPoint(const CustomerController& c) { return c.transform().position() + kv::Vec3{0.5f, 0.5f, 0}; }
+
+struct Items {
+    std::vector<SideRequestMover*> resting;  // processed or made ready, waiting to be carried
+    std::vector<SideRequestMover*> onTheWay; // raw items being processed
+};
+
+Items singleItems(kv::World& world) {
+    Items out;
+    for (kv::GameObject* g : world.findAllWithTag("sideRequest"))
+        if (auto* m = g->getComponent<SideRequestMover>(); m && m->isProcessed) out.resting.push_back(m);
+    for (kv::GameObject* g : world.findAllWithTag("rawSideRequest"))
+        if (auto* m = g->getComponent<SideRequestMover>(); m && m->isProcessing) out.onTheWay.push_back(m);
+    return out;
+}
+
+int countFor(const std::vector<SideRequestMover*>& items, int product) {
+    int n = 0;
+    for (const SideRequestMover* m : items) n += m->originalReqId == product;
+    return n;
+}
+
+std::optional<Gesture> carryToCustomer(const Items& items, const std::vector<Waiting>& waiting) {
+    for (SideRequestMover* m : items.resting)
+        for (const Waiting& w : waiting)
+            if (wants(w, m->originalReqId))
+                return Gesture{Gesture::Kind::Drag, m->transform().position(), handOverPoint(*w.customer)};
+    return std::nullopt;
+}
+
+std::optional<Gesture> startPopcorn(kv::World& world, const Items& items, const std::vector<Waiting>& waiting) {
+    kv::GameObject* g = world.findWithTag("popcornmaker");
+    auto* popper = g ? g->getComponent<PopCornController>() : nullptr;
+    if (!popper || popper->isProcessing) return std::nullopt;
+    constexpr int kPopcornProduct = 3;  // the product the machine's boxes serve
+    if (wantedCount(waiting, kPopcornProduct) <= countFor(items.resting, kPopcornProduct)) return std::nullopt;
+    return Gesture{Gesture::Kind::Tap, g->transform.position(), {}};
+}
+
+// The machine a station's items are processed in: found by the tag of the item's kind.
+kv::GameObject* machineOf(kv::World& world, const SideRequestsController& station) {
+    const int index = station.sideReqID - 1;
+    if (index < 0 || index >= static_cast<int>(station.sideRequestsArray.size())) return nullptr;
+    kv::GameObject* tpl = station.sideRequestsArray[index].get();
+    auto* item = tpl ? tpl->getComponent<SideRequestMover>() : nullptr;
+    if (!item) return nullptr;
+    return world.findWithTag(SideRequestMover::processorTagOf(item->kind()));
+}
+
+std::optional<Gesture> fillMachine(kv::World& world, const Items& items, const std::vector<Waiting>& waiting) {
+    for (kv::GameObject* g : world.findAllWithTag("sideRequest")) {
+        auto* station = g->getComponent<SideRequestsController>();
+        if (!station || !station->needsProcess || !station->canCreate) continue;
+        const int product = station->originalId;
+        const int coming = countFor(items.resting, product) + countFor(items.onTheWay, product);
+        if (wantedCount(waiting, product) <= coming) continue;
+        kv::GameObject* machine = machineOf(world, *station);
+        auto* cm = machine ? machine->getComponent<CoffeeMakerController>() : nullptr;
+        if (!cm || !cm->isEmpty) continue;
+        // The item is carried above left of the finger: let go below right of the machine.
+        return Gesture{Gesture::Kind::Drag, g->transform.position(), machine->transform.position() + kv::Vec3{0.5f, -0.5f, 0}};
+    }
+    return std::nullopt;
+}
+
+// A station of ready items (the juice jug): the item is in the hand at once, above left of the
+// finger, so the finger lets go below right of the customer.
+std::optional<Gesture> handOutReady(kv::World& world, const std::vector<Waiting>& waiting) {
+    for (kv::GameObject* g : world.findAllWithTag("sideRequest")) {
+        auto* station = g->getComponent<SideRequestsController>();
+        if (!station || station->needsProcess || !station->canCreate) continue;
+        for (const Waiting& w : waiting)
+            if (wants(w, station->originalId))
+                return Gesture{Gesture::Kind::Drag, g->transform.position(),
+                               w.customer->transform().position() + kv::Vec3{0.5f, -0.5f, 0}};
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Gesture> nextStep(kv::World& world) {
+    const std::vector<Waiting> waiting = waitingCustomers(world);
+    if (waiting.empty()) return std::nullopt;
+    const Items items = singleItems(world);
+    if (auto g = carryToCustomer(items, waiting)) return g;
+    if (auto g = startPopcorn(world, items, waiting)) return g;
+    if (auto g = fillMachine(world, items, waiting)) return g;
+    return handOutReady(world, waiting);
+}
+
+}  // namespace AutoplaySide

@@ -1,0 +1,28 @@
+// What the autoplayer knows about single items (coffee, juices, fruit glasses, popcorn, soup, ice
+// cream): which gesture moves a seated customer's single-item wish forward. The autoplayer asks
+// for the next gesture whenever its hand is free and plays it through the input layer, as a
+// player's finger would.
+#pragma once
+#include <optional>
+
+#include "platform/math.h"
+
+namespace kv {
+class World;
+}
+
+namespace AutoplaySide {
+
+struct Gesture {
+    enum class Kind { Tap, Drag } kind = Kind::Tap;
+    kv::Vec3 from;  // world points; a tap uses `from` only
+    kv::Vec3 to;
+};
+
+// The next useful gesture, in this order: carry a resting item to a customer who wants it; start
+// the popcorn machine when boxes are wanted and none wait; take a raw item from its station into
+// its free machine when a seated customer wants that product and none is ready or on its way;
+// hand out a ready item from a station that makes them (a shop extra). Nothing when no single item is wanted or every machine is busy.
+std::optional<Gesture> nextStep(kv::World& world);
+
+}  // namespace AutoplaySide
