@@ -15,6 +15,8 @@ constexpr int kShapeMinPixels = 32, kShapeMaxPixels = 512, kShapeStartPixels = 1
 constexpr int kEmojiPointSize = 109;       // the font's one bitmap size, about 136 x 128
 constexpr int kTextSizes[] = {16, 24, 32, 48, 64, 96};
 constexpr uint64_t kTextKeepFrames = 120;  // a text texture unused this long is freed
+constexpr size_t kMaxShapes = 600;        // shape pictures at all the sizes, proportions and tints shown
+constexpr size_t kMaxSolids = 12;          // screen-sized textures for see-through fills, one per colour
 
 bool fileExists(const std::string& p) { return std::ifstream(p).good(); }
 
@@ -111,6 +113,13 @@ float shapeDistance(ShapeKind kind, float px, float py, float hx, float hy, floa
     return 0;
 }
 
+// The size of the box around a part turned by its angle.
+Vec2 turnedBox(const LookPart& p) {
+    if (p.angle == 0) return p.size;
+    const float rad = p.angle * 3.14159265f / 180.f, c = std::fabs(std::cos(rad)), s = std::fabs(std::sin(rad));
+    return {p.size.x * c + p.size.y * s, p.size.x * s + p.size.y * c};
+}
+
 }  // namespace
 
 std::string emojiFontPath() {
@@ -131,6 +140,7 @@ ArtTextures::~ArtTextures() {
         for (SDL_Texture* t : m.levels) SDL_DestroyTexture(t);
     for (auto& [k, t] : shapes_) SDL_DestroyTexture(t);
     for (auto& [k, e] : texts_) SDL_DestroyTexture(e.texture);
+    for (auto& [k, t] : solids_) SDL_DestroyTexture(t);
     if (emojiFont_) TTF_CloseFont(emojiFont_);
     for (auto& [k, f] : textFonts_) TTF_CloseFont(f);
 }
@@ -216,33 +226,39 @@ bool ArtTextures::makeEmoji(const std::string& emoji, std::string& err) {
 
 std::string ArtTextures::shapeKey(const LookPart& p, int pixels) {
     char buf[256];
-    std::snprintf(buf, sizeof buf, "%d %d %.3f %.3f %.3f %.3f %.3f %.3f %.3f %.3f %.3f %.3f %.3f %.3f", static_cast<int>(p.shape), pixels,
-                  p.size.x, p.size.y, p.radius, p.outline, p.color.r, p.color.g, p.color.b, p.color.a, p.outlineColor.r,
+    std::snprintf(buf, sizeof buf, "%d %d %.2f %.3f %.3f %.3f %.3f %.3f %.3f %.3f %.3f %.3f %.3f %.3f %.3f", static_cast<int>(p.shape),
+                  pixels, p.angle, p.size.x, p.size.y, p.radius, p.outline, p.color.r, p.color.g, p.color.b, p.color.a, p.outlineColor.r,
                   p.outlineColor.g, p.outlineColor.b, p.outlineColor.a);
     return buf;
 }
 
 SDL_Texture* ArtTextures::makeShape(const LookPart& part, float shownPixels) {
-    // A plain rectangle is a fill, no texture.
-    if (part.shape == ShapeKind::Rect && part.outline <= 0) return nullptr;
+    // A plain upright rectangle is a fill, no texture.
+    if (part.shape == ShapeKind::Rect && part.outline <= 0 && part.angle == 0) return nullptr;
     int pixels = kShapeMinPixels;
     while (pixels < shownPixels && pixels < kShapeMaxPixels) pixels *= 2;
     const std::string key = shapeKey(part, pixels);
     if (auto it = shapes_.find(key); it != shapes_.end()) return it->second;
 
-    const float scale = pixels / std::max(part.size.x, part.size.y);
-    int w = std::max(4, static_cast<int>(std::lround(part.size.x * scale)));
-    int h = std::max(4, static_cast<int>(std::lround(part.size.y * scale)));
+    // A turned shape is made turned, in its bounding box: turned copies are slow in the software renderer.
+    const Vec2 box = turnedBox(part);
+    const float scale = pixels / std::max(box.x, box.y);
+    int w = std::max(4, static_cast<int>(std::lround(box.x * scale)));
+    int h = std::max(4, static_cast<int>(std::lround(box.y * scale)));
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return nullptr;
-    const float hx = w / 2.f, hy = h / 2.f, minSide = static_cast<float>(std::min(w, h));
+    const float hx = std::max(2.f, part.size.x * scale / 2), hy = std::max(2.f, part.size.y * scale / 2);
+    const float minSide = 2 * std::min(hx, hy);
+    const float rad = -part.angle * 3.14159265f / 180.f, cs = std::cos(rad), sn = std::sin(rad);
     const float radius = part.radius * minSide, outline = part.outline * minSide;
     const Color& f = part.color;
     const Color& o = part.outlineColor;
     for (int y = 0; y < h; ++y) {
         Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < w; ++x) {
-            float d = shapeDistance(part.shape, x + 0.5f - hx, y + 0.5f - hy, hx, hy, radius);
+            // Pixel to the shape's own axes (y up on screen is -y here; the shapes are symmetric).
+            const float px = x + 0.5f - w / 2.f, py = h / 2.f - (y + 0.5f);
+            float d = shapeDistance(part.shape, cs * px - sn * py, sn * px + cs * py, hx, hy, radius);
             float inShape = std::clamp(0.5f - d, 0.f, 1.f);
             float inFill = outline > 0 ? std::clamp(0.5f - (d + outline), 0.f, 1.f) : inShape;
             float ring = inShape - inFill;
@@ -336,7 +352,7 @@ float ArtTextures::emojiAspect(const std::string& emoji) const {
 }
 
 size_t ArtTextures::textureCount() const {
-    size_t n = shapes_.size() + texts_.size();
+    size_t n = shapes_.size() + texts_.size() + solids_.size();
     for (auto& [k, m] : emoji_) n += m.levels.size();
     return n;
 }
@@ -367,7 +383,14 @@ void ArtTextures::drawPart(const LookPart& part, const Vec2& lookSize, const Qua
         X = q.exX * u * sx + q.eyX * v * sy;
         Y = q.exY * u * sx + q.eyY * v * sy;
     };
-    const float rad = part.angle * 3.14159265f / 180.f;
+    // Shapes come turned in their texture (see makeShape): their quad is the upright box around them.
+    const bool baked = part.kind == LookPart::Kind::Shape && part.angle != 0;
+    if (baked) {
+        const Vec2 box = turnedBox(part);
+        w = box.x;
+        h = box.y;
+    }
+    const float rad = baked ? 0.f : part.angle * 3.14159265f / 180.f;
     const float cs = std::cos(rad), sn = std::sin(rad);
     Quad pq;
     map(part.offset.x, part.offset.y, pq.cx, pq.cy);
@@ -397,16 +420,23 @@ void ArtTextures::drawPart(const LookPart& part, const Vec2& lookSize, const Qua
         const float lx = std::hypot(pq.exX, pq.exY), ly = std::hypot(pq.eyX, pq.eyY);
         if (lx <= 0 || ly <= 0) return;
         const float own = part.size.x / part.size.y, shown = lx / ly;
-        SDL_Texture* t;
-        if (std::fabs(std::log(shown / own)) > 0.03f) {
-            LookPart variant = part;
+        LookPart variant = part;
+        if (!baked && std::fabs(std::log(shown / own)) > 0.03f) {
             const float step = std::round(std::log(shown) / 0.04f) * 0.04f;
             variant.size.x = part.size.y * std::exp(step);
-            t = makeShape(variant, 2 * std::max(lx, ly));
-        } else {
-            t = makeShape(part, 2 * std::max(lx, ly));
         }
-        if (t) drawTexture(t, pq, tint);
+        // The tint is made into the picture too: the software renderer's tinted copies are slow,
+        // several milliseconds for a counter across the screen. (A colour tween would make a
+        // picture per colour: past a limit, tinted copies it is.)
+        const bool tinted = tint.r != 1 || tint.g != 1 || tint.b != 1 || tint.a != 1;
+        Color drawTint = tint;
+        if (tinted && shapes_.size() < kMaxShapes) {
+            variant.color = c;
+            variant.outlineColor = {part.outlineColor.r * tint.r, part.outlineColor.g * tint.g,
+                                    part.outlineColor.b * tint.b, part.outlineColor.a * tint.a};
+            drawTint = {1, 1, 1, 1};
+        }
+        if (SDL_Texture* t = makeShape(variant, 2 * std::max(lx, ly))) drawTexture(t, pq, drawTint);
         else fillQuad(pq, c);
         break;
     }
@@ -452,14 +482,45 @@ void ArtTextures::drawTexture(SDL_Texture* t, const Quad& q, Color tint) {
     SDL_RenderGeometry(renderer_, t, v, 4, idx, 6);
 }
 
+SDL_Texture* ArtTextures::solid(Uint8 r, Uint8 g, Uint8 b, int w, int h) {
+    const Uint32 key = (Uint32(r) << 16) | (Uint32(g) << 8) | b;
+    if (auto it = solids_.find(key); it != solids_.end()) return it->second;
+    if (solids_.size() >= kMaxSolids) return nullptr;  // a colour tween: plain fills from here on
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+    if (!s) return nullptr;
+    SDL_FillRect(s, nullptr, key);
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+    SDL_FreeSurface(s);
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    solids_[key] = t;
+    return t;
+}
+
 void ArtTextures::fillQuad(const Quad& q, Color c) {
     const Uint8 a = byte(c.a);
     if (a == 0) return;
     SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (std::fabs(q.exY) < 1e-3f && std::fabs(q.eyX) < 1e-3f) {
         float lx = std::fabs(q.exX), ly = std::fabs(q.eyY);
-        SDL_SetRenderDrawColor(renderer_, byte(c.r), byte(c.g), byte(c.b), a);
         SDL_FRect rect{q.cx - lx, q.cy - ly, 2 * lx, 2 * ly};
+        if (a < 255) {
+            // A see-through fill (the shade behind a panel): an unscaled copy of an opaque texture at
+            // constant alpha is several times faster in the software renderer than a blended fill.
+            int tw = 0, th = 0;
+            SDL_RenderGetLogicalSize(renderer_, &tw, &th);
+            if (tw == 0) SDL_GetRendererOutputSize(renderer_, &tw, &th);
+            int x0 = std::max(0, static_cast<int>(std::lround(rect.x))), y0 = std::max(0, static_cast<int>(std::lround(rect.y)));
+            int x1 = std::min(tw, static_cast<int>(std::lround(rect.x + rect.w)));
+            int y1 = std::min(th, static_cast<int>(std::lround(rect.y + rect.h)));
+            if (x1 <= x0 || y1 <= y0) return;
+            if (SDL_Texture* t = solid(byte(c.r), byte(c.g), byte(c.b), tw, th)) {
+                SDL_SetTextureAlphaMod(t, a);
+                SDL_Rect src{0, 0, x1 - x0, y1 - y0}, dst{x0, y0, x1 - x0, y1 - y0};
+                SDL_RenderCopy(renderer_, t, &src, &dst);
+                return;
+            }
+        }
+        SDL_SetRenderDrawColor(renderer_, byte(c.r), byte(c.g), byte(c.b), a);
         SDL_RenderFillRectF(renderer_, &rect);
         return;
     }

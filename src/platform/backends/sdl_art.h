@@ -71,6 +71,8 @@ private:
     void drawPart(const LookPart& part, const Vec2& lookSize, const Quad& q, Color tint);
     void drawTexture(SDL_Texture* t, const Quad& q, Color tint);
     void fillQuad(const Quad& q, Color c);
+    // An opaque texture of one colour, the size of the render target, for see-through fills.
+    SDL_Texture* solid(Uint8 r, Uint8 g, Uint8 b, int w, int h);
     static std::string shapeKey(const LookPart& part, int pixels);
 
     SDL_Renderer* renderer_;
@@ -79,6 +81,7 @@ private:
     std::map<std::string, Mips> emoji_;
     std::map<std::string, SDL_Texture*> shapes_;  // by shape key
     std::map<std::string, TextEntry> texts_;
+    std::map<Uint32, SDL_Texture*> solids_;  // by RGB
     uint64_t frame_ = 0;
 };
 
