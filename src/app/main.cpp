@@ -1,8 +1,10 @@
 // The `kavro` binary: the game in a window, or headless (--headless) for scripted runs.
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
+#include "app/autoplay.h"
 #include "app/command_line.h"
 #include "app/game_session.h"
 #include "app/headless.h"
@@ -62,5 +64,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     kv::GameSession game;
+    if (options.autoplay && options.headless) {
+        if (!game.start(options, err)) {
+            std::fprintf(stderr, "kavro: %s\n", err.c_str());
+            return 2;
+        }
+        return kv::runAutoplay(game, options, std::cout);
+    }
     return options.headless ? runHeadlessWithPicture(game, options) : runWindow(game, options);
 }

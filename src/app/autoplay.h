@@ -1,0 +1,61 @@
+// The autoplayer: plays levels as a person would, through the input layer only. It reads the
+// screen (the scene's state) to decide, then presses, moves and lets go at screen points, at a
+// human pace: at least 0.3 s between one action's end and the next one's start, and a pointer
+// that moves at most 15 world units a second.
+//
+//   kavro --headless --autoplay --theme 1 --levels 1-12 [--store FILE] [--seed N]
+//
+// Each level starts as from the level map (theme chosen, product tables built, career mode, the
+// play scene loaded); one line per level is printed; the status is 0 only when every level was won.
+// What to do in a kitchen is each kitchen's own knowledge (KitchenPlayer, one per theme).
+#pragma once
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "app/command_line.h"
+#include "app/game_session.h"
+#include "platform/math.h"
+
+namespace kv {
+
+class World;
+
+// One action of the finger, in screen pixels: press at `from`, drag to `to`, let go. A tap has
+// from == to.
+struct Gesture {
+    Vec2 from, to;
+    std::string what;  // for the trace
+};
+
+// What a player knows of one kitchen: given the screen now, the next gesture, or none to wait.
+class KitchenPlayer {
+public:
+    virtual ~KitchenPlayer() = default;
+    virtual bool nextGesture(World& world, Gesture& out) = 0;
+};
+
+// The kitchen player of a theme; null when there is none yet.
+std::unique_ptr<KitchenPlayer> makeKitchenPlayer(int theme);
+std::unique_ptr<KitchenPlayer> makeRestaurantPlayer();
+
+// Screen point of a world point through the main camera, and of a UI widget's centre.
+bool screenPointOfWorld(const Vec3& world, Vec2& out);
+bool screenPointOfWidget(World& world, const std::string& objectName, Vec2& out);
+
+struct AutoplayLevelResult {
+    int theme = 0, level = 0;
+    bool won = false, finished = false;
+    int stars = 0;
+    float money = 0, target = 0, seconds = 0;
+};
+
+// Plays one level from its start in the session's world. False with a message when the level's
+// scene cannot be loaded or the theme has no kitchen player.
+bool autoplayLevel(GameSession& game, int theme, int level, AutoplayLevelResult& result, std::string& err,
+                   std::ostream* trace = nullptr);
+
+// The --autoplay run: the levels in order, one line each to `out`. Returns the exit status.
+int runAutoplay(GameSession& game, const CommandLine& options, std::ostream& out);
+
+}  // namespace kv
