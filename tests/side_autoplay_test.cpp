@@ -1,6 +1,6 @@
 // The autoplayer's single-item knowledge on its own: the restaurant levels whose customers want
 // only coffee (13), juice (15) or popcorn (18) are won by playing its gestures through the input
-// layer, from the intro to the result panel.
+// layer, from the intro to the result panel, as first-time tutorials and as ordinary levels.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,12 +13,19 @@
 #include "platform/assets.h"
 #include "platform/backends/sqlite_store.h"
 #include "platform/engine.h"
+#include "platform/scenario.h"
 #include "platform/scene_loader.h"
 #include "tutorial/HelpHandController.h"
 
 namespace {
 
-class SideAutoplay : public ::testing::TestWithParam<int> {
+struct LevelCase {
+    int level;
+    const char* tutorialKey;
+    bool tutorial;
+};
+
+class SideAutoplay : public ::testing::TestWithParam<LevelCase> {
 protected:
     kv::World world;
     kv::Assets assets;
@@ -35,6 +42,16 @@ protected:
         world.input().queue(kv::InputEvent{kind, {s.x, s.y}, ""});
         world.step();
     }
+    // Taps a UI button where the player sees it.
+    void tapButton(const kv::GameObject& button) {
+        kv::Vec2 s;
+        std::string err;
+        ASSERT_TRUE(kv::screenPointOf(button, s, err)) << err;
+        world.input().queue(kv::InputEvent{kv::InputEvent::Kind::MouseDown, s, ""});
+        world.step();
+        world.input().queue(kv::InputEvent{kv::InputEvent::Kind::MouseUp, s, ""});
+        world.step();
+    }
     void play(const AutoplaySide::Gesture& g) {
         using K = kv::InputEvent::Kind;
         pointer(K::MouseDown, g.from);
@@ -45,31 +62,47 @@ protected:
 };
 
 TEST_P(SideAutoplay, WinsASingleItemLevel) {
-    const int level = GetParam();
-    // Past the tutorials: the presenter's start button is the autoplayer's own business.
-    for (const char* key : {"firsttea", "firstjuice", "firstpopcorn"}) kv::Store::setInt(key, 1);
+    const LevelCase c = GetParam();
+    if (!c.tutorial) kv::Store::setInt(c.tutorialKey, 1);
     kv::Store::setString("gameMode", "CAREER");
     Globals::resetToStartValues();
     Globals::currentTheme = 1;
-    Globals::currentLavel = level;
-    Globals::_maxUnlockedLevel = level;  // the player has just reached this level
+    Globals::currentLavel = c.level;
+    Globals::_maxUnlockedLevel = c.level;  // the player has just reached this level
     Globals::buildProductList(1);
     IngredientsController::itemIsInHand = false;
     std::string err;
     ASSERT_TRUE(world.loadSceneNow("ThemeRestaurent", err)) << err;
+    EXPECT_EQ(HelpHandController::isThisTutorial, c.tutorial);
+    bool handStarted = false;
     const int maxFrames = 50 * 400;
     for (int f = 0; f < maxFrames && !MainGameController::gameIsFinished; ++f) {
+        // A tutorial waits behind the wall until the presenter's start button is pressed.
+        kv::GameObject* presenter = world.find("GameCharacter");
+        if (presenter && presenter->activeInHierarchy()) {
+            if (kv::GameObject* start = presenter->transform.find("StartButton")) tapButton(*start);
+            handStarted = true;
+            continue;
+        }
         if (auto g = AutoplaySide::nextStep(world))
             play(*g);
         else
             world.step();
+        if (kv::GameObject* hand = world.find("HelpHand"); hand && handStarted) {
+            EXPECT_LE(hand->getComponent<HelpHandController>()->currentStep, 3);
+        }
     }
     ASSERT_TRUE(MainGameController::gameIsFinished);
+    EXPECT_EQ(handStarted, c.tutorial);
     EXPECT_GE(MainGameController::totalMoneyMade, MainGameController::requiredBalance);
     EXPECT_TRUE(world.find("GameWinPanel") != nullptr) << "the win panel is up";
-    EXPECT_EQ(kv::Store::getInt("UnlockLevel"), level + 1);
+    EXPECT_EQ(kv::Store::getInt("UnlockLevel"), c.level + 1);
+    EXPECT_EQ(kv::Store::getInt(c.tutorialKey), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Restaurant, SideAutoplay, ::testing::Values(13, 15, 18));
+INSTANTIATE_TEST_SUITE_P(Restaurant, SideAutoplay,
+                         ::testing::Values(LevelCase{13, "firsttea", true}, LevelCase{15, "firstjuice", true},
+                                           LevelCase{18, "firstpopcorn", true}, LevelCase{13, "firsttea", false},
+                                           LevelCase{15, "firstjuice", false}, LevelCase{18, "firstpopcorn", false}));
 
 }  // namespace

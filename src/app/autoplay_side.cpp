@@ -1,5 +1,7 @@
 #include "app/autoplay_side.h"
 
+#include "app/autoplay.h"
+
 #include <vector>
 
 #include "customers/CustomerController.h"
@@ -136,6 +138,16 @@ std::optional<Gesture> nextStep(kv::World& world) {
     if (auto g = startPopcorn(world, items, waiting)) return g;
     if (auto g = fillMachine(world, items, waiting)) return g;
     return handOutReady(world, waiting);
+}
+
+bool nextGesture(kv::World& world, kv::Gesture& out) {
+    const std::optional<Gesture> g = nextStep(world);
+    if (!g) return false;
+    const bool drag = g->kind == Gesture::Kind::Drag;
+    if (!kv::screenPointOfWorld(g->from, out.from) || !kv::screenPointOfWorld(drag ? g->to : g->from, out.to))
+        return false;
+    out.what = drag ? "single item: drag" : "single item: tap";
+    return true;
 }
 
 }  // namespace AutoplaySide

@@ -9,6 +9,7 @@
 
 namespace kv {
 class World;
+struct Gesture;
 }
 
 namespace AutoplaySide {
@@ -24,5 +25,9 @@ struct Gesture {
 // its free machine when a seated customer wants that product and none is ready or on its way;
 // hand out a ready item from a station that makes them (a shop extra). Nothing when no single item is wanted or every machine is busy.
 std::optional<Gesture> nextStep(kv::World& world);
+
+// The same as the autoplayer's gesture, in screen points, for a kitchen player to offer before
+// or after its own dishes. False when there is nothing to do for single items.
+bool nextGesture(kv::World& world, kv::Gesture& out);
 
 }  // namespace AutoplaySide
