@@ -1,0 +1,101 @@
+// One headless frame of the restaurant at level 12 at its busiest: every seat taken, a plate being
+// dragged toward the customers and every grill and hot-dog pan busy with a piece.
+// Target: median at most 200 microseconds per frame (1 % of a 20 ms frame at 50 frames a second).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "core/Globals.h"
+#include "kitchen/CookingDevice.h"
+#include "kitchen/IngredientsController.h"
+#include "kitchen/PlateController.h"
+#include "level/MainGameController.h"
+#include "platform/assets.h"
+#include "platform/backends/sqlite_store.h"
+#include "platform/engine.h"
+#include "platform/scene_loader.h"
+#include "tutorial/HelpHandController.h"
+
+namespace {
+
+struct Player {
+    kv::World& w;
+    kv::Vec2 screen(const kv::Vec3& p) const {
+        kv::Vec3 s = kv::Camera::main()->worldToScreenPoint(p);
+        return {s.x, s.y};
+    }
+    void send(kv::InputEvent::Kind k, const kv::Vec3& p) {
+        w.input().queue({k, screen(p), ""});
+        w.step();
+    }
+    void drag(const kv::Vec3& from, const kv::Vec3& to, bool letGo = true) {
+        send(kv::InputEvent::Kind::MouseDown, from);
+        for (int i = 1; i <= 20; ++i) send(kv::InputEvent::Kind::MouseMove, kv::Vec3::lerp(from, to, i / 20.f));
+        if (letGo) send(kv::InputEvent::Kind::MouseUp, to);
+    }
+    kv::Vec3 at(const char* name) const { return w.find(name)->transform.position(); }
+    void seconds(float s) {
+        for (int i = 0; i < static_cast<int>(s * 50); ++i) w.step();
+    }
+};
+
+void BM_RestaurantBusyFrame(benchmark::State& state) {
+    kv::World w;
+    w.setStore(std::make_unique<kv::SqliteStore>(":memory:"));
+    kv::Assets assets;
+    std::string err;
+    if (!assets.load(err)) {
+        state.SkipWithError(err.c_str());
+        return;
+    }
+    kv::installSceneLoader(w, assets);
+    Globals::resetToStartValues();
+    Globals::currentTheme = 1;
+    Globals::currentLavel = 12;
+    Globals::buildProductList(1);
+    HelpHandController::isThisTutorial = false;
+    w.store().setString("gameMode", "CAREER");
+    if (!w.loadSceneNow("ThemeRestaurent", err)) {
+        state.SkipWithError(err.c_str());
+        return;
+    }
+
+    // The seats fill at the level's gap; then a piece on every grill and pan, and a plate in hand.
+    Player p{w};
+    p.seconds(28);
+    for (const char* device : {"Grill_1", "Grill_2"}) {
+        p.drag(p.at("PattyBox"), p.at(device));
+        p.seconds(1.1f);
+    }
+    for (const char* device : {"HotDogPan_1", "HotDogPan_2"}) {
+        p.drag(p.at("SausageBox"), p.at(device));
+        p.seconds(1.1f);
+    }
+    p.drag(p.at("BurgerBunBox"), p.at("serverPlate_1"));
+    p.seconds(0.5f);
+    const kv::Vec3 toward = kv::Vec3{-2.5f, 0.5f, 0};
+    p.drag(p.at("serverPlate_1"), toward, false);  // held from here on
+
+    int busy = 0;
+    for (kv::GameObject* g : w.sceneObjects())
+        if (auto* d = g->getComponent<CookingDevice>(); d && g->activeInHierarchy() && d->isOn) ++busy;
+    const size_t seated = w.findAllWithTag("customer").size();
+
+    bool left = true;
+    for (auto _ : state) {
+        // The finger wobbles a little while it carries the plate.
+        w.input().queue({kv::InputEvent::Kind::MouseMove, p.screen(toward + kv::Vec3{left ? -0.05f : 0.05f, 0, 0}), ""});
+        left = !left;
+        w.step();
+    }
+    state.counters["customers"] = static_cast<double>(seated);
+    state.counters["busyDevices"] = busy;
+    state.counters["plateHeld"] = IngredientsController::itemIsInHand ? 1 : 0;
+}
+BENCHMARK(BM_RestaurantBusyFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(400)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
