@@ -283,13 +283,13 @@ TEST_F(FrontendScene, ScreenshotShowsObjectsWhereTheCameraAndCanvasPutThem) {
     SDL_FreeSurface(s);
 }
 
-TEST_F(FrontendScene, DrawOrderFollowsLayerThenOrderThenDistance) {
-    // Two squares on one spot: the higher sorting order wins whatever its distance, and with equal
-    // orders the nearer one (smaller z) is drawn last.
+TEST_F(FrontendScene, DrawOrderFollowsDistanceThenLayerThenOrder) {
+    // Two squares on one spot: the nearer one (smaller z) is drawn last whatever its sorting; at
+    // the same depth the later sorting layer, then the higher order, is drawn on top.
     kv::GameObject* marker = world.find("Marker");
     ASSERT_TRUE(marker);
     kv::ObjectRef other = world.create("Blue");
-    other->transform.setPosition({3, 2, 1});
+    other->transform.setPosition({3, 2, marker->transform.position().z + 1});
     auto& r = other->addComponent<kv::Renderer>();
     r.look = "white";
     r.size = {2, 2, 1};
@@ -302,11 +302,13 @@ TEST_F(FrontendScene, DrawOrderFollowsLayerThenOrderThenDistance) {
         SDL_FreeSurface(s);
         return c;
     };
-    EXPECT_GT(centre().r, 240) << "same order: the red one is nearer";
-    r.sortingOrder = 1;
-    EXPECT_GT(centre().b, 240) << "higher order is drawn on top";
+    EXPECT_GT(centre().r, 240) << "the red one is nearer";
+    r.sortingOrder = 100;
+    EXPECT_GT(centre().r, 240) << "a higher order does not lift a farther picture over a nearer one";
+    other->transform.setPosition({3, 2, marker->transform.position().z});
+    EXPECT_GT(centre().b, 240) << "same depth: the higher order is drawn on top";
     r.sortingLayer = "Background";
-    EXPECT_GT(centre().r, 240) << "an earlier sorting layer is drawn below";
+    EXPECT_GT(centre().r, 240) << "same depth: an earlier sorting layer is drawn below";
 }
 
 TEST(MixerAudio, SynthesisesEveryClipAndPlaysOnTheDummyDevice) {

@@ -99,9 +99,11 @@ void SceneDrawer::drawWorld(World& w) {
         }
     }
     std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+        // Farther first (the camera looks along +z: larger z is farther), then layer and order
+        // for things at the same depth, then scene order.
+        if (a.z != b.z) return a.z > b.z;
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.order != b.order) return a.order < b.order;
-        if (a.z != b.z) return a.z > b.z;  // the camera looks along +z: larger z is farther
         return a.sequence < b.sequence;
     });
 
