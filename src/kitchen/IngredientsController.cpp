@@ -17,7 +17,8 @@ void IngredientsController::bindFields(kv::FieldBinder<IngredientsController>& b
         .field("delayTime", &IngredientsController::delayTime)
         .field("canCreate", &IngredientsController::canCreate)
         .field("itemPick", &IngredientsController::itemPick)
-        .field("prod", &IngredientsController::prod);
+        .field("prod", &IngredientsController::prod)
+        .field("hitInfo", &IngredientsController::press);  // the ray and its hit
 }
 
 void IngredientsController::awake() {

@@ -3,6 +3,26 @@
 #include "core/Globals.h"
 #include "kitchen/IngredientsController.h"
 
+namespace kv {
+
+Json FieldCodec<KitchenInput::PressState>::save(const KitchenInput::PressState& s) {
+    Json ray{{"origin", FieldCodec<Vec3>::save(s.ray.origin)}, {"direction", FieldCodec<Vec3>::save(s.ray.direction)}};
+    return Json{{"ray", ray}, {"hit", FieldCodec<ObjectRef>::save(s.hitInfo.object)},
+                {"point", FieldCodec<Vec3>::save(s.hitInfo.point)}};
+}
+
+bool FieldCodec<KitchenInput::PressState>::load(KitchenInput::PressState& s, const Json& j, LoadContext&,
+                                                 std::string& err) {
+    if (!j.is_null()) {
+        err = "the last press is the game's own state; leave it out or null";
+        return false;
+    }
+    s = {};
+    return true;
+}
+
+}  // namespace kv
+
 namespace KitchenInput {
 
 bool pressPoint(kv::Vec3& screen) {

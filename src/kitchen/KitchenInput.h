@@ -14,6 +14,25 @@ struct PressState {
     kv::RaycastHit hitInfo;
 };
 
+}  // namespace KitchenInput
+
+// The press state shows in dumps and `expect` paths as {"ray": {"origin", "direction"}, "hit",
+// "point"}; it is the game's own state, so a scene can only leave it empty (null).
+namespace kv {
+template <>
+struct FieldCodec<KitchenInput::PressState> {
+    static const char* typeName() { return "press state"; }
+    static Json save(const KitchenInput::PressState& s);
+    static bool load(KitchenInput::PressState& s, const Json& j, LoadContext&, std::string& err);
+    static void copy(KitchenInput::PressState& d, const KitchenInput::PressState& s, const RefRemap& m) {
+        d = s;
+        d.hitInfo.object = m.map(s.hitInfo.object);
+    }
+};
+}  // namespace kv
+
+namespace KitchenInput {
+
 // The screen point of a press in this frame: the first touch while it moves, else the point where
 // the primary mouse button went down. False when nothing was pressed this frame.
 bool pressPoint(kv::Vec3& screen);

@@ -32,7 +32,8 @@ void PlateController::bindFields(kv::FieldBinder<PlateController>& b) {
         .field("CreamHotDogToShow", &PC::CreamHotDogToShow)
         .field("SandwitchToShow", &PC::SandwitchToShow)
         .field("itemToMake", &PC::itemToMake)
-        .field("_Pos", &PC::_Pos);
+        .field("_Pos", &PC::_Pos)
+        .field("hitInfo", &PC::press);  // the last ray and its hit
     b.method("CheckForFinalProcess", &PC::CheckForFinalProcess)
         .method("ClearPlate", &PC::ClearPlate)
         .method("resetPosition", &PC::resetPosition)

@@ -33,6 +33,7 @@ void ProductMover::bindFields(kv::FieldBinder<ProductMover>& b) {
         .field("initScale", &PM::initScale)
         .field("helpingHand", &PM::helpingHand)
         .field("_Pos", &PM::_Pos)
+        .field("hitInfo", &PM::press)  // the last ray and its hit
         .field("processTime", &PM::processTime)
         .field("keepWarmTime", &PM::keepWarmTime)
         .field("cookProgress", &PM::cookProgress)
