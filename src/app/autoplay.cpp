@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ostream>
+#include <sstream>
 
 #include "core/Globals.h"
 #include "level/MainGameController.h"
@@ -18,6 +19,7 @@ namespace {
 constexpr float kPauseSeconds = 0.3f;       // between one action's end and the next one's start
 constexpr float kWorldUnitsPerSecond = 15;  // the fastest a finger moves
 constexpr float kLevelTimeLimit = 900;      // a level still running after this long is given up
+constexpr float kResultSeconds = 1;         // the result panel shows its stars meanwhile
 
 const char* playSceneOf(int theme) {
     switch (theme) {
@@ -29,9 +31,18 @@ const char* playSceneOf(int theme) {
     }
 }
 
+int readStars(World& w) {
+    for (GameObject* g : w.sceneObjects())
+        if (g->activeInHierarchy())
+            if (auto* stars = g->getComponent<StarHandler>()) return stars->_thisCount;
+    return 0;
+}
+
+}  // namespace
+
 // The player's finger: carries out one gesture at a time through the input layer, never faster
 // than a hand. Between gestures it rests, then travels (button up) to the next press point.
-class Finger {
+class AutoplayRun::Finger {
 public:
     bool idle() const { return phase_ == Phase::Idle && rest_ <= 0; }
     void start(const Gesture& g) {
@@ -39,7 +50,7 @@ public:
         phase_ = Phase::Travel;
     }
 
-    // Queues this frame's event (if any) and moves the gesture on.
+    // Queues this frame's event (if any) for a frame of dt seconds and moves the gesture on.
     void frame(World& w, float dt) {
         const float step = maxPixelsPerSecond() * dt;
         switch (phase_) {
@@ -80,8 +91,10 @@ private:
     bool moveToward(Vec2 p, float step) {
         if (at(p)) return true;
         const float dx = p.x - pos_.x, dy = p.y - pos_.y, d = std::sqrt(dx * dx + dy * dy);
-        if (d <= step) pos_ = p;
-        else pos_ = {pos_.x + dx / d * step, pos_.y + dy / d * step};
+        if (d <= step)
+            pos_ = p;
+        else
+            pos_ = {pos_.x + dx / d * step, pos_.y + dy / d * step};
         return false;
     }
     void send(World& w, InputEvent::Kind kind) { w.input().queue(InputEvent{kind, pos_, ""}); }
@@ -91,15 +104,6 @@ private:
     Gesture gesture_;
     Vec2 pos_{InputState::kScreenWidth / 2, InputState::kScreenHeight / 2};
 };
-
-int readStars(World& w) {
-    for (GameObject* g : w.sceneObjects())
-        if (g->activeInHierarchy())
-            if (auto* stars = g->getComponent<StarHandler>()) return stars->_thisCount;
-    return 0;
-}
-
-}  // namespace
 
 bool screenPointOfWorld(const Vec3& world, Vec2& out) {
     const Camera* cam = Camera::main();
@@ -122,75 +126,106 @@ std::unique_ptr<KitchenPlayer> makeKitchenPlayer(int theme) {
     return nullptr;
 }
 
-bool autoplayLevel(GameSession& game, int theme, int level, AutoplayLevelResult& result, std::string& err,
-                   std::ostream* trace) {
-    World& w = game.world();
-    result = {};
-    result.theme = theme;
-    result.level = level;
-    const char* scene = playSceneOf(theme);
-    std::unique_ptr<KitchenPlayer> player = makeKitchenPlayer(theme);
-    if (!scene || !player) {
-        err = "no kitchen player for theme " + std::to_string(theme);
+AutoplayRun::AutoplayRun(GameSession& game, int theme, int firstLevel, int lastLevel, std::ostream& out,
+                         std::ostream* trace)
+    : game_(game), theme_(theme), level_(firstLevel), lastLevel_(lastLevel), out_(out), trace_(trace) {}
+
+AutoplayRun::~AutoplayRun() = default;
+
+bool AutoplayRun::startLevel() {
+    World& w = game_.world();
+    const char* scene = playSceneOf(theme_);
+    player_ = makeKitchenPlayer(theme_);
+    if (!scene || !player_) {
+        out_ << "kavro: autoplay: no kitchen player for theme " << theme_ << "\n";
         return false;
     }
-
     // What the level map does when its button is tapped.
-    Globals::currentTheme = theme;
-    Globals::currentLavel = level;
-    if (Globals::productList(theme)->empty()) Globals::buildProductList(theme);
+    Globals::currentTheme = theme_;
+    Globals::currentLavel = level_;
+    if (Globals::productList(theme_)->empty()) Globals::buildProductList(theme_);
     const int unlocked = w.store().getInt("UnlockLevel");
     Globals::_maxUnlockedLevel = unlocked == 0 ? 1 : unlocked;
     w.store().setString("gameMode", "CAREER");
-    if (!w.loadSceneNow(scene, err)) return false;
-
-    Finger finger;
-    const double start = w.time().time;
-    double finishedAt = -1;
-    while (true) {
-        const float dt = 1.f / static_cast<float>(w.time().targetFrameRate);
-        if (finger.idle() && finishedAt < 0) {
-            Gesture g;
-            if (player->nextGesture(w, g)) {
-                if (trace)
-                    *trace << "  t=" << (w.time().time - start) << " " << g.what << " (" << g.from.x << "," << g.from.y
-                           << ")->(" << g.to.x << "," << g.to.y << ")\n";
-                finger.start(g);
-            }
-        }
-        finger.frame(w, dt);
-        w.step();
-        if (MainGameController::gameIsFinished && finishedAt < 0) finishedAt = w.time().time;
-        // The result panel has had a moment to show its stars.
-        if (finishedAt >= 0 && w.time().time - finishedAt > 1) break;
-        if (w.time().time - start > kLevelTimeLimit) break;
+    std::string err;
+    if (!w.loadSceneNow(scene, err)) {
+        out_ << "kavro: autoplay: " << err << "\n";
+        return false;
     }
-    result.finished = finishedAt >= 0;
-    result.money = MainGameController::totalMoneyMade;
-    result.target = MainGameController::requiredBalance;
-    result.won = result.finished && result.money >= result.target;
-    result.stars = result.won ? readStars(w) : 0;
-    result.seconds = static_cast<float>((finishedAt >= 0 ? finishedAt : w.time().time) - start);
+    finger_ = std::make_unique<Finger>();
+    startedAt_ = w.time().time;
+    finishedAt_ = -1;
+    playing_ = true;
+    return true;
+}
+
+void AutoplayRun::endLevel() {
+    World& w = game_.world();
+    AutoplayLevelResult r;
+    r.theme = theme_;
+    r.level = level_;
+    r.finished = finishedAt_ >= 0;
+    r.money = MainGameController::totalMoneyMade;
+    r.target = MainGameController::requiredBalance;
+    r.won = r.finished && r.money >= r.target;
+    r.stars = r.won ? readStars(w) : 0;
+    r.seconds = static_cast<float>((r.finished ? finishedAt_ : w.time().time) - startedAt_);
+    results_.push_back(r);
+    char line[200];
+    std::snprintf(line, sizeof line, "theme %d level %d: %s, %d stars, money %.0f of %.0f, %.1f s", r.theme, r.level,
+                  r.won ? "won" : (r.finished ? "lost" : "not finished"), r.stars, r.money, r.target, r.seconds);
+    out_ << line << std::endl;
+    if (!r.won) status_ = 1;
+    playing_ = false;
+    ++level_;
+}
+
+bool AutoplayRun::beforeFrame() {
+    World& w = game_.world();
+    if (playing_) {
+        const double now = w.time().time;
+        if (MainGameController::gameIsFinished && finishedAt_ < 0) finishedAt_ = now;
+        if ((finishedAt_ >= 0 && now - finishedAt_ > kResultSeconds) || now - startedAt_ > kLevelTimeLimit) endLevel();
+    }
+    if (!playing_) {
+        if (level_ > lastLevel_) return false;
+        if (!startLevel()) {
+            status_ = 2;
+            return false;
+        }
+    }
+    if (finger_->idle() && finishedAt_ < 0) {
+        Gesture g;
+        if (player_->nextGesture(w, g)) {
+            if (trace_)
+                *trace_ << "  t=" << (w.time().time - startedAt_) << " " << g.what << " (" << g.from.x << ","
+                        << g.from.y << ")->(" << g.to.x << "," << g.to.y << ")\n";
+            finger_->start(g);
+        }
+    }
+    // The frame about to run lasts what the last one did (exactly 1 / frame rate headless).
+    const float last = w.time().unscaledDeltaTime;
+    finger_->frame(w, last > 0 ? last : 1.f / static_cast<float>(w.time().targetFrameRate));
+    return true;
+}
+
+bool autoplayLevel(GameSession& game, int theme, int level, AutoplayLevelResult& result, std::string& err,
+                   std::ostream* trace) {
+    std::ostringstream lines;
+    AutoplayRun run(game, theme, level, level, lines, trace);
+    while (run.beforeFrame()) game.world().step();
+    if (run.results().empty()) {
+        err = lines.str();
+        return false;
+    }
+    result = run.results().front();
     return true;
 }
 
 int runAutoplay(GameSession& game, const CommandLine& options, std::ostream& out) {
-    bool allWon = true;
-    for (int level = options.firstLevel; level <= options.lastLevel; ++level) {
-        AutoplayLevelResult r;
-        std::string err;
-        if (!autoplayLevel(game, options.theme, level, r, err)) {
-            out << "kavro: autoplay: " << err << "\n";
-            return 2;
-        }
-        char line[200];
-        std::snprintf(line, sizeof line, "theme %d level %d: %s, %d stars, money %.0f of %.0f, %.1f s", r.theme,
-                      r.level, r.won ? "won" : (r.finished ? "lost" : "not finished"), r.stars, r.money, r.target,
-                      r.seconds);
-        out << line << std::endl;
-        allWon = allWon && r.won;
-    }
-    return allWon ? 0 : 1;
+    AutoplayRun run(game, options.theme, options.firstLevel, options.lastLevel, out);
+    while (run.beforeFrame()) game.world().step();
+    return run.status();
 }
 
 }  // namespace kv

@@ -12,6 +12,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/command_line.h"
 #include "app/game_session.h"
@@ -50,12 +51,42 @@ struct AutoplayLevelResult {
     float money = 0, target = 0, seconds = 0;
 };
 
-// Plays one level from its start in the session's world. False with a message when the level's
-// scene cannot be loaded or the theme has no kitchen player.
+// The levels of an --autoplay run, played one after another in one store. The caller steps the
+// World; beforeFrame() runs before each step (it queues the finger's input, starts the next
+// level when one has ended) and says false once every level has been played.
+class AutoplayRun {
+public:
+    AutoplayRun(GameSession& game, int theme, int firstLevel, int lastLevel, std::ostream& out,
+                std::ostream* trace = nullptr);
+    ~AutoplayRun();
+    bool beforeFrame();
+    // 0 when every level was won, 1 when one was not, 2 when a level could not be started.
+    int status() const { return status_; }
+    const std::vector<AutoplayLevelResult>& results() const { return results_; }
+
+private:
+    class Finger;
+    bool startLevel();
+    void endLevel();
+
+    GameSession& game_;
+    int theme_, level_, lastLevel_;
+    std::ostream& out_;
+    std::ostream* trace_;
+    std::unique_ptr<KitchenPlayer> player_;
+    std::unique_ptr<Finger> finger_;
+    bool playing_ = false;
+    double startedAt_ = 0, finishedAt_ = -1;
+    int status_ = 0;
+    std::vector<AutoplayLevelResult> results_;
+};
+
+// Plays one level from its start in the session's world, headless. False with a message when the
+// level's scene cannot be loaded or the theme has no kitchen player.
 bool autoplayLevel(GameSession& game, int theme, int level, AutoplayLevelResult& result, std::string& err,
                    std::ostream* trace = nullptr);
 
-// The --autoplay run: the levels in order, one line each to `out`. Returns the exit status.
+// The headless --autoplay run: the levels in order, one line each to `out`. Returns the exit status.
 int runAutoplay(GameSession& game, const CommandLine& options, std::ostream& out);
 
 }  // namespace kv
