@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "app/autoplay_side.h"
@@ -24,6 +25,9 @@ struct LevelCase {
     const char* tutorialKey;
     bool tutorial;
 };
+
+std::string caseName(const LevelCase& c) { return "Level" + std::to_string(c.level) + (c.tutorial ? "Tutorial" : ""); }
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << caseName(c); }
 
 class SideAutoplay : public ::testing::TestWithParam<LevelCase> {
 protected:
@@ -103,6 +107,7 @@ TEST_P(SideAutoplay, WinsASingleItemLevel) {
 INSTANTIATE_TEST_SUITE_P(Restaurant, SideAutoplay,
                          ::testing::Values(LevelCase{13, "firsttea", true}, LevelCase{15, "firstjuice", true},
                                            LevelCase{18, "firstpopcorn", true}, LevelCase{13, "firsttea", false},
-                                           LevelCase{15, "firstjuice", false}, LevelCase{18, "firstpopcorn", false}));
+                                           LevelCase{15, "firstjuice", false}, LevelCase{18, "firstpopcorn", false}),
+                         [](const ::testing::TestParamInfo<LevelCase>& info) { return caseName(info.param); });
 
 }  // namespace

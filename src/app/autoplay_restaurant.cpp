@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/autoplay.h"
+#include "app/autoplay_side.h"
 #include "customers/CustomerController.h"
 #include "kitchen/CookingDevice.h"
 #include "kitchen/IngredientsController.h"
@@ -110,7 +111,10 @@ public:
         if (tutorialGesture(w, out, tutorialWaits_)) return true;
         if (tutorialWaits_) return false;
         if (GameObject* wall = w.find("Wall"); wall && pressable(*wall)) return false;  // still the intro
-        return kitchenGesture(w, out);
+        // Single items ready for a customer go first (quick money, a machine freed); idle moments
+        // keep the machines busy, so a coffee, a juice or popcorn is ready before it is wished for.
+        return AutoplaySide::serveGesture(w, out) || kitchenGesture(w, out) ||
+               AutoplaySide::prepareGesture(w, out, true);
     }
 
 private:

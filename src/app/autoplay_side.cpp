@@ -2,8 +2,10 @@
 
 #include "app/autoplay.h"
 
+#include <algorithm>
 #include <vector>
 
+#include "core/Globals.h"
 #include "customers/CustomerController.h"
 #include "kitchen/KitchenStations.h"
 #include "kitchen/SideRequestMover.h"
@@ -31,6 +33,10 @@ std::vector<Waiting> waitingCustomers(kv::World& world) {
             if (need >= 0) w.wants.push_back(need);
         if (!w.wants.empty()) out.push_back(w);
     }
+    // The most impatient first: they are served before they walk out.
+    std::stable_sort(out.begin(), out.end(), [](const Waiting& a, const Waiting& b) {
+        return a.customer->currentCustomerPatience < b.customer->currentCustomerPatience;
+    });
     return out;
 }
 
@@ -45,6 +51,21 @@ int wantedCount(const std::vector<Waiting>& waiting, int product) {
     for (const Waiting& w : waiting)
         for (int p : w.wants) n += p == product;
     return n;
+}
+
+// Whether the level's customers can wish for the product at all (the table holds id + 1).
+bool offeredInLevel(int product) {
+    const std::vector<int>* table = Globals::productTable(Globals::currentTheme, Globals::currentLavel);
+    if (!table) return false;
+    for (int n : *table)
+        if (n == product + 1) return true;
+    return false;
+}
+
+// Worth making now: wanted by more customers than items are coming, or, as a good player keeps
+// one ready, offered in this level while none is ready or on its way.
+bool worthMaking(const std::vector<Waiting>& waiting, int product, int coming, bool keepOneReady) {
+    return wantedCount(waiting, product) > coming || (keepOneReady && coming == 0 && offeredInLevel(product));
 }
 
 // Where the finger lets go so that the carried item (below left of the finger) lies on the
@@ -79,12 +100,13 @@ std::optional<Gesture> carryToCustomer(const Items& items, const std::vector<Wai
     return std::nullopt;
 }
 
-std::optional<Gesture> startPopcorn(kv::World& world, const Items& items, const std::vector<Waiting>& waiting) {
+std::optional<Gesture> startPopcorn(kv::World& world, const Items& items, const std::vector<Waiting>& waiting,
+                                    bool keepOneReady) {
     kv::GameObject* g = world.findWithTag("popcornmaker");
     auto* popper = g ? g->getComponent<PopCornController>() : nullptr;
     if (!popper || popper->isProcessing) return std::nullopt;
     constexpr int kPopcornProduct = 3;  // the product the machine's boxes serve
-    if (wantedCount(waiting, kPopcornProduct) <= countFor(items.resting, kPopcornProduct)) return std::nullopt;
+    if (!worthMaking(waiting, kPopcornProduct, countFor(items.resting, kPopcornProduct), keepOneReady)) return std::nullopt;
     return Gesture{Gesture::Kind::Tap, g->transform.position(), {}};
 }
 
@@ -98,13 +120,14 @@ kv::GameObject* machineOf(kv::World& world, const SideRequestsController& statio
     return world.findWithTag(SideRequestMover::processorTagOf(item->kind()));
 }
 
-std::optional<Gesture> fillMachine(kv::World& world, const Items& items, const std::vector<Waiting>& waiting) {
+std::optional<Gesture> fillMachine(kv::World& world, const Items& items, const std::vector<Waiting>& waiting,
+                                   bool keepOneReady) {
     for (kv::GameObject* g : world.findAllWithTag("sideRequest")) {
         auto* station = g->getComponent<SideRequestsController>();
         if (!station || !station->needsProcess || !station->canCreate) continue;
         const int product = station->originalId;
         const int coming = countFor(items.resting, product) + countFor(items.onTheWay, product);
-        if (wantedCount(waiting, product) <= coming) continue;
+        if (!worthMaking(waiting, product, coming, keepOneReady)) continue;
         kv::GameObject* machine = machineOf(world, *station);
         auto* cm = machine ? machine->getComponent<CoffeeMakerController>() : nullptr;
         if (!cm || !cm->isEmpty) continue;
@@ -130,24 +153,40 @@ std::optional<Gesture> handOutReady(kv::World& world, const std::vector<Waiting>
 
 }  // namespace
 
-std::optional<Gesture> nextStep(kv::World& world) {
+std::optional<Gesture> serveStep(kv::World& world) {
     const std::vector<Waiting> waiting = waitingCustomers(world);
     if (waiting.empty()) return std::nullopt;
-    const Items items = singleItems(world);
-    if (auto g = carryToCustomer(items, waiting)) return g;
-    if (auto g = startPopcorn(world, items, waiting)) return g;
-    if (auto g = fillMachine(world, items, waiting)) return g;
+    if (auto g = carryToCustomer(singleItems(world), waiting)) return g;
     return handOutReady(world, waiting);
 }
 
-bool nextGesture(kv::World& world, kv::Gesture& out) {
-    const std::optional<Gesture> g = nextStep(world);
+std::optional<Gesture> prepareStep(kv::World& world, bool keepOneReady) {
+    const std::vector<Waiting> waiting = waitingCustomers(world);
+    const Items items = singleItems(world);
+    if (auto g = startPopcorn(world, items, waiting, keepOneReady)) return g;
+    return fillMachine(world, items, waiting, keepOneReady);
+}
+
+std::optional<Gesture> nextStep(kv::World& world) {
+    if (auto g = serveStep(world)) return g;
+    return prepareStep(world, false);
+}
+
+namespace {
+bool toScreen(const std::optional<Gesture>& g, kv::Gesture& out) {
     if (!g) return false;
     const bool drag = g->kind == Gesture::Kind::Drag;
     if (!kv::screenPointOfWorld(g->from, out.from) || !kv::screenPointOfWorld(drag ? g->to : g->from, out.to))
         return false;
     out.what = drag ? "single item: drag" : "single item: tap";
     return true;
+}
+}  // namespace
+
+bool nextGesture(kv::World& world, kv::Gesture& out) { return toScreen(nextStep(world), out); }
+bool serveGesture(kv::World& world, kv::Gesture& out) { return toScreen(serveStep(world), out); }
+bool prepareGesture(kv::World& world, kv::Gesture& out, bool keepOneReady) {
+    return toScreen(prepareStep(world, keepOneReady), out);
 }
 
 }  // namespace AutoplaySide

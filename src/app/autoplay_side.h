@@ -21,13 +21,19 @@ struct Gesture {
 };
 
 // The next useful gesture, in this order: carry a resting item to a customer who wants it; start
-// the popcorn machine when boxes are wanted and none wait; take a raw item from its station into
-// its free machine when a seated customer wants that product and none is ready or on its way;
+// the popcorn machine when more boxes are wanted than wait; take a raw item from its station into
+// its free machine when seated customers want more of it than are ready or on their way;
 // hand out a ready item from a station that makes them (a shop extra). Nothing when no single item is wanted or every machine is busy.
 std::optional<Gesture> nextStep(kv::World& world);
+// Its two halves: handing items to customers, and starting machines (with keepOneReady also
+// when nobody waits yet, so that one item of each kind the level sells stands ready).
+std::optional<Gesture> serveStep(kv::World& world);
+std::optional<Gesture> prepareStep(kv::World& world, bool keepOneReady);
 
 // The same as the autoplayer's gesture, in screen points, for a kitchen player to offer before
 // or after its own dishes. False when there is nothing to do for single items.
 bool nextGesture(kv::World& world, kv::Gesture& out);
+bool serveGesture(kv::World& world, kv::Gesture& out);
+bool prepareGesture(kv::World& world, kv::Gesture& out, bool keepOneReady);
 
 }  // namespace AutoplaySide
