@@ -26,6 +26,11 @@ int runWindow(kv::GameSession& game, const kv::CommandLine& options) {
         std::fprintf(stderr, "kavro: %s\n", err.c_str());
         return 2;
     }
+    if (options.autoplay) {  // the demo: the autoplayer plays in the window
+        kv::AutoplayRun run(game, options.theme, options.firstLevel, options.lastLevel, std::cout);
+        const int status = runWindowed(game.world(), options, [&](kv::World&) { return run.beforeFrame(); });
+        return status != 0 ? status : run.status();
+    }
     return runWindowed(game.world(), options);
 #else
     (void)game;

@@ -97,7 +97,7 @@ public:
 
 }  // namespace
 
-int runWindowed(World& world, const CommandLine& options) {
+int runWindowed(World& world, const CommandLine& options, const std::function<bool(World&)>& beforeFrame) {
     std::string err;
     const std::string root = defaultAssetRoot();
     Window win;
@@ -161,6 +161,7 @@ int runWindowed(World& world, const CommandLine& options) {
         float dt = static_cast<float>(now - last) / static_cast<float>(ticksPerSecond);
         last = now;
         if (frame == 0) dt = 1.f / static_cast<float>(std::max(1, world.time().targetFrameRate));
+        if (beforeFrame && !beforeFrame(world)) break;
         world.step(std::min(dt, kLongestFrame));
 
         drawer.draw(world);

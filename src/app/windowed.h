@@ -1,5 +1,7 @@
 // The game in a window: SDL2, 854 x 480 logical size, resizable and letterboxed, with sound.
 #pragma once
+#include <functional>
+
 #include "app/command_line.h"
 
 namespace kv {
@@ -10,6 +12,8 @@ class World;
 // into the input layer, one World step of the real frame time (clamped, so a stall does not
 // teleport customers), draw, present, then wait for the target frame rate. --frames N stops
 // after N frames; --screenshot FILE saves the last frame. Returns the exit status.
-int runWindowed(World& world, const CommandLine& options);
+// beforeFrame, when given, runs before each frame's step (the autoplayer's finger plays through it);
+// the loop ends when it returns false.
+int runWindowed(World& world, const CommandLine& options, const std::function<bool(World&)>& beforeFrame = {});
 
 }  // namespace kv
