@@ -1,5 +1,7 @@
 // Dish assembly on a serving plate: the first piece choosing the dish, repeats, where each piece
 // lies, sauce spread flat, and the finished-dish model for the exact order only.
+#include <tuple>
+
 #include "kitchen_fixture.h"
 
 namespace {
@@ -49,21 +51,18 @@ TEST_F(Plates, RepeatsAreRefusedExceptSauce) {
 }
 
 TEST_F(Plates, PiecesStackUpAndSauceLiesFlat) {
-    for (int theme : {1, 3}) {
+    // The third piece: 0.07 higher and 0.04 nearer per piece, starting 0.14 higher in the home kitchen.
+    for (auto [theme, first, height] : {std::tuple{1, "BunDispenser", 0.14f}, std::tuple{3, "TopBunDispenser", 0.28f}}) {
         load(theme);
-        put(theme == 1 ? "BunDispenser" : "TopBunDispenser");
-        put(theme == 1 ? "TomatoDispenser" : "BunDispenser");  // refused on a sandwich: not in its recipe
+        put(first);
         put("LettuceDispenser");
-        if (theme == 3) continue;
-        ASSERT_EQ(plate().itemOnPlate, 3);
+        put("TomatoDispenser");
+        ASSERT_EQ(plate().itemOnPlate, 3) << "theme " << theme;
         kv::GameObject* third = plate().IngredientsList[2].get();
-        EXPECT_NEAR(third->transform.localPosition().y, 0.14f, 1e-4f);
+        EXPECT_NEAR(third->transform.localPosition().y, height, 1e-4f) << "theme " << theme;
         EXPECT_NEAR(third->transform.localPosition().z, -0.12f, 1e-4f);
         EXPECT_FALSE(third->getComponent<ProductMover>()->enabled());
     }
-    // Theme 3: the sandwich recipe is empty in the fixture, so only its first piece stays; its
-    // height starts 0.14 higher.
-    EXPECT_NEAR(plate().IngredientsList[0]->transform.localPosition().y, 0.14f, 1e-4f);
 
     load();
     put("HotDogBunDispenser");
