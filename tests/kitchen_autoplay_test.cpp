@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/autoplay.h"
 #include "core/Globals.h"
@@ -37,29 +39,43 @@ TEST(Autoplay, PlaysTheBurgerTutorialByTheHandAndWins) {
     HelpHandController::isThisTutorial = false;
 }
 
-// The whole first stretch of the restaurant from an empty store, as the binary runs it: twelve
-// levels won, the four tutorials done, stars kept and level 13 unlocked.
-TEST(Autoplay, WinsRestaurantLevelsOneToTwelveFromAnEmptyStore) {
-    const std::string store = (std::filesystem::temp_directory_path() / "kavro_autoplay_test.db").string();
-    std::filesystem::remove(store);
-    const std::string cmd = std::string(KV_KAVRO_BIN) + " --headless --autoplay --theme 1 --levels 1-12 --store " + store;
-    std::string output;
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    char buf[256];
-    while (fgets(buf, sizeof buf, p)) output += buf;
-    const int status = pclose(p);
-    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
-    for (int level = 1; level <= 12; ++level)
-        EXPECT_NE(output.find("theme 1 level " + std::to_string(level) + ": won"), std::string::npos) << output;
+// Stretches of the restaurant from an empty store, as the binary runs them: every level won, the
+// tutorials of the dishes met on the way done, stars kept and the next level unlocked.
+TEST(Autoplay, WinsRestaurantStretchesFromAnEmptyStore) {
+    struct Stretch {
+        int lastLevel;
+        std::vector<std::string> tutorialKeys;
+    };
+    const std::vector<std::string> burgersAndHotDogs = {"firstburger", "firsthotdog", "firstCheesBurger",
+                                                        "firstcheeshotdog"};
+    std::vector<std::string> everything = burgersAndHotDogs;
+    everything.insert(everything.end(), {"firsttea", "firstjuice", "firstpopcorn"});
+    for (const Stretch& s : {Stretch{12, burgersAndHotDogs}, Stretch{30, everything}}) {
+        SCOPED_TRACE("levels 1-" + std::to_string(s.lastLevel));
+        const std::string store = (std::filesystem::temp_directory_path() / "kavro_autoplay_test.db").string();
+        std::filesystem::remove(store);
+        const std::string cmd = std::string(KV_KAVRO_BIN) + " --headless --autoplay --theme 1 --levels 1-" +
+                                std::to_string(s.lastLevel) + " --store " + store;
+        std::string output;
+        FILE* p = popen(cmd.c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        char buf[256];
+        while (fgets(buf, sizeof buf, p)) output += buf;
+        const int status = pclose(p);
+        EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+        for (int level = 1; level <= s.lastLevel; ++level)
+            EXPECT_NE(output.find("theme 1 level " + std::to_string(level) + ": won"), std::string::npos) << output;
 
-    kv::SqliteStore file(store);
-    kv::SettingsStore& saved = file;
-    for (const char* key : {"firstburger", "firsthotdog", "firstCheesBurger", "firstcheeshotdog"})
-        EXPECT_EQ(saved.getInt(key), 1) << key;
-    for (int level = 1; level <= 12; ++level) EXPECT_GE(saved.getInt("star_1_" + std::to_string(level)), 1) << level;
-    EXPECT_EQ(saved.getInt("UnlockLevel"), 13);
-    std::filesystem::remove(store);
+        {
+            kv::SqliteStore file(store);
+            kv::SettingsStore& saved = file;
+            for (const std::string& key : s.tutorialKeys) EXPECT_EQ(saved.getInt(key), 1) << key;
+            for (int level = 1; level <= s.lastLevel; ++level)
+                EXPECT_GE(saved.getInt("star_1_" + std::to_string(level)), 1) << level;
+            EXPECT_EQ(saved.getInt("UnlockLevel"), s.lastLevel + 1);
+        }
+        std::filesystem::remove(store);
+    }
 }
 
 }  // namespace
