@@ -4,6 +4,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "player_input.h"
+
 #include <memory>
 #include <string>
 
@@ -20,7 +22,9 @@
 #include "platform/scene_loader.h"
 #include "tutorial/HelpHandController.h"
 
-class KitchenWorld : public ::testing::Test {
+class KitchenWorld : public ::testing::Test, public PlayerInput<KitchenWorld> {
+    friend class PlayerInput<KitchenWorld>;  // drives `world`
+
 protected:
     kv::World world;
     kv::Assets assets{std::string(KV_TEST_DIR) + "/fixtures/kitchen"};
@@ -69,27 +73,7 @@ protected:
     kv::Vec3 at(const std::string& name) { return obj(name).transform.position(); }
     int count(const std::string& name) { return static_cast<int>(world.findAllNamed(name).size()); }
 
-    kv::Vec2 screenOf(const kv::Vec3& p) {
-        kv::Vec3 s = kv::Camera::main()->worldToScreenPoint(p);
-        return {s.x, s.y};
-    }
-    void pointer(kv::InputEvent::Kind kind, const kv::Vec3& p) {
-        world.input().queue(kv::InputEvent{kind, screenOf(p), ""});
-        world.step();
-    }
-    void press(const kv::Vec3& p) { pointer(kv::InputEvent::Kind::MouseDown, p); }
-    void moveTo(const kv::Vec3& p) { pointer(kv::InputEvent::Kind::MouseMove, p); }
-    void release(const kv::Vec3& p) { pointer(kv::InputEvent::Kind::MouseUp, p); }
-    void tap(const kv::Vec3& p) {
-        press(p);
-        release(p);
-    }
-    // Press at one point, move to the other over a few frames, let go there.
-    void drag(const kv::Vec3& from, const kv::Vec3& to, int steps = 5) {
-        press(from);
-        for (int i = 1; i <= steps; ++i) moveTo(kv::Vec3::lerp(from, to, static_cast<float>(i) / steps));
-        release(to);
-    }
+    using PlayerInput<KitchenWorld>::drag;
     void drag(const std::string& from, const std::string& to) { drag(at(from), at(to)); }
 
     PlateController& plate(const std::string& name = "serverPlate_1") {

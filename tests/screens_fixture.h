@@ -3,6 +3,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "player_input.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,7 +13,9 @@
 #include "platform/backends/sqlite_store.h"
 #include "platform/engine.h"
 
-class ScreensWorld : public ::testing::Test {
+class ScreensWorld : public ::testing::Test, public PlayerInput<ScreensWorld> {
+    friend class PlayerInput<ScreensWorld>;  // drives `world`
+
 protected:
     kv::World world;
     std::vector<std::string> loads;  // every scene built since the test began, reloads included
@@ -39,26 +43,6 @@ protected:
         for (int i = 0; i < n; ++i) world.step();
     }
     void seconds(float s) { frames(static_cast<int>(s * world.time().targetFrameRate + 0.5f)); }
-
-    kv::Vec2 screenOf(const kv::Vec3& p) {
-        kv::Vec3 s = kv::Camera::main()->worldToScreenPoint(p);
-        return {s.x, s.y};
-    }
-    void pointer(kv::InputEvent::Kind kind, const kv::Vec3& at) {
-        world.input().queue(kv::InputEvent{kind, screenOf(at), ""});
-        world.step();
-    }
-    void press(const kv::Vec3& at) { pointer(kv::InputEvent::Kind::MouseDown, at); }
-    void moveTo(const kv::Vec3& at) { pointer(kv::InputEvent::Kind::MouseMove, at); }
-    void release(const kv::Vec3& at) { pointer(kv::InputEvent::Kind::MouseUp, at); }
-    void tap(const kv::Vec3& at) {
-        press(at);
-        release(at);
-    }
-    void key(const std::string& name, bool down) {
-        world.input().queue(kv::InputEvent{down ? kv::InputEvent::Kind::KeyDown : kv::InputEvent::Kind::KeyUp, {}, name});
-        world.step();
-    }
 
     kv::ObjectRef keep(kv::ObjectRef o) {
         world.dontDestroyOnLoad(o);

@@ -3,6 +3,8 @@
 // batches and a soup bowl's place. Played on tests/fixtures/side through the input layer.
 #include <gtest/gtest.h>
 
+#include "player_input.h"
+
 #include <memory>
 #include <string>
 
@@ -42,7 +44,9 @@ void registerSoupStandIn() {
         StandInSoupController::info = &kv::registerComponentClass<StandInSoupController, kv::Component>("SoupController");
 }
 
-class SideRequests : public ::testing::Test {
+class SideRequests : public ::testing::Test, public PlayerInput<SideRequests> {
+    friend class PlayerInput<SideRequests>;  // drives `world`
+
 protected:
     kv::World world;
     kv::Assets assets{std::string(KV_TEST_DIR) + "/fixtures/side"};
@@ -92,23 +96,6 @@ protected:
         return *all.at(i)->getComponent<CustomerController>();
     }
 
-    void pointer(kv::InputEvent::Kind kind, const kv::Vec3& p) {
-        const kv::Vec3 s = kv::Camera::main()->worldToScreenPoint(p);
-        world.input().queue(kv::InputEvent{kind, {s.x, s.y}, ""});
-        world.step();
-    }
-    void press(const kv::Vec3& p) { pointer(kv::InputEvent::Kind::MouseDown, p); }
-    void moveTo(const kv::Vec3& p) { pointer(kv::InputEvent::Kind::MouseMove, p); }
-    void release(const kv::Vec3& p) { pointer(kv::InputEvent::Kind::MouseUp, p); }
-    void tap(const kv::Vec3& p) {
-        press(p);
-        release(p);
-    }
-    void drag(const kv::Vec3& from, const kv::Vec3& to, int steps = 5) {
-        press(from);
-        for (int i = 1; i <= steps; ++i) moveTo(kv::Vec3::lerp(from, to, static_cast<float>(i) / steps));
-        release(to);
-    }
 
     // Where the finger goes so that a carried item (below left of it) is right at a customer.
     kv::Vec3 handOverPoint(size_t i) { return customer(i).transform().position() + kv::Vec3{0.5f, 0.5f, 0}; }
