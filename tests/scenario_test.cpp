@@ -486,6 +486,8 @@ TEST(KavroBinary, BadInputExitsTwoWithAMessage) {
         {"--headless --bogus", "unknown option \"--bogus\""},
         {kHeadless + "--script " + kScripts + "bad_line.kvs --frames 3", "--frames is for runs"},
         {"--headless --store :memory: --scene tests/fixtures/scenes/no_such_scene.json", "cannot load scene"},
+        {"--headless --store :memory: --scene " + std::string(KV_TEST_DIR) + "/fixtures/scenes/bad_field.json",
+         "bad_field.json: Counter/Box: BoxCollider.size: expected vec3"},
     };
     for (const Case& c : cases) {
         Outcome r = runKavro(c.args);
