@@ -497,6 +497,24 @@ TEST(KavroBinary, BadInputExitsTwoWithAMessage) {
     EXPECT_NE(runKavro("--bogus").log.find("usage: kavro"), std::string::npos);
 }
 
+TEST(KavroBinary, ScreenshotLinesSaveTheFrameMidRun) {
+    const std::string script = ::testing::TempDir() + "kavro_screenshot.kvs";
+    const std::string picture = ::testing::TempDir() + "kavro_mid_run.png";
+    std::remove(picture.c_str());
+    std::ofstream(script) << "frames 3\nscreenshot " << picture << "\nframes 1\n";
+    Outcome r = runKavro(kHeadless + "--script " + script);
+    EXPECT_EQ(r.status, 0) << r.log;
+    std::ifstream png(picture, std::ios::binary);
+    char magic[4] = {};
+    png.read(magic, 4);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG") << "no picture at " << picture;
+
+    std::ofstream(script) << "screenshot /nonexistent-dir/x.png\n";
+    r = runKavro(kHeadless + "--script " + script);
+    EXPECT_EQ(r.status, 2) << r.log;
+    EXPECT_NE(r.log.find("kavro_screenshot.kvs:1:"), std::string::npos) << r.log;
+}
+
 TEST(KavroBinary, FramesRunThenTheDumpIsWritten) {
     std::string path = ::testing::TempDir() + "kavro_frames_dump.json";
     std::remove(path.c_str());

@@ -8,6 +8,7 @@
 #include "app/command_line.h"
 #include "app/game_session.h"
 #include "app/headless.h"
+#include "platform/scenario.h"
 #if KV_HAVE_SDL && __has_include("windowed.h")
 #include "windowed.h"
 #define KV_HAVE_WINDOW 1
@@ -43,6 +44,9 @@ int runWindow(kv::GameSession& game, const kv::CommandLine& options) {
 // A headless run, then its picture (--screenshot) drawn offscreen by the software renderer; written
 // after a failed expect too, like the dump.
 int runHeadlessWithPicture(kv::GameSession& game, const kv::CommandLine& options) {
+#ifdef KV_HAVE_SCREENSHOT
+    kv::setPictureWriter(kv::sdl::writeScreenshot);  // the scripts' `screenshot` lines
+#endif
     int status = kv::runHeadless(game, options);
     if (options.screenshot.empty() || status == 2) return status;
 #ifdef KV_HAVE_SCREENSHOT

@@ -25,9 +25,14 @@ std::vector<ScreenRectProvider>& rectProviders() {
     static std::vector<ScreenRectProvider> providers;
     return providers;
 }
+PictureWriter& pictureWriter() {
+    static PictureWriter writer;
+    return writer;
+}
 }  // namespace
 
 void addScreenRectProvider(ScreenRectProvider provider) { rectProviders().push_back(std::move(provider)); }
+void setPictureWriter(PictureWriter writer) { pictureWriter() = std::move(writer); }
 
 bool worldToScreen(const Vec3& world, Vec2& out, std::string& err) {
     Camera* cam = Camera::main();
@@ -668,6 +673,10 @@ bool parseCommand(const std::string& line, const std::vector<Token>& t, Scenario
         c.kind = K::Dump;
         return arity(1, 1, "dump FILE") && unquotedKey(t[1].text, c.word, err);
     }
+    if (name == "screenshot") {
+        c.kind = K::Screenshot;
+        return arity(1, 1, "screenshot FILE") && unquotedKey(t[1].text, c.word, err);
+    }
     err = "unknown command \"" + name + "\"";
     return false;
 }
@@ -872,6 +881,10 @@ int Scenario::execute(World& w, const ScenarioCommand& c, std::ostream& log) {
     }
     case K::Dump:
         if (!writeStateDump(w, c.word, err)) return fail(kBadInput, err);
+        return kPassed;
+    case K::Screenshot:
+        if (!pictureWriter()) return fail(kBadInput, "this build cannot draw pictures (built without SDL2)");
+        if (!pictureWriter()(w, c.word, err)) return fail(kBadInput, err);
         return kPassed;
     }
     return kPassed;

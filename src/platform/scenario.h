@@ -16,6 +16,7 @@
 //   set static CLASS.FIELD VALUE
 //   expect PATH OP VALUE           OP: == != < <= > >= contains
 //   dump FILE                      write the state dump now
+//   screenshot FILE                save a picture of this frame (PNG), where the build can draw
 //
 // Selectors: @NAME (first active object with that name, in scene order), @tag:TAG (first active
 // with that tag), @tag:TAG[N] (the N-th, from 0). A name or tag holding spaces or dots is quoted:
@@ -63,6 +64,11 @@ void addScreenRectProvider(ScreenRectProvider provider);
 // collider, else its position, the last two through the main camera. False (with a message)
 // when a world point is needed and there is no main camera.
 bool screenPointOf(const GameObject& g, Vec2& out, std::string& err);
+
+// Draws the World's current frame into a picture file. The front end installs one; a build
+// without a renderer has none, and `screenshot` lines then fail as bad input.
+using PictureWriter = std::function<bool(World&, const std::string& file, std::string& err)>;
+void setPictureWriter(PictureWriter writer);
 bool worldToScreen(const Vec3& world, Vec2& out, std::string& err);
 
 // ---- script values
@@ -104,7 +110,7 @@ struct ScenarioPath {
 
 struct ScenarioCommand {
     enum class Kind {
-        Load, Frames, Wait, Press, Move, Release, Tap, Drag, Touch, Key, App, SetStore, SetStatic, Expect, Dump
+        Load, Frames, Wait, Press, Move, Release, Tap, Drag, Touch, Key, App, SetStore, SetStatic, Expect, Dump, Screenshot
     } kind;
     int line = 0;
     std::string source;              // the line as written
