@@ -1,5 +1,8 @@
 #include "fields.h"
 
+#include <cmath>
+#include <limits>
+
 #include "object.h"
 
 namespace kv {
@@ -14,7 +17,12 @@ bool loadFloats(const Json& j, float* out, int n, const char* what, std::string&
             err = std::string("expected ") + what + ", got " + j.dump();
             return false;
         }
-        out[i] = j[static_cast<size_t>(i)].get<float>();
+        double v = j[static_cast<size_t>(i)].get<double>();
+        if (std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max())) {
+            err = std::string(what) + ": number out of range: " + j.dump();
+            return false;
+        }
+        out[i] = static_cast<float>(v);
     }
     return true;
 }

@@ -18,6 +18,7 @@
 #pragma once
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <map>
@@ -66,9 +67,15 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v
             err = std::string("expected ") + typeName() + ", got " + j.dump();
             return false;
         }
-        if constexpr (std::is_integral_v<T>) {
+        using L = std::numeric_limits<T>;
+        if constexpr (std::is_floating_point_v<T>) {
+            // A number beyond the field's range would silently read as infinity.
+            if (std::fabs(j.get<double>()) > static_cast<double>(L::max())) {
+                err = "number out of range: " + j.dump();
+                return false;
+            }
+        } else {
             // A number the field cannot hold would silently wrap.
-            using L = std::numeric_limits<T>;
             bool fits;
             if (j.is_number_unsigned()) {
                 fits = j.get<unsigned long long>() <= static_cast<unsigned long long>(L::max());
