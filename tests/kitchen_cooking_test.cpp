@@ -103,6 +103,20 @@ TEST_F(Cooking, CookedPieceDroppedAwayGoesBackToItsGrill) {
     EXPECT_EQ(plate().itemOnPlate, 0);
 }
 
+TEST_F(Cooking, CookedPieceTakenAgainAtOnceAfterADropAwayLandsOnThePlateOnce) {
+    load();
+    drag("BunDispenser", "serverPlate_1");
+    cookPatty();
+    kv::GameObject* patty = pieceOn("Grill_1");
+    ASSERT_NE(patty, nullptr);
+    drag(patty->transform.position(), kv::Vec3{0, 1, 0});  // dropped away: back on the grill
+    drag(patty->transform.position(), at("serverPlate_1"));  // and taken again in the very next frame
+    frames(2);
+    EXPECT_EQ(patty->transform.parent().get(), &obj("serverPlate_1"));
+    EXPECT_EQ(plate().itemOnPlate, 2);
+    EXPECT_TRUE(device("Grill_1").isEmpty);
+}
+
 TEST_F(Cooking, SecondRawPieceOnABusyGrillIsDestroyed) {
     load();
     drag("PattyDispenser", "Grill_1");

@@ -327,6 +327,9 @@ kv::Routine ProductMover::followInputTimeIndependent() {
             }
             returnToDevice();
             KitchenInput::setColliderEnabled(transform().parent().get(), false);
+            // Done with this drag now: a press on the piece in the next frame starts a new one,
+            // and this one must not also place (or take back) the piece at that drag's release.
+            co_return;
         }
         co_await kv::NextFrame{};
     }
@@ -366,7 +369,8 @@ kv::Routine ProductMover::discardIngredient() {
                 kv::destroy(objectRef());
                 co_return;
             }
-            returnToDevice();  // still burnt; it can be picked up again
+            returnToDevice();  // still burnt; it can be picked up again, by a new drag
+            co_return;
         }
         co_await kv::NextFrame{};
     }
