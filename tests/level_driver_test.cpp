@@ -155,6 +155,19 @@ TEST_F(LevelDriver, CareerProgressUnlockRules) {
     }
 }
 
+// A level past the theme's lists (a script or a stale level number) brings nobody, and must not
+// count as played: no end panel, nothing won, nothing stored.
+TEST_F(LevelDriver, LevelPastTheListsBringsNobodyAndSavesNothing) {
+    play("ThemeRestaurent", 1, Globals::kLevelsPerTheme + 1);
+    seconds(8);
+    EXPECT_EQ(driver().customerCount, 0);
+    EXPECT_FALSE(MainGameController::gameIsFinished);
+    EXPECT_FALSE(active("GameWinPanel"));
+    EXPECT_FALSE(active("GameLoosePanel"));
+    EXPECT_FALSE(kv::Store::hasKey("UnlockLevel"));
+    EXPECT_FALSE(kv::Store::hasKey(StoreKeys::star(1, Globals::kLevelsPerTheme + 1)));
+}
+
 // Every wish served as soon as the customer can take it: the level is won, stars, score and the
 // unlock counter are stored, the win panel is up, and the coin balance grew by the prices only.
 TEST_F(LevelDriver, ServingEveryWishWinsAndSavesProgress) {

@@ -300,7 +300,9 @@ void MainGameController::Init() {
                              i < static_cast<int>(maxCustomerAvailable.size()) &&
                              i < static_cast<int>(availableLevelTime.size());
     if (!levelListed) {
-        std::fprintf(stderr, "MainGameController: no level lists for level %d; no customers will come\n",
+        std::fprintf(stderr,
+                     "MainGameController: no level lists for level %d; no customers will come and the level "
+                     "never ends\n",
                      currentLevel);
         maxCustomer = -1;
         return;
@@ -433,7 +435,9 @@ void MainGameController::manageGuiTexts() {
 // ---- the end of the level
 
 kv::Routine MainGameController::checkGameWinState() {
-    if (gameIsFinished || deadCustomerCount <= maxCustomer) co_return;
+    // A level without lists brings nobody (maxCustomer -1): with nobody to walk out it never ends,
+    // rather than counting as won in its first frame and unlocking the next level.
+    if (gameIsFinished || maxCustomer < 0 || deadCustomerCount <= maxCustomer) co_return;
     gameIsFinished = true;
     if (totalMoneyMade < requiredBalance) {
         setActive(gameLoosePanel, true);
