@@ -9,6 +9,7 @@
 #include "customers/WishPopUpScript.h"
 #include "kitchen/PlateController.h"
 #include "kitchen/ProductManager.h"
+#include "kitchen/SideRequestsController.h"
 #include "level/MainGameController.h"
 #include "level/TextMeshController.h"
 #include "platform/tween.h"
@@ -18,16 +19,6 @@ bool CustomerController::isCorrectProduct = false;
 bool CustomerController::isCorrectSideRequest = false;
 
 namespace {
-
-// The side-request hand-over flag lives with the single-item stations; it is read through the field
-// registry so that customers need not know those stations.
-bool sideRequestCarried() {
-    const kv::ClassInfo* stations = kv::ClassRegistry::instance().find("SideRequestsController");
-    const kv::FieldInfo* flag = stations ? stations->staticField("canDeliverSideRequest") : nullptr;
-    if (!flag) return false;
-    kv::Json v = flag->save(nullptr);
-    return v.is_boolean() && v.get<bool>();
-}
 
 float distanceBetween(kv::ObjectRef a, kv::ObjectRef b) {
     return kv::Vec3::distance(a->transform.position(), b->transform.position());
@@ -425,7 +416,7 @@ void CustomerController::NeedsFrameAnimateOut() {
 
 void CustomerController::lateUpdate() {
     if (PlateController::canDeliverOrder) checkDistanceToDelivery();
-    if (sideRequestCarried()) checkDistanceToSideRequest();
+    if (SideRequestsController::canDeliverSideRequest) checkDistanceToSideRequest();
     if (CandyController::canDeliverCandy) checkDistanceToCandy();
 }
 
