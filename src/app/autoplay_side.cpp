@@ -183,7 +183,6 @@ bool toScreen(const std::optional<Gesture>& g, kv::Gesture& out) {
 }
 }  // namespace
 
-bool nextGesture(kv::World& world, kv::Gesture& out) { return toScreen(nextStep(world), out); }
 bool serveGesture(kv::World& world, kv::Gesture& out) { return toScreen(serveStep(world), out); }
 bool prepareGesture(kv::World& world, kv::Gesture& out, bool keepOneReady) {
     return toScreen(prepareStep(world, keepOneReady), out);

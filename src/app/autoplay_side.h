@@ -30,9 +30,8 @@ std::optional<Gesture> nextStep(kv::World& world);
 std::optional<Gesture> serveStep(kv::World& world);
 std::optional<Gesture> prepareStep(kv::World& world, bool keepOneReady);
 
-// The same as the autoplayer's gesture, in screen points, for a kitchen player to offer before
-// or after its own dishes. False when there is nothing to do for single items.
-bool nextGesture(kv::World& world, kv::Gesture& out);
+// The same two halves in screen points, for a kitchen player to offer before or after its own
+// dishes. False when there is nothing to do for single items.
 bool serveGesture(kv::World& world, kv::Gesture& out);
 bool prepareGesture(kv::World& world, kv::Gesture& out, bool keepOneReady);
 
