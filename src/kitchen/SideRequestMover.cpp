@@ -268,7 +268,7 @@ kv::Routine SideRequestMover::processRawSideReq() {
     if (CoffeeMakerController* cm = machine(processor)) cm->isOn = false;
     if (beforeAfterMat.size() > 1) setMaterial(beforeAfterMat[1]);
     target = {};
-    if (HelpingHand) HelpHandController::stepDone(HelpingHand);
+    HelpHandController::stepDone(HelpingHand);
     if (isFruitGlass()) setFruitGlassTween(false);
     if (coffee) KitchenInput::setActive(coffeeSmoke, true);
     if (isFruitGlass()) {
@@ -280,14 +280,15 @@ kv::Routine SideRequestMover::processRawSideReq() {
 // ---- pick-up and carrying to the customers
 
 void SideRequestMover::manageSecondDrag() {
+    kv::Vec3 screen;
+    if (!KitchenInput::pressPoint(screen)) return;  // no press this frame: no ray to let through
+    currentDragPos = screen;
     const Kind k = kind();
     // The item sits inside its machine's collider: the ray must pass the machine to reach it.
     kv::GameObject* parent = (k == Kind::PopCorn || k == Kind::Soup) ? nullptr : transform().parent().get();
     kv::BoxCollider* parentCollider = parent ? parent->getComponent<kv::BoxCollider>() : nullptr;
     const bool parentWasOn = parentCollider && parentCollider->enabled();
     if (parentWasOn) parentCollider->setEnabled(false);
-    kv::Vec3 screen;
-    if (KitchenInput::pressPoint(screen)) currentDragPos = screen;
     const bool pressed = KitchenInput::pressedOn(gameObject(), "sideRequest", press);
     if (parentWasOn) parentCollider->setEnabled(true);
     if (!pressed || KitchenInput::itemInHand()) return;
