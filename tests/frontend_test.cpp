@@ -335,6 +335,25 @@ TEST(MixerAudio, SynthesisesEveryClipAndPlaysOnTheDummyDevice) {
     audio->stop(99);  // never played: nothing happens
 }
 
+// A source whose clip ended by itself no longer owns its channel: stopping it later (its object
+// is disabled) leaves alone the music that has since started on that channel.
+TEST(MixerAudio, StoppingASourceWhoseClipEndedLeavesTheChannelsNewSoundPlaying) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    kv::Json clips;
+    std::string err;
+    ASSERT_TRUE(kv::sdl::readSoundDefinitions(kv::defaultAssetRoot(), clips, err)) << err;
+    auto audio = kv::sdl::MixerAudio::open(clips, err);
+    ASSERT_TRUE(audio) << err;
+    audio->play("coin", 1, false, 1);
+    Mix_HaltChannel(-1);  // the coin has ended: its channel is free again
+    audio->play("music", 1, true, 2);
+    ASSERT_EQ(Mix_Playing(-1), 1);
+    audio->stop(1);
+    EXPECT_EQ(Mix_Playing(-1), 1) << "the music was cut off";
+    audio->stop(2);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+}
+
 TEST(MixerAudio, NoDeviceOrNoDefinitionsMeansSilence) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     auto fallback = kv::sdl::openGameAudio("/nonexistent");

@@ -60,6 +60,9 @@ void MixerAudio::play(const std::string& clip, float volume, bool loop, uint64_t
     int channel = Mix_PlayChannel(-1, it->second.chunk, loop ? -1 : 0);
     if (channel < 0) return;  // every channel busy: this one is not heard
     Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
+    // A free channel may be one whose clip ended by itself: the source that played it there no
+    // longer owns it, so stopping that source later must not cut off what plays there now.
+    std::erase_if(channelOf_, [channel](const auto& entry) { return entry.second == channel; });
     if (source != 0) channelOf_[source] = channel;
 }
 
