@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/Globals.h"
+#include "core/Sound.h"
 #include "kitchen/IngredientsController.h"
 #include "level/MainGameController.h"
 #include "level/TextMeshController.h"
@@ -117,11 +117,6 @@ kv::Routine CandyController::reactivate() {
     canCreate = true;
 }
 
-void CandyController::playSfx(const kv::SoundClip& sfx) {
-    auto* source = gameObject().getComponent<kv::AudioSource>();
-    if (!source || source->isPlaying() || !Globals::isSoundOn) return;
-    source->clip = sfx;
-    source->play();
-}
+void CandyController::playSfx(const kv::SoundClip& sfx) { playSfxOnce(gameObject(), sfx); }
 
 KV_REGISTER_COMPONENT(CandyController)

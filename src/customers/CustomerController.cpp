@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/Globals.h"
+#include "core/Sound.h"
 #include "core/StoreKeys.h"
 #include "customers/CandyController.h"
 #include "customers/WishPopUpScript.h"
@@ -566,9 +567,4 @@ int CustomerController::CalculateBonus(float _finalMoney) {
     return static_cast<int>(std::nearbyint(unused * _finalMoney * 0.6));
 }
 
-void CustomerController::playSfx(const kv::SoundClip& clip) {
-    auto* source = gameObject().getComponent<kv::AudioSource>();
-    if (!source || source->isPlaying() || !Globals::isSoundOn) return;
-    source->clip = clip;
-    source->play();
-}
+void CustomerController::playSfx(const kv::SoundClip& clip) { playSfxOnce(gameObject(), clip); }

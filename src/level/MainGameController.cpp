@@ -5,6 +5,7 @@
 
 #include "core/Globals.h"
 #include "core/Labels.h"
+#include "core/Sound.h"
 #include "core/StoreKeys.h"
 #include "customers/CustomerController.h"
 #include "kitchen/IngredientsController.h"
@@ -525,12 +526,7 @@ void MainGameController::StartTutorial() {
     (hand->*row->handRoutine)();
 }
 
-void MainGameController::playSfx(const kv::SoundClip& _sfx) {
-    auto* source = gameObject().getComponent<kv::AudioSource>();
-    if (!source || source->isPlaying() || !Globals::isSoundOn) return;
-    source->clip = _sfx;
-    source->play();
-}
+void MainGameController::playSfx(const kv::SoundClip& _sfx) { playSfxOnce(gameObject(), _sfx); }
 
 void MainGameController::showHud(bool shown) {
     for (kv::ObjectRef r : {Scorepanel, vicocom, pause, addational, Glass, Cup}) setActive(r, shown);
