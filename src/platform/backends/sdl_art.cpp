@@ -113,6 +113,18 @@ float shapeDistance(ShapeKind kind, float px, float py, float hx, float hy, floa
     return 0;
 }
 
+// The quad as two triangles, the picture's corners mapped to its own (a null texture: a plain fill).
+void drawTriangles(SDL_Renderer* renderer, SDL_Texture* t, const Quad& q, SDL_Color col) {
+    const SDL_Vertex v[4] = {
+        {{q.cx - q.exX + q.eyX, q.cy - q.exY + q.eyY}, col, {0, 0}},
+        {{q.cx + q.exX + q.eyX, q.cy + q.exY + q.eyY}, col, {1, 0}},
+        {{q.cx + q.exX - q.eyX, q.cy + q.exY - q.eyY}, col, {1, 1}},
+        {{q.cx - q.exX - q.eyX, q.cy - q.exY - q.eyY}, col, {0, 1}},
+    };
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer, t, v, 4, idx, 6);
+}
+
 // The size of the box around a part turned by its angle.
 Vec2 turnedBox(const LookPart& p) {
     if (p.angle == 0) return p.size;
@@ -471,15 +483,7 @@ void ArtTextures::drawTexture(SDL_Texture* t, const Quad& q, Color tint) {
     // Any other projection of a turned object: two textured triangles.
     SDL_SetTextureColorMod(t, 255, 255, 255);
     SDL_SetTextureAlphaMod(t, 255);
-    SDL_Color col{r, g, b, a};
-    SDL_Vertex v[4] = {
-        {{q.cx - q.exX + q.eyX, q.cy - q.exY + q.eyY}, col, {0, 0}},
-        {{q.cx + q.exX + q.eyX, q.cy + q.exY + q.eyY}, col, {1, 0}},
-        {{q.cx + q.exX - q.eyX, q.cy + q.exY - q.eyY}, col, {1, 1}},
-        {{q.cx - q.exX - q.eyX, q.cy - q.exY - q.eyY}, col, {0, 1}},
-    };
-    const int idx[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, t, v, 4, idx, 6);
+    drawTriangles(renderer_, t, q, {r, g, b, a});
 }
 
 SDL_Texture* ArtTextures::solid(Uint8 r, Uint8 g, Uint8 b, int w, int h) {
@@ -524,15 +528,7 @@ void ArtTextures::fillQuad(const Quad& q, Color c) {
         SDL_RenderFillRectF(renderer_, &rect);
         return;
     }
-    SDL_Color col{byte(c.r), byte(c.g), byte(c.b), a};
-    SDL_Vertex v[4] = {
-        {{q.cx - q.exX + q.eyX, q.cy - q.exY + q.eyY}, col, {0, 0}},
-        {{q.cx + q.exX + q.eyX, q.cy + q.exY + q.eyY}, col, {0, 0}},
-        {{q.cx + q.exX - q.eyX, q.cy + q.exY - q.eyY}, col, {0, 0}},
-        {{q.cx - q.exX - q.eyX, q.cy - q.exY - q.eyY}, col, {0, 0}},
-    };
-    const int idx[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
+    drawTriangles(renderer_, nullptr, q, {byte(c.r), byte(c.g), byte(c.b), a});
 }
 
 }  // namespace kv::sdl
