@@ -1,5 +1,7 @@
 #include "services/InterstitialAdsManager_NEW.h"
 
+#include "services/SharedInstance.h"
+
 kv::CompRef<InterstitialAdsManager_NEW> InterstitialAdsManager_NEW::_Interstitial_Ads_Manager;
 
 void InterstitialAdsManager_NEW::bindFields(kv::FieldBinder<InterstitialAdsManager_NEW>& b) {
@@ -8,15 +10,7 @@ void InterstitialAdsManager_NEW::bindFields(kv::FieldBinder<InterstitialAdsManag
     b.method("showInterstitial", &InterstitialAdsManager_NEW::showInterstitial);
 }
 
-void InterstitialAdsManager_NEW::awake() {
-    // A handle kept from an earlier run of the world may name this very object again.
-    if (auto* existing = _Interstitial_Ads_Manager.get(); existing && existing != this) {
-        world().destroyImmediate(objectRef());
-        return;
-    }
-    world().dontDestroyOnLoad(objectRef());
-    _Interstitial_Ads_Manager = objectRef();
-}
+void InterstitialAdsManager_NEW::awake() { claimSharedInstance(*this, _Interstitial_Ads_Manager); }
 
 void InterstitialAdsManager_NEW::showInterstitial() { ++showRequests; }
 

@@ -1,5 +1,7 @@
 #include "services/RewardedAdsManager.h"
 
+#include "services/SharedInstance.h"
+
 kv::CompRef<RewardedAdsManager> RewardedAdsManager::_Rewarded_Ads_Manager;
 
 void RewardedAdsManager::bindFields(kv::FieldBinder<RewardedAdsManager>& b) {
@@ -8,15 +10,7 @@ void RewardedAdsManager::bindFields(kv::FieldBinder<RewardedAdsManager>& b) {
     b.method("ShowRewardedVideo", &RewardedAdsManager::ShowRewardedVideo);
 }
 
-void RewardedAdsManager::awake() {
-    // A handle kept from an earlier run of the world may name this very object again.
-    if (auto* existing = _Rewarded_Ads_Manager.get(); existing && existing != this) {
-        world().destroyImmediate(objectRef());
-        return;
-    }
-    world().dontDestroyOnLoad(objectRef());
-    _Rewarded_Ads_Manager = objectRef();
-}
+void RewardedAdsManager::awake() { claimSharedInstance(*this, _Rewarded_Ads_Manager); }
 
 void RewardedAdsManager::ShowRewardedVideo() { ++showRequests; }
 
