@@ -49,6 +49,12 @@ public:
         gesture_ = g;
         phase_ = Phase::Travel;
     }
+    // Takes the finger off the screen when a level ends in the middle of a drag; a button still
+    // held into the next level would swallow that level's first press.
+    void lift(World& w) {
+        if (phase_ == Phase::Drag) send(w, InputEvent::Kind::MouseUp);
+        phase_ = Phase::Idle;
+    }
 
     // Queues this frame's event (if any) for a frame of dt seconds and moves the gesture on.
     void frame(World& w, float dt) {
@@ -176,6 +182,7 @@ void AutoplayRun::endLevel() {
                   r.won ? "won" : (r.finished ? "lost" : "not finished"), r.stars, r.money, r.target, r.seconds);
     out_ << line << std::endl;
     if (!r.won) status_ = 1;
+    if (finger_) finger_->lift(w);
     playing_ = false;
     ++level_;
 }
