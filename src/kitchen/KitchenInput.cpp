@@ -60,6 +60,8 @@ bool rayUnderPointer(PressState& state) {
 
 bool isReleaseFrame() { return kv::Input::touchCount() == 0 && !kv::Input::mouseButton(); }
 
+bool isHeld() { return kv::Input::mouseButton(); }
+
 kv::Vec3 pointerPosition() {
     kv::Camera* cam = kv::Camera::main();
     const kv::Vec3 m = kv::Input::mousePosition();

@@ -48,6 +48,9 @@ bool rayUnderPointer(PressState& state);
 // No touch and no held primary mouse button.
 bool isReleaseFrame();
 
+// The primary mouse button is held (it follows the first touch): a carried thing follows it.
+bool isHeld();
+
 // The mouse position in world coordinates (the mouse follows the first touch).
 kv::Vec3 pointerPosition();
 

@@ -88,7 +88,7 @@ void ProductMover::start() {
 }
 
 void ProductMover::update() {
-    if (kv::Input::mouseButton() && canGetDragged) {
+    if (KitchenInput::isHeld() && canGetDragged) {
         followInputPosition();
         UpDateTarget();
     }

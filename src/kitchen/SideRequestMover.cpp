@@ -170,7 +170,7 @@ void SideRequestMover::start() {
 void SideRequestMover::update() {
     const Kind k = kind();
     const bool released = KitchenInput::isReleaseFrame();
-    const bool held = kv::Input::mouseButton();
+    const bool held = KitchenInput::isHeld();
     const bool firstDragKind = k != Kind::PopCorn && k != Kind::IceCream && k != Kind::Soup;
 
     if (released) KitchenInput::releaseLockIfReleased();
