@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -52,7 +53,10 @@ TEST(Autoplay, WinsRestaurantStretchesFromAnEmptyStore) {
     everything.insert(everything.end(), {"firsttea", "firstjuice", "firstpopcorn"});
     for (const Stretch& s : {Stretch{12, burgersAndHotDogs}, Stretch{30, everything}}) {
         SCOPED_TRACE("levels 1-" + std::to_string(s.lastLevel));
-        const std::string store = (std::filesystem::temp_directory_path() / "kavro_autoplay_test.db").string();
+        // One store per test process: several build trees may run their suites at the same time.
+        const std::string store =
+            (std::filesystem::temp_directory_path() / ("kavro_autoplay_test_" + std::to_string(getpid()) + ".db"))
+                .string();
         std::filesystem::remove(store);
         const std::string cmd = std::string(KV_KAVRO_BIN) + " --headless --autoplay --theme 1 --levels 1-" +
                                 std::to_string(s.lastLevel) + " --store " + store;
