@@ -76,12 +76,12 @@ void SceneDrawer::draw(World& w) {
     SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(bg.r * 255), static_cast<Uint8>(bg.g * 255),
                            static_cast<Uint8>(bg.b * 255), 255);
     SDL_RenderClear(renderer_);
-    if (cam) drawWorld(w);
+    if (cam) drawWorld(w, *cam);
     drawUI(w);
 }
 
-void SceneDrawer::drawWorld(World& w) {
-    const Projection proj(*Camera::main());
+void SceneDrawer::drawWorld(World& w, const Camera& camera) {
+    const Projection proj(camera);
     std::vector<DrawItem> items;
     uint64_t seq = 0;
     for (GameObject* g : w.sceneObjects()) {

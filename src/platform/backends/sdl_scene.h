@@ -12,6 +12,7 @@
 #include "platform/backends/sdl_art.h"
 
 namespace kv {
+class Camera;
 class World;
 }
 
@@ -39,7 +40,7 @@ public:
     const std::set<std::string>& missingLooks() const { return missing_; }
 
 private:
-    void drawWorld(World& w);
+    void drawWorld(World& w, const Camera& camera);
     void drawUI(World& w);
     const Look* lookOrNull(const std::string& name);
 
