@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "enum_names.h"
 #include "world.h"
 
 namespace kv {
@@ -59,11 +60,7 @@ float inExpo(float t) { return t <= 0 ? 0 : std::pow(2.f, 10 * t - 10); }
 float inElastic(float t) { return 1 - outElastic(1 - t); }
 float inBounce(float t) { return 1 - outBounce(1 - t); }
 
-struct EaseEntry {
-    Ease ease;
-    const char* name;
-};
-constexpr EaseEntry kEaseNames[] = {
+constexpr EnumName<Ease> kEaseNames[] = {
     {Ease::Linear, "linear"},         {Ease::InQuad, "inQuad"},         {Ease::OutQuad, "outQuad"},
     {Ease::InOutQuad, "inOutQuad"},   {Ease::InCubic, "inCubic"},       {Ease::OutCubic, "outCubic"},
     {Ease::InOutCubic, "inOutCubic"}, {Ease::InSine, "inSine"},         {Ease::OutSine, "outSine"},
@@ -74,11 +71,7 @@ constexpr EaseEntry kEaseNames[] = {
     {Ease::InOutBounce, "inOutBounce"},   {Ease::Spring, "spring"},
 };
 
-struct LoopEntry {
-    TweenLoop loop;
-    const char* name;
-};
-constexpr LoopEntry kLoopNames[] = {{TweenLoop::None, "once"}, {TweenLoop::Restart, "loop"}, {TweenLoop::PingPong, "pingPong"}};
+constexpr EnumName<TweenLoop> kLoopNames[] = {{TweenLoop::None, "once"}, {TweenLoop::Restart, "loop"}, {TweenLoop::PingPong, "pingPong"}};
 }  // namespace
 
 float easeValue(Ease e, float t) {
@@ -115,48 +108,17 @@ float easeValue(Ease e, float t) {
     return t;
 }
 
-const char* easeName(Ease e) {
-    for (const EaseEntry& n : kEaseNames)
-        if (n.ease == e) return n.name;
-    return "linear";
-}
-
-bool easeFromName(std::string_view name, Ease& out) {
-    for (const EaseEntry& n : kEaseNames)
-        if (name == n.name) {
-            out = n.ease;
-            return true;
-        }
-    return false;
-}
-
-const char* tweenLoopName(TweenLoop l) {
-    for (const LoopEntry& n : kLoopNames)
-        if (n.loop == l) return n.name;
-    return "once";
-}
-
-bool tweenLoopFromName(std::string_view name, TweenLoop& out) {
-    for (const LoopEntry& n : kLoopNames)
-        if (name == n.name) {
-            out = n.loop;
-            return true;
-        }
-    return false;
-}
+const char* easeName(Ease e) { return enumName(kEaseNames, e); }
+bool easeFromName(std::string_view name, Ease& out) { return enumFromName(kEaseNames, name, out); }
+const char* tweenLoopName(TweenLoop l) { return enumName(kLoopNames, l); }
+bool tweenLoopFromName(std::string_view name, TweenLoop& out) { return enumFromName(kLoopNames, name, out); }
 
 bool FieldCodec<Ease>::load(Ease& e, const Json& j, LoadContext&, std::string& err) {
-    if (j.is_string() && easeFromName(j.get<std::string>(), e)) return true;
-    err = "expected an ease name (";
-    for (const EaseEntry& n : kEaseNames) err += std::string(n.name) + (&n == std::end(kEaseNames) - 1 ? "" : ", ");
-    err += "), got " + j.dump();
-    return false;
+    return enumFromJson(kEaseNames, e, j, err);
 }
 
 bool FieldCodec<TweenLoop>::load(TweenLoop& l, const Json& j, LoadContext&, std::string& err) {
-    if (j.is_string() && tweenLoopFromName(j.get<std::string>(), l)) return true;
-    err = "expected \"once\", \"loop\" or \"pingPong\", got " + j.dump();
-    return false;
+    return enumFromJson(kLoopNames, l, j, err);
 }
 
 // ---- the tweens of an object

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "enum_names.h"
 #include "input.h"
 #include "scenario.h"
 #include "world.h"
@@ -23,33 +24,6 @@ size_t letterCount(const std::string& s) {
     size_t n = 0;
     for (unsigned char c : s) n += (c & 0xC0) != 0x80;
     return n;
-}
-
-template <class E>
-struct EnumName {
-    E value;
-    const char* name;
-};
-
-template <class E, size_t N>
-bool enumFromJson(const EnumName<E> (&names)[N], E& out, const Json& j, std::string& err) {
-    if (j.is_string())
-        for (const auto& n : names)
-            if (j.get<std::string>() == n.name) {
-                out = n.value;
-                return true;
-            }
-    err = "expected one of ";
-    for (size_t i = 0; i < N; ++i) err += std::string(i ? ", " : "") + "\"" + names[i].name + "\"";
-    err += ", got " + j.dump();
-    return false;
-}
-
-template <class E, size_t N>
-Json enumToJson(const EnumName<E> (&names)[N], E v) {
-    for (const auto& n : names)
-        if (n.value == v) return n.name;
-    return names[0].name;
 }
 
 constexpr EnumName<Pivot> kPivotNames[] = {
@@ -91,15 +65,15 @@ bool invokeOn(GameObject& g, const std::string& cls, const std::string& method) 
 }
 }  // namespace
 
-Json FieldCodec<Pivot>::save(const Pivot& p) { return enumToJson(kPivotNames, p); }
+Json FieldCodec<Pivot>::save(const Pivot& p) { return enumName(kPivotNames, p); }
 bool FieldCodec<Pivot>::load(Pivot& p, const Json& j, LoadContext&, std::string& err) {
     return enumFromJson(kPivotNames, p, j, err);
 }
-Json FieldCodec<TextAlign>::save(const TextAlign& a) { return enumToJson(kAlignNames, a); }
+Json FieldCodec<TextAlign>::save(const TextAlign& a) { return enumName(kAlignNames, a); }
 bool FieldCodec<TextAlign>::load(TextAlign& a, const Json& j, LoadContext&, std::string& err) {
     return enumFromJson(kAlignNames, a, j, err);
 }
-Json FieldCodec<FillDirection>::save(const FillDirection& f) { return enumToJson(kFillNames, f); }
+Json FieldCodec<FillDirection>::save(const FillDirection& f) { return enumName(kFillNames, f); }
 bool FieldCodec<FillDirection>::load(FillDirection& f, const Json& j, LoadContext&, std::string& err) {
     return enumFromJson(kFillNames, f, j, err);
 }
