@@ -81,6 +81,8 @@ void playCue(kv::GameObject& owner, const kv::SoundClip& clip) {
     if (!source->isPlaying() && Globals::isSoundOn) source->play();
 }
 
+kv::ObjectRef refOf(kv::GameObject* g) { return g ? g->ref() : kv::ObjectRef{}; }
+
 void setColliderEnabled(kv::GameObject* g, bool on) {
     if (g)
         if (auto* c = g->getComponent<kv::BoxCollider>()) c->setEnabled(on);

@@ -65,6 +65,8 @@ void releaseLockIfReleased();
 void playCue(kv::GameObject& owner, const kv::SoundClip& clip);
 
 // Small helpers the kitchen pieces share.
+// A handle on an object found by tag or name; empty when nothing was found.
+kv::ObjectRef refOf(kv::GameObject* g);
 void setColliderEnabled(kv::GameObject* g, bool on);
 void setMaterialColor(kv::GameObject* g, const kv::Color& c);
 void setMaterialAlpha(kv::GameObject* g, float alpha);

@@ -51,8 +51,7 @@ void PlateController::awake() {
 }
 
 void PlateController::start() {
-    kv::GameObject* bin = kv::findWithTag("trashbin");
-    trashbin = bin ? bin->ref() : kv::ObjectRef{};
+    trashbin = KitchenInput::refOf(kv::findWithTag("trashbin"));
 }
 
 void PlateController::update() { manageDeliveryDrag(); }

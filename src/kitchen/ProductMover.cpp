@@ -41,7 +41,7 @@ void ProductMover::bindFields(kv::FieldBinder<ProductMover>& b) {
 }
 
 namespace {
-kv::ObjectRef refOf(kv::GameObject* g) { return g ? g->ref() : kv::ObjectRef{}; }
+using KitchenInput::refOf;
 
 float distanceBetween(kv::ObjectRef a, const kv::GameObject& b) {
     kv::GameObject* g = a.get();

@@ -18,7 +18,7 @@ namespace {
 const kv::Color kNear{0.5f, 0.5f, 0.5f, 1};
 const kv::Color kWhite{1, 1, 1, 1};
 
-kv::ObjectRef refOf(kv::GameObject* g) { return g ? g->ref() : kv::ObjectRef{}; }
+using KitchenInput::refOf;
 
 // The ice-cream glass and machine and the soup station belong to the sea beach and home kitchens;
 // the item reaches their fields through the field registry, by class and field name, so that it

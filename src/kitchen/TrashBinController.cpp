@@ -12,8 +12,7 @@ void TrashBinController::bindFields(kv::FieldBinder<TrashBinController>& b) {
 }
 
 void TrashBinController::start() {
-    kv::GameObject* first = kv::findWithTag("serverPlate");
-    deliveryPlate = first ? first->ref() : kv::ObjectRef{};
+    deliveryPlate = KitchenInput::refOf(kv::findWithTag("serverPlate"));
     isCloseEnoughToTrashbin = false;
     updateDoorState(false);
 }

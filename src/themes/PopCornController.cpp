@@ -32,8 +32,7 @@ void PopCornController::bindFields(kv::FieldBinder<PopCornController>& b) {
 
 void PopCornController::start() {
     KitchenInput::setActive(door, true);
-    kv::GameObject* hand = kv::find("HelpHand");
-    HelpingHand = hand ? hand->ref() : kv::ObjectRef{};
+    HelpingHand = KitchenInput::refOf(kv::find("HelpHand"));
 }
 
 void PopCornController::update() {

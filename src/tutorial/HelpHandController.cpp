@@ -1,5 +1,6 @@
 #include "tutorial/HelpHandController.h"
 
+#include "kitchen/KitchenInput.h"
 #include "platform/ui.h"
 
 KV_REGISTER_COMPONENT(HelpHandController)
@@ -10,10 +11,7 @@ namespace {
 // How a dish's steps restrict tapping.
 enum class Gating { None, EachStep, FirstEntryAtStepOne, TeaPot };
 
-void setColliderEnabled(kv::ObjectRef o, bool on) {
-    if (kv::GameObject* g = o.get())
-        if (auto* c = g->getComponent<kv::BoxCollider>()) c->setEnabled(on);
-}
+void setColliderEnabled(kv::ObjectRef o, bool on) { KitchenInput::setColliderEnabled(o.get(), on); }
 }  // namespace
 
 // One row of the dish table: the point lists and the gating list of a dish.
