@@ -86,6 +86,8 @@ TEST(SoundSynth, MalformedClipsAreRefusedNamingTheKey) {
         {R"({"length": 0.1, "notes": [["Q4", 0.1]]})", "unknown note"},
         {R"({"length": 0.1, "voices": [{"gain": 2}]})", "voices[0]: \"gain\""},
         {R"({"length": 0.1, "sustain": -1})", "\"sustain\""},
+        {R"({"length": 0.1, "vibrato": [5, 4000]})", "\"vibrato\": expected [rate"},
+        {R"({"length": 0.1, "tremolo": [-3, 0.5]})", "\"tremolo\": expected [rate"},
     };
     for (const Case& c : cases) {
         std::vector<float> s;

@@ -36,13 +36,13 @@ bool number(const Json& v, double& out, double lo, double hi, std::string& err) 
     return true;
 }
 
-bool pair(const Json& v, double& a, double& b, std::string& err) {
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
-        err = "expected [rate, depth], got " + v.dump();
+// [rate in Hz, depth]: a depth past maxDepth (or a rate past 100 Hz) would turn the clip into noise
+// or, for a vibrato, into frequencies no number holds.
+bool pair(const Json& v, double& rate, double& depth, double maxDepth, std::string& err) {
+    if (!v.is_array() || v.size() != 2 || !number(v[0], rate, 0, 100, err) || !number(v[1], depth, 0, maxDepth, err)) {
+        err = "expected [rate from 0 to 100 Hz, depth from 0 to " + std::to_string(maxDepth) + "], got " + v.dump();
         return false;
     }
-    a = v[0].get<double>();
-    b = v[1].get<double>();
     return true;
 }
 
@@ -111,8 +111,8 @@ bool readVoice(const Json& j, Voice& v, bool isClip, std::string& err) {
         else if (k == "noise") ok = number(x, v.noise, 0, 1, err);
         else if (k == "duty") ok = number(x, v.duty, 0.01, 0.99, err);
         else if (k == "lowpass") ok = number(x, v.lowpass, 1, 20000, err);
-        else if (k == "tremolo") ok = pair(x, v.tremoloRate, v.tremoloDepth, err);
-        else if (k == "vibrato") ok = pair(x, v.vibratoRate, v.vibratoDepth, err);
+        else if (k == "tremolo") ok = pair(x, v.tremoloRate, v.tremoloDepth, 1, err);
+        else if (k == "vibrato") ok = pair(x, v.vibratoRate, v.vibratoDepth, 12, err);  // depth in semitones
         else if (k == "voices" && isClip) continue;
         else {
             ok = false;
