@@ -1,7 +1,6 @@
 // Every settings-store key the game reads or writes, in one place. Keys are case-sensitive; built
 // keys append numbers in plain decimal. Flags are ints where 1 means set; balances are floats.
 #pragma once
-#include <array>
 #include <string>
 
 namespace StoreKeys {
@@ -21,13 +20,9 @@ inline std::string levelScore(int theme, int level) {
     return "levelscore" + std::to_string(theme) + "_" + std::to_string(level);
 }
 
-// ---- first-time tutorials: stored as 1 once the tutorial's order has been served
-inline const std::array<std::string, 20> tutorialKeys = {
-    "firstburger",   "firsthotdog",          "firstCheesBurger", "firstcheeshotdog",       "firsttea",
-    "firstjuice",    "firstpopcorn",         "firstfish1",       "firsticecream",          "firstpomgranadejuice",
-    "firstsandwitch", "firstpasta",          "firstomlate",      "firsthometea",           "firstsoup",
-    "firstbakeryicreamcream", "firstbakerycreamcup", "firstdonut", "firstcake",            "firstpastry",
-};
+// ---- first-time tutorials: "firstburger", "firsthotdog" and the rest, stored as 1 once the
+// tutorial's order has been served. Each key is written in its tutorial row in the level driver
+// (src/level/MainGameController.cpp), next to the level and the message it belongs to.
 
 // ---- balances and purchases
 inline const std::string gameCoin = "gameCoin";                  // float
