@@ -55,7 +55,8 @@ uint64_t routineFrameNow() { return World::current().time().frameCount; }
 int RandomSource::range(int lo, int hi) {
     if (hi <= lo) return lo;
     uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(hi) - lo);
-    return lo + static_cast<int>((static_cast<uint64_t>(engine_()) * span) >> 32);
+    // Added in 64 bits: a span wider than INT_MAX would overflow an int on the way.
+    return static_cast<int>(lo + static_cast<int64_t>((static_cast<uint64_t>(engine_()) * span) >> 32));
 }
 
 float RandomSource::range(float a, float b) { return a + (b - a) * value(); }
