@@ -307,6 +307,14 @@ TEST_F(SideRequests, CoffeeLetGoWithNobodyInTheSceneGoesBackToItsMachine) {
     release(at("Cup-RAW"));
 }
 
+TEST_F(SideRequests, PopcornMachineStartsItsLevelWithNoBoxServed) {
+    PopCornController::ServedPopCornCount = 1;  // one box of the last level's batch was served
+    std::string err;
+    ASSERT_TRUE(world.loadSceneNow("side", err)) << err;
+    frames(1);
+    EXPECT_EQ(PopCornController::ServedPopCornCount, 0);
+}
+
 TEST_F(SideRequests, PopcornBatchKeepsTheMachineBusyUntilTwoBoxesAreServed) {
     // The customers stand close together: the later one takes what is let go by either.
     customer(1).customerNeeds = {3, 3, 2};

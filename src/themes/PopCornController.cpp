@@ -31,6 +31,9 @@ void PopCornController::bindFields(kv::FieldBinder<PopCornController>& b) {
 }
 
 void PopCornController::start() {
+    // The count is static: a box served as the last level ended would otherwise count toward this
+    // machine's first batch and free it after a single box.
+    ServedPopCornCount = 0;
     KitchenInput::setActive(door, true);
     HelpingHand = KitchenInput::refOf(kv::find("HelpHand"));
 }
