@@ -106,6 +106,15 @@ TEST_F(UIScene, AButtonTakesThePressFromTheKitchenAndCallsItsHandlerOnRelease) {
     EXPECT_EQ(counter.taps, 1);
 }
 
+// A button whose target is gone calls nobody: not a handler of the same name on its own object.
+TEST_F(UIScene, AButtonWhoseTargetIsGoneCallsNobody) {
+    auto& own = object("PlayButton").addComponent<UIFixtureHandler>();
+    w.destroy(object("Handler").ref());
+    w.step();
+    tap({427, 240});
+    EXPECT_EQ(own.play, 0);
+}
+
 TEST_F(UIScene, DepthDecidesWhichWidgetIsOnTop) {
     auto& handler = comp<UIFixtureHandler>("Handler");
     // Lower (depth 7) comes first in the scene, Upper (depth 2) after it; they overlap at x 697..777.

@@ -359,8 +359,13 @@ GameObject* UIButton::current() { return g_currentButton.get(); }
 
 bool UIButton::click() {
     if (!isActiveAndEnabled() || !isEnabled) return false;
-    GameObject* t = target ? target.get() : &gameObject();
-    if (!t || method.empty()) return false;
+    if (method.empty()) return false;
+    // No target given: the button's own object. A target that is gone is nobody, never the button.
+    GameObject* t = target.generation == 0 ? &gameObject() : target.get();
+    if (!t) {
+        std::fprintf(stderr, "kavro: button \"%s\": its target is gone\n", gameObject().name.c_str());
+        return false;
+    }
     if (clickSound) {
         if (clickPlayer)
             clickPlayer(clickSound);

@@ -171,7 +171,8 @@ public:
 
     bool pressed() const { return pressed_; }
     // Calls the handler now, as a click does (the autoplayer and tests may use it). False when
-    // there is no target, no such method, or the button is not enabled.
+    // the target is gone (no target: the button's own object), there is no such method, or the
+    // button is not enabled.
     bool click();
 
     static GameObject* current();
