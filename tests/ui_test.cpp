@@ -106,12 +106,19 @@ TEST_F(UIScene, AButtonTakesThePressFromTheKitchenAndCallsItsHandlerOnRelease) {
     EXPECT_EQ(counter.taps, 1);
 }
 
-// A button whose target is gone calls nobody: not a handler of the same name on its own object.
-TEST_F(UIScene, AButtonWhoseTargetIsGoneCallsNobody) {
+// A button or a UI tween whose target is gone calls nobody: not a handler of the same name on its
+// own object.
+TEST_F(UIScene, AButtonOrTweenWhoseTargetIsGoneCallsNobody) {
     auto& own = object("PlayButton").addComponent<UIFixtureHandler>();
+    auto& slide = object("PlayButton").addComponent<kv::UITweenPosition>();
+    slide.duration = 0.1f;
+    slide.onFinished = "OnPlay";
+    slide.onFinishedTarget = object("Handler").ref();
     w.destroy(object("Handler").ref());
     w.step();
     tap({427, 240});
+    frames(10);
+    EXPECT_FALSE(slide.enabled());  // finished
     EXPECT_EQ(own.play, 0);
 }
 

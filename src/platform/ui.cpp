@@ -554,7 +554,8 @@ void UITweener::update() {
     if (!finished) return;
     setEnabled(false);
     if (onFinished.empty()) return;
-    GameObject* g = onFinishedTarget ? onFinishedTarget.get() : &gameObject();
+    // As a button's target: none given is this object, one that is gone is nobody.
+    GameObject* g = onFinishedTarget.generation == 0 ? &gameObject() : onFinishedTarget.get();
     if (g && !invokeOn(*g, "", onFinished))
         std::fprintf(stderr, "kavro: UI tween on \"%s\": no component on \"%s\" has a method \"%s\"\n",
                      gameObject().name.c_str(), g->name.c_str(), onFinished.c_str());
