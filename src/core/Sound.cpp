@@ -2,9 +2,9 @@
 
 #include "core/Globals.h"
 
-void playSfxOnce(kv::GameObject& owner, const kv::SoundClip& clip) {
+void playCue(kv::GameObject& owner, const kv::SoundClip& clip) {
     auto* source = owner.getComponent<kv::AudioSource>();
-    if (!source || source->isPlaying() || !Globals::isSoundOn) return;
+    if (!source) return;
     source->clip = clip;
-    source->play();
+    if (!source->isPlaying() && Globals::isSoundOn) source->play();
 }

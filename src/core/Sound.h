@@ -1,6 +1,8 @@
-// The game's rule for a sound effect: the clip goes on the object's own audio source and plays
-// only when that source is idle (a cue never cuts off the one before it) and sound is switched on.
+// The game's sound cue rule, used by every component: the clip goes onto the object's own audio
+// source, which starts only when it is not already playing and sound is switched on. A cue asked
+// for while the source still plays is not heard (a cue never cuts off the one before it), though
+// the source's clip is replaced.
 #pragma once
 #include "platform/engine.h"
 
-void playSfxOnce(kv::GameObject& owner, const kv::SoundClip& clip);
+void playCue(kv::GameObject& owner, const kv::SoundClip& clip);

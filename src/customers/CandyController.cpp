@@ -117,6 +117,6 @@ kv::Routine CandyController::reactivate() {
     canCreate = true;
 }
 
-void CandyController::playSfx(const kv::SoundClip& sfx) { playSfxOnce(gameObject(), sfx); }
+void CandyController::playSfx(const kv::SoundClip& sfx) { playCue(gameObject(), sfx); }
 
 KV_REGISTER_COMPONENT(CandyController)

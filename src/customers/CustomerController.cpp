@@ -567,4 +567,4 @@ int CustomerController::CalculateBonus(float _finalMoney) {
     return static_cast<int>(std::nearbyint(unused * _finalMoney * 0.6));
 }
 
-void CustomerController::playSfx(const kv::SoundClip& clip) { playSfxOnce(gameObject(), clip); }
+void CustomerController::playSfx(const kv::SoundClip& clip) { playCue(gameObject(), clip); }

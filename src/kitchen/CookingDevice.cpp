@@ -1,5 +1,7 @@
 #include "kitchen/CookingDevice.h"
 
+#include "core/Sound.h"
+
 KV_REGISTER_COMPONENT(CookingDevice)
 KV_REGISTER_DERIVED(GrillController, CookingDevice)
 KV_REGISTER_DERIVED(HotDogPanController, CookingDevice)
@@ -46,7 +48,7 @@ void CookingDevice::showLight(size_t look) {
 
 void CookingDevice::ActivateSmoke() { KitchenInput::setActive(smoke, true); }
 void CookingDevice::DeActivateSmoke() { KitchenInput::setActive(smoke, false); }
-void CookingDevice::playSfx(const kv::SoundClip& clip) { KitchenInput::playCue(gameObject(), clip); }
+void CookingDevice::playSfx(const kv::SoundClip& clip) { playCue(gameObject(), clip); }
 
 void CookingDevice::becomeEmpty() {
     isEmpty = true;

@@ -1,6 +1,7 @@
 #include "kitchen/IngredientsController.h"
 
 #include "core/Globals.h"
+#include "core/Sound.h"
 #include "kitchen/ProductMover.h"
 #include "level/MainGameController.h"
 
@@ -82,4 +83,4 @@ kv::Routine IngredientsController::reactivate() {
     canCreate = true;
 }
 
-void IngredientsController::playSfx(const kv::SoundClip& clip) { KitchenInput::playCue(gameObject(), clip); }
+void IngredientsController::playSfx(const kv::SoundClip& clip) { playCue(gameObject(), clip); }

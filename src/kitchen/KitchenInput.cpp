@@ -74,13 +74,6 @@ void releaseLockIfReleased() {
     if (isReleaseFrame()) IngredientsController::itemIsInHand = false;
 }
 
-void playCue(kv::GameObject& owner, const kv::SoundClip& clip) {
-    auto* source = owner.getComponent<kv::AudioSource>();
-    if (!source) return;
-    source->clip = clip;
-    if (!source->isPlaying() && Globals::isSoundOn) source->play();
-}
-
 kv::ObjectRef refOf(kv::GameObject* g) { return g ? g->ref() : kv::ObjectRef{}; }
 
 void setColliderEnabled(kv::GameObject* g, bool on) {

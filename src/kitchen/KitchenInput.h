@@ -1,6 +1,7 @@
 // The input rules every kitchen object follows, in one place: the press test, the release frame,
-// the pointer position, the held-item lock and the sound cue rule. Stations, pieces, plates and
-// the items of the later kitchens all call these, so a touch means the same thing everywhere.
+// the pointer position and the held-item lock (the sound cue rule is the game's own, in
+// core/Sound.h). Stations, pieces, plates and the items of the later kitchens all call these, so a
+// touch means the same thing everywhere.
 #pragma once
 #include <string_view>
 
@@ -60,9 +61,6 @@ void takeIntoHand();
 // Clears the lock in a release frame; every dispenser, piece and the level driver call it each frame.
 void releaseLockIfReleased();
 
-// The sound cue rule: the clip goes onto the object's own audio source, which starts only when it
-// is not already playing and sound is on.
-void playCue(kv::GameObject& owner, const kv::SoundClip& clip);
 
 // Small helpers the kitchen pieces share.
 // A handle on an object found by tag or name; empty when nothing was found.

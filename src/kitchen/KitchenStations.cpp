@@ -1,6 +1,7 @@
 #include "kitchen/KitchenStations.h"
 
 #include "core/Globals.h"
+#include "core/Sound.h"
 
 KV_REGISTER_COMPONENT(PanController)
 KV_REGISTER_COMPONENT(FryPanController)
@@ -63,12 +64,12 @@ void CoffeeMakerController::showWorking(bool working) {
     KitchenInput::setActive(pourGO, working);
 }
 
-void CoffeeMakerController::playSfx() { KitchenInput::playCue(gameObject(), processSfx); }
+void CoffeeMakerController::playSfx() { playCue(gameObject(), processSfx); }
 
 // ---- scene-event sounds
 
 void SfxPlayer::bindFields(kv::FieldBinder<SfxPlayer>& b) { b.field("Sfx", &SfxPlayer::Sfx); }
 
 void SfxPlayer::playSfx(int index) {
-    if (index >= 0 && index < static_cast<int>(Sfx.size())) KitchenInput::playCue(gameObject(), Sfx[index]);
+    if (index >= 0 && index < static_cast<int>(Sfx.size())) playCue(gameObject(), Sfx[index]);
 }

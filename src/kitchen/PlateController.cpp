@@ -1,6 +1,7 @@
 #include "kitchen/PlateController.h"
 
 #include "core/Globals.h"
+#include "core/Sound.h"
 #include "customers/CustomerController.h"
 #include "kitchen/IngredientsController.h"
 #include "kitchen/TrashBinController.h"
@@ -183,4 +184,4 @@ kv::Routine PlateController::reactivate() {
     canDeliverOrder = true;
 }
 
-void PlateController::playSfx(const kv::SoundClip& clip) { KitchenInput::playCue(gameObject(), clip); }
+void PlateController::playSfx(const kv::SoundClip& clip) { playCue(gameObject(), clip); }

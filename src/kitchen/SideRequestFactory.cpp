@@ -1,5 +1,6 @@
 #include "kitchen/SideRequestFactory.h"
 
+#include "core/Sound.h"
 #include "kitchen/ProductMover.h"
 
 KV_REGISTER_COMPONENT(SideRequestFactory)
@@ -36,4 +37,4 @@ void SideRequestFactory::CreateHere() {
     KitchenInput::takeIntoHand();
 }
 
-void SideRequestFactory::PlaySound() { KitchenInput::playCue(gameObject(), _sound); }
+void SideRequestFactory::PlaySound() { playCue(gameObject(), _sound); }

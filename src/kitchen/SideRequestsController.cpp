@@ -1,5 +1,6 @@
 #include "kitchen/SideRequestsController.h"
 
+#include "core/Sound.h"
 #include "kitchen/IngredientsController.h"
 #include "kitchen/SideRequestMover.h"
 #include "level/MainGameController.h"
@@ -102,4 +103,4 @@ kv::Routine SideRequestsController::reactivate() {
     canCreate = true;
 }
 
-void SideRequestsController::playSfx(const kv::SoundClip& clip) { KitchenInput::playCue(gameObject(), clip); }
+void SideRequestsController::playSfx(const kv::SoundClip& clip) { playCue(gameObject(), clip); }

@@ -1,5 +1,6 @@
 #include "kitchen/TrashBinController.h"
 
+#include "core/Sound.h"
 #include "kitchen/PlateController.h"
 
 KV_REGISTER_COMPONENT(TrashBinController)
@@ -34,4 +35,4 @@ void TrashBinController::updateDoorState(bool open) {
     if (auto* r = gameObject().getComponent<kv::Renderer>()) r->material.mainTexture = state[look];
 }
 
-void TrashBinController::playSfx(const kv::SoundClip& clip) { KitchenInput::playCue(gameObject(), clip); }
+void TrashBinController::playSfx(const kv::SoundClip& clip) { playCue(gameObject(), clip); }

@@ -526,7 +526,7 @@ void MainGameController::StartTutorial() {
     (hand->*row->handRoutine)();
 }
 
-void MainGameController::playSfx(const kv::SoundClip& _sfx) { playSfxOnce(gameObject(), _sfx); }
+void MainGameController::playSfx(const kv::SoundClip& _sfx) { playCue(gameObject(), _sfx); }
 
 void MainGameController::showHud(bool shown) {
     for (kv::ObjectRef r : {Scorepanel, vicocom, pause, addational, Glass, Cup}) setActive(r, shown);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/Sound.h"
 #include "kitchen/SideRequestMover.h"
 #include "tutorial/HelpHandController.h"
 
@@ -79,4 +80,4 @@ kv::Routine PopCornController::AddPopcornToStage() {
     HelpHandController::stepDone(HelpingHand);
 }
 
-void PopCornController::playSound() { KitchenInput::playCue(gameObject(), _popcornSound); }
+void PopCornController::playSound() { playCue(gameObject(), _popcornSound); }
