@@ -574,6 +574,20 @@ TEST_F(EngineTest, InputEventsShowInTheFrameAfterTheyCame) {
     EXPECT_FALSE(kv::Input::mouseButtonUp());
 }
 
+TEST_F(EngineTest, EveryFingerOnTheScreenHasItsOwnId) {
+    using K = kv::InputEvent::Kind;
+    kv::InputState& in = w.input();
+    in.queue({K::TouchBegan, {100, 100}, {}});
+    in.queue({K::TouchBegan, {200, 100}, {}});
+    w.step();
+    in.queue({K::TouchEnded, {100, 100}, {}});  // the first finger lifts
+    w.step();
+    in.queue({K::TouchBegan, {300, 100}, {}});
+    w.step();
+    ASSERT_EQ(kv::Input::touchCount(), 2);
+    EXPECT_NE(kv::Input::touch(0).fingerId, kv::Input::touch(1).fingerId);
+}
+
 TEST_F(EngineTest, AudioSourcePlaysForTheClipLengthHeadless) {
     kv::SoundCatalogue::instance().add("test-ding", 0.5f);
     auto& src = w.create("speaker")->addComponent<kv::AudioSource>();

@@ -61,14 +61,19 @@ void InputState::applyPointer(const InputEvent& e) {
         if (mouseHeld_) mouseUp_ = true;
         mouseHeld_ = false;
         break;
-    case InputEvent::Kind::TouchBegan:
-        touches_.push_back({static_cast<int>(touches_.size()), e.position, TouchPhase::Began});
+    case InputEvent::Kind::TouchBegan: {
+        // The lowest id no finger on the screen has: counting the touches would give a new finger
+        // the id of one still down once an earlier one has lifted.
+        int id = 0;
+        while (std::any_of(touches_.begin(), touches_.end(), [id](const Touch& t) { return t.fingerId == id; })) ++id;
+        touches_.push_back({id, e.position, TouchPhase::Began});
         if (touches_.size() == 1) {  // the mouse follows the first touch
             mouse_ = e.position;
             if (!mouseHeld_) mouseDown_ = true;
             mouseHeld_ = true;
         }
         break;
+    }
     case InputEvent::Kind::TouchMoved:
         if (!touches_.empty()) {
             touches_[0].position = e.position;
