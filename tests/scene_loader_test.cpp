@@ -354,6 +354,7 @@ TEST(Assets, RefusesBrokenCataloguesNamingTheFileAndEntry) {
         {"build.json", R"({"scenes": "A"})", "build.json: \"scenes\" must be a list"},
         {"materials.json", R"({"materials": {"Hot": {"color": [1, 0]}}})", "materials.json: material \"Hot\": material color"},
         {"sounds.json", R"({"clips": {"pick": {"volume": 1}}})", "sounds.json: clip \"pick\": needs a \"length\""},
+        {"sounds.json", R"({"clips": {"hum": {"length": 1e39}}})", "sounds.json: clip \"hum\": needs a \"length\""},
         {"sounds.json", "{\"clips\": {", "sounds.json: malformed JSON"},
     };
     for (const Case& c : cases) {

@@ -7,6 +7,7 @@
 
 #include "audio.h"
 #include "scene_loader.h"
+#include "sound_synth.h"
 #include "world.h"
 
 namespace kv {
@@ -206,8 +207,11 @@ bool Assets::loadSounds(std::string& err) {
         if (isNote(it.key())) continue;
         const Json& clip = *it;
         auto length = clip.is_object() ? clip.find("length") : clip.end();
-        if (!clip.is_object() || length == clip.end() || !length->is_number() || length->get<double>() <= 0) {
-            err = file + ": clip \"" + it.key() + "\": needs a \"length\" in seconds, greater than 0";
+        // The window's synthesiser refuses any other length, and then plays no sound at all.
+        if (!clip.is_object() || length == clip.end() || !length->is_number() || length->get<double>() < kMinClipSeconds ||
+            length->get<double>() > kMaxClipSeconds) {
+            err = file + ": clip \"" + it.key() + "\": needs a \"length\" in seconds, from " +
+                  std::to_string(kMinClipSeconds) + " to " + std::to_string(kMaxClipSeconds);
             return false;
         }
         lengths[it.key()] = length->get<float>();

@@ -235,7 +235,7 @@ bool synthesizeClip(const Json& clip, int sampleRate, std::vector<float>& out, s
     }
     double length = 0, volume = 0.7;
     auto l = clip.find("length");
-    if (l == clip.end() || !number(*l, length, 0.001, 600, err)) {
+    if (l == clip.end() || !number(*l, length, kMinClipSeconds, kMaxClipSeconds, err)) {
         err = "\"length\": " + (err.empty() ? std::string("missing") : err);
         return false;
     }

@@ -25,6 +25,8 @@
 namespace kv {
 
 constexpr int kSynthSampleRate = 44100;
+// The lengths a clip may have, in seconds (the sound catalogue holds clips to the same).
+constexpr double kMinClipSeconds = 0.001, kMaxClipSeconds = 600;
 
 // Samples in -1..1, exactly round(length x rate) of them. False with a message naming the key.
 bool synthesizeClip(const Json& clip, int sampleRate, std::vector<float>& out, std::string& err);
