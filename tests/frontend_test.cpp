@@ -313,13 +313,19 @@ TEST_F(FrontendScene, DrawOrderFollowsDistanceThenLayerThenOrder) {
     EXPECT_GT(centre().r, 240) << "same depth: an earlier sorting layer is drawn below";
 }
 
-TEST(MixerAudio, SynthesisesEveryClipAndPlaysOnTheDummyDevice) {
+// The game's sound definitions, and a mixer opened on SDL's dummy audio device with them.
+void openDummyMixer(kv::Json& clips, std::unique_ptr<kv::sdl::MixerAudio>& audio) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    kv::Json clips;
     std::string err;
     ASSERT_TRUE(kv::sdl::readSoundDefinitions(kv::defaultAssetRoot(), clips, err)) << err;
-    auto audio = kv::sdl::MixerAudio::open(clips, err);
+    audio = kv::sdl::MixerAudio::open(clips, err);
     ASSERT_TRUE(audio) << err;
+}
+
+TEST(MixerAudio, SynthesisesEveryClipAndPlaysOnTheDummyDevice) {
+    kv::Json clips;
+    std::unique_ptr<kv::sdl::MixerAudio> audio;
+    ASSERT_NO_FATAL_FAILURE(openDummyMixer(clips, audio));
     for (auto it = clips.begin(); it != clips.end(); ++it) {
         if (it.key()[0] == '_') continue;
         const std::vector<int16_t>* pcm = audio->samples(it.key());
@@ -340,12 +346,9 @@ TEST(MixerAudio, SynthesisesEveryClipAndPlaysOnTheDummyDevice) {
 // A source whose clip ended by itself no longer owns its channel: stopping it later (its object
 // is disabled) leaves alone the music that has since started on that channel.
 TEST(MixerAudio, StoppingASourceWhoseClipEndedLeavesTheChannelsNewSoundPlaying) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
     kv::Json clips;
-    std::string err;
-    ASSERT_TRUE(kv::sdl::readSoundDefinitions(kv::defaultAssetRoot(), clips, err)) << err;
-    auto audio = kv::sdl::MixerAudio::open(clips, err);
-    ASSERT_TRUE(audio) << err;
+    std::unique_ptr<kv::sdl::MixerAudio> audio;
+    ASSERT_NO_FATAL_FAILURE(openDummyMixer(clips, audio));
     audio->play("coin", 1, false, 1);
     Mix_HaltChannel(-1);  // the coin has ended: its channel is free again
     audio->play("music", 1, true, 2);
