@@ -121,9 +121,10 @@ bool SqliteStore::open(std::string& err) {
     }
     // A file that opens but is damaged shows itself here.
     sqlite3_stmt* check = nullptr;
+    const unsigned char* verdict = nullptr;  // null when sqlite runs out of memory for the text
     bool ok = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
-              sqlite3_step(check) == SQLITE_ROW &&
-              std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
+              sqlite3_step(check) == SQLITE_ROW && (verdict = sqlite3_column_text(check, 0)) != nullptr &&
+              std::string(reinterpret_cast<const char*>(verdict)) == "ok";
     sqlite3_finalize(check);
     if (!ok) {
         err = "the database failed its integrity check";
