@@ -588,6 +588,35 @@ TEST_F(EngineTest, EveryFingerOnTheScreenHasItsOwnId) {
     EXPECT_NE(kv::Input::touch(0).fingerId, kv::Input::touch(1).fingerId);
 }
 
+TEST_F(EngineTest, ASecondFingerMovesOnlyItsOwnTouch) {
+    // A finger is known by the front end's pointer id: the mouse follows the first finger only, so a
+    // second finger landing, moving and lifting in the middle of a drag leaves the drag as it was.
+    using K = kv::InputEvent::Kind;
+    kv::InputState& in = w.input();
+    in.queue({K::TouchBegan, {100, 100}, {}, 7});
+    w.step();
+    in.queue({K::TouchBegan, {600, 300}, {}, 9});
+    in.queue({K::TouchMoved, {150, 120}, {}, 7});
+    w.step();
+    in.queue({K::TouchMoved, {700, 400}, {}, 9});
+    w.step();
+    ASSERT_EQ(kv::Input::touchCount(), 2);
+    EXPECT_EQ(kv::Input::touch(1).position, (kv::Vec2{700, 400}));
+    EXPECT_EQ(kv::Input::mousePosition(), (kv::Vec3{150, 120, 0}));
+    EXPECT_FLOAT_EQ(kv::Input::horizontalAxis(), 0);
+    in.queue({K::TouchEnded, {700, 400}, {}, 9});
+    w.step();
+    EXPECT_TRUE(kv::Input::mouseButton());
+    EXPECT_FALSE(kv::Input::mouseButtonUp());
+    in.queue({K::TouchEnded, {160, 120}, {}, 7});
+    w.step();
+    EXPECT_TRUE(kv::Input::mouseButtonUp());
+    EXPECT_EQ(kv::Input::mousePosition(), (kv::Vec3{160, 120, 0}));
+    in.queue({K::TouchMoved, {500, 500}, {}, 9});  // a finger no longer on the screen: dropped
+    w.step();
+    EXPECT_EQ(kv::Input::mousePosition(), (kv::Vec3{160, 120, 0}));
+}
+
 TEST_F(EngineTest, AudioSourcePlaysForTheClipLengthHeadless) {
     kv::SoundCatalogue::instance().add("test-ding", 0.5f);
     auto& src = w.create("speaker")->addComponent<kv::AudioSource>();

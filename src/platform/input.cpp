@@ -42,11 +42,20 @@ void InputState::consumePointer() {
     }
 }
 
+Touch* InputState::touchOf(int pointer) {
+    for (Touch& t : touches_)
+        if (t.pointer == pointer && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) return &t;
+    return nullptr;
+}
+
 void InputState::applyPointer(const InputEvent& e) {
     // A finger that lands (or a press) puts the pointer there; only movement counts on the axis,
     // so a press far from the last release is no swipe.
+    // Other fingers than the one the mouse follows do not move the pointer, so they do not swipe.
     bool lands = e.kind == InputEvent::Kind::MouseDown || e.kind == InputEvent::Kind::TouchBegan;
-    if (!lands) axisX_ += (e.position.x - mouse_.x) / kScreenWidth * 10.f;
+    bool fingerOff = e.kind == InputEvent::Kind::TouchMoved || e.kind == InputEvent::Kind::TouchEnded;
+    bool otherFinger = fingerOff && (!touchOf(e.pointer) || touchOf(e.pointer)->fingerId != mouseFinger_);
+    if (!lands && !otherFinger) axisX_ += (e.position.x - mouse_.x) / kScreenWidth * 10.f;
     switch (e.kind) {
     case InputEvent::Kind::MouseDown:
         mouse_ = e.position;
@@ -66,28 +75,32 @@ void InputState::applyPointer(const InputEvent& e) {
         // the id of one still down once an earlier one has lifted.
         int id = 0;
         while (std::any_of(touches_.begin(), touches_.end(), [id](const Touch& t) { return t.fingerId == id; })) ++id;
-        touches_.push_back({id, e.position, TouchPhase::Began});
+        touches_.push_back({id, e.position, TouchPhase::Began, e.pointer});
         if (touches_.size() == 1) {  // the mouse follows the first touch
             mouse_ = e.position;
             if (!mouseHeld_) mouseDown_ = true;
             mouseHeld_ = true;
+            mouseFinger_ = id;
         }
         break;
     }
     case InputEvent::Kind::TouchMoved:
-        if (!touches_.empty()) {
-            touches_[0].position = e.position;
-            if (touches_[0].phase != TouchPhase::Began) touches_[0].phase = TouchPhase::Moved;
-            mouse_ = e.position;
+        if (Touch* t = touchOf(e.pointer)) {
+            t->position = e.position;
+            if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
+            if (t->fingerId == mouseFinger_) mouse_ = e.position;
         }
         break;
     case InputEvent::Kind::TouchEnded:
-        if (!touches_.empty()) {
-            touches_[0].position = e.position;
-            touches_[0].phase = TouchPhase::Ended;
-            mouse_ = e.position;
-            if (mouseHeld_) mouseUp_ = true;
-            mouseHeld_ = false;
+        if (Touch* t = touchOf(e.pointer)) {
+            t->position = e.position;
+            t->phase = TouchPhase::Ended;
+            if (t->fingerId == mouseFinger_) {
+                mouse_ = e.position;
+                if (mouseHeld_) mouseUp_ = true;
+                mouseHeld_ = false;
+                mouseFinger_ = -1;
+            }
         }
         break;
     default:

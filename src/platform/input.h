@@ -3,7 +3,8 @@
 // between frames; the World applies them at the start of the next frame.
 //
 // Screen coordinates are pixels of the virtual 854 x 480 screen, origin at the bottom left.
-// As on phones, the mouse follows the first touch: a touch that begins presses the primary button.
+// As on phones, the mouse follows the first touch: a touch that begins on an empty screen presses the
+// primary button, and only that finger moves and lifts it; other fingers are touches only.
 #pragma once
 #include <set>
 #include <string>
@@ -19,12 +20,16 @@ struct Touch {
     int fingerId = 0;
     Vec2 position;
     TouchPhase phase = TouchPhase::Began;
+    int pointer = 0;  // the front end's id of the finger (InputEvent::pointer)
 };
 
 struct InputEvent {
     enum class Kind { MouseDown, MouseMove, MouseUp, TouchBegan, TouchMoved, TouchEnded, KeyDown, KeyUp } kind;
     Vec2 position;
     std::string key;
+    // Touch events: which finger, in the front end's own numbering (a browser's touch identifier).
+    // A move or lift goes to the oldest touch on the screen with this pointer; none, and it is dropped.
+    int pointer = 0;
 };
 
 class InputState {
@@ -54,10 +59,12 @@ public:
 
 private:
     void applyPointer(const InputEvent& e);
+    Touch* touchOf(int pointer);
     std::vector<InputEvent> pending_;
     std::vector<Touch> touches_;
     Vec2 mouse_{};
     bool mouseHeld_ = false, mouseDown_ = false, mouseUp_ = false;
+    int mouseFinger_ = -1;  // fingerId of the touch the mouse follows; -1 none
     std::set<std::string> keysHeld_, keysDown_, keysUp_;
     float axisX_ = 0;
 };

@@ -125,13 +125,6 @@ void drawTriangles(SDL_Renderer* renderer, SDL_Texture* t, const Quad& q, SDL_Co
     SDL_RenderGeometry(renderer, t, v, 4, idx, 6);
 }
 
-// The size of the box around a part turned by its angle.
-Vec2 turnedBox(const LookPart& p) {
-    if (p.angle == 0) return p.size;
-    const float rad = p.angle * 3.14159265f / 180.f, c = std::fabs(std::cos(rad)), s = std::fabs(std::sin(rad));
-    return {p.size.x * c + p.size.y * s, p.size.x * s + p.size.y * c};
-}
-
 }  // namespace
 
 std::string emojiFontPath() {
@@ -369,6 +362,20 @@ size_t ArtTextures::textureCount() const {
     return n;
 }
 
+void ArtTextures::clear(Color bg) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(bg.r * 255), static_cast<Uint8>(bg.g * 255),
+                           static_cast<Uint8>(bg.b * 255), 255);
+    SDL_RenderClear(renderer_);
+}
+
+void ArtTextures::clip(const PixelRect& r) {
+    SDL_Rect c{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w), static_cast<int>(r.h)};
+    SDL_RenderSetClipRect(renderer_, &c);
+}
+
+void ArtTextures::clearClip() { SDL_RenderSetClipRect(renderer_, nullptr); }
+
 void ArtTextures::drawLook(const Look& look, const Quad& q, Color tint) {
     for (const LookPart& part : look.parts) drawPart(part, look.size, q, tint);
 }
@@ -376,7 +383,6 @@ void ArtTextures::drawLook(const Look& look, const Quad& q, Color tint) {
 void ArtTextures::drawPart(const LookPart& part, const Vec2& lookSize, const Quad& q, Color tint) {
     Color c{part.color.r * tint.r, part.color.g * tint.g, part.color.b * tint.b, part.color.a * tint.a};
     if (c.a <= 0 && (part.kind != LookPart::Kind::Shape || part.outline <= 0)) return;
-    float w = part.size.x, h = part.size.y;
     float aspect = 0;
     TextEntry* textEntry = nullptr;
     if (part.kind == LookPart::Kind::Emoji) {
@@ -385,32 +391,9 @@ void ArtTextures::drawPart(const LookPart& part, const Vec2& lookSize, const Qua
         textEntry = text(part.text, 48, 0, 0);
         if (textEntry) aspect = static_cast<float>(textEntry->width) / std::max(1, textEntry->height);
     }
-    if (aspect > 0) {  // pictures keep their proportions within the part's box
-        if (w / h > aspect) w = h * aspect;
-        else h = w / aspect;
-    }
-    // Look units to the quad: u in [-size.x / 2, size.x / 2] maps onto [-ex, ex].
-    const float sx = 2 / lookSize.x, sy = 2 / lookSize.y;
-    auto map = [&](float u, float v, float& X, float& Y) {
-        X = q.exX * u * sx + q.eyX * v * sy;
-        Y = q.exY * u * sx + q.eyY * v * sy;
-    };
     // Shapes come turned in their texture (see makeShape): their quad is the upright box around them.
     const bool baked = part.kind == LookPart::Kind::Shape && part.angle != 0;
-    if (baked) {
-        const Vec2 box = turnedBox(part);
-        w = box.x;
-        h = box.y;
-    }
-    const float rad = baked ? 0.f : part.angle * 3.14159265f / 180.f;
-    const float cs = std::cos(rad), sn = std::sin(rad);
-    Quad pq;
-    map(part.offset.x, part.offset.y, pq.cx, pq.cy);
-    pq.cx += q.cx;
-    pq.cy += q.cy;
-    float flip = part.flip ? -1.f : 1.f;
-    map(flip * cs * w / 2, flip * sn * w / 2, pq.exX, pq.exY);
-    map(-sn * h / 2, cs * h / 2, pq.eyX, pq.eyY);
+    const Quad pq = lookPartQuad(part, lookSize, q, aspect, baked);
 
     switch (part.kind) {
     case LookPart::Kind::Emoji: {

@@ -10,26 +10,20 @@
 #include <vector>
 
 #include "platform/art_catalogue.h"
+#include "platform/scene_paint.h"
 
 namespace kv::sdl {
 
-// A parallelogram on the render target (pixels, y down): its centre and the half-axes that the
-// picture's own +x and +y directions map to. A plain upright quad has ex = (w/2, 0), ey = (0, -h/2).
-struct Quad {
-    float cx = 0, cy = 0;
-    float exX = 0, exY = 0;
-    float eyX = 0, eyY = 0;
-    static Quad upright(float x, float y, float w, float h) { return {x + w / 2, y + h / 2, w / 2, 0, 0, -h / 2}; }
-};
+using kv::Quad;
 
 // Where the fonts are: Debian's packages, or the files named by KV_EMOJI_FONT / KV_TEXT_FONT.
 std::string emojiFontPath();
 std::string textFontPath();
 
-class ArtTextures {
+class ArtTextures : public Painter {
 public:
     explicit ArtTextures(SDL_Renderer* renderer);
-    ~ArtTextures();
+    ~ArtTextures() override;
     ArtTextures(const ArtTextures&) = delete;
     ArtTextures& operator=(const ArtTextures&) = delete;
 
@@ -37,14 +31,13 @@ public:
     // file or the look whose picture cannot be made (an emoji missing from the font).
     bool init(const ArtCatalogue& catalogue, std::string& err);
 
-    // The look fills the quad (its parts placed within the look's size); `tint` multiplies.
-    void drawLook(const Look& look, const Quad& q, Color tint);
-    // One line (or several, broken at "\n" and, when wrapWidth > 0, at that many pixels) of DejaVu
-    // Sans Bold, `height` pixels per line, placed by `align` (-1 left, 0 centre, 1 right) about
-    // the point (x, y): x is the left edge, centre or right edge, y the vertical centre.
-    void drawText(const std::string& text, float x, float y, float height, int align, Color color, float wrapWidth = 0);
-    // Width in pixels of a text at this line height (one line).
-    float textWidth(const std::string& text, float height);
+    void clear(Color background) override;
+    void drawLook(const Look& look, const Quad& q, Color tint) override;
+    void drawText(const std::string& text, float x, float y, float height, int align, Color color,
+                  float wrapWidth = 0) override;
+    float textWidth(const std::string& text, float height) override;
+    void clip(const PixelRect& r) override;
+    void clearClip() override;
     // Marks the end of a frame: text textures unused for a while are freed.
     void endFrame();
 

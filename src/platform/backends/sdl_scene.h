@@ -1,7 +1,6 @@
-// Draws a World onto an SDL renderer whose logical size is the 854 x 480 virtual screen: the
-// camera's background, every active renderer and text mesh through the main (orthographic)
-// camera, sorted by sorting layer, then order in layer, then distance (farther first); then the
-// UI widgets by depth; then, when asked, the debug overlay.
+// Draws a World onto an SDL renderer whose logical size is the 854 x 480 virtual screen: the scene
+// as ScenePainter lays it out (platform/scene_paint.h), painted with SDL textures; then, when asked,
+// the debug overlay.
 #pragma once
 #include <SDL.h>
 
@@ -10,9 +9,9 @@
 
 #include "platform/art_catalogue.h"
 #include "platform/backends/sdl_art.h"
+#include "platform/scene_paint.h"
 
 namespace kv {
-class Camera;
 class World;
 }
 
@@ -37,18 +36,13 @@ public:
 
     ArtTextures& art() { return art_; }
     // Look names asked for that the catalogue lacks (drawn as a magenta box, reported once).
-    const std::set<std::string>& missingLooks() const { return missing_; }
+    const std::set<std::string>& missingLooks() const { return painter_.missingLooks(); }
 
 private:
-    void drawWorld(World& w, const Camera& camera);
-    void drawUI(World& w);
-    const Look* lookOrNull(const std::string& name);
-
     SDL_Renderer* renderer_;
     const ArtCatalogue& catalogue_;
     ArtTextures art_;
-    Look missingLook_;
-    std::set<std::string> missing_;
+    ScenePainter painter_;
 };
 
 }  // namespace kv::sdl

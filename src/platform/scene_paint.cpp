@@ -1,0 +1,210 @@
+#include "platform/scene_paint.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <vector>
+
+#include "platform/physics.h"
+#include "platform/render.h"
+#include "platform/ui.h"
+#include "platform/world.h"
+
+namespace kv {
+
+namespace {
+
+constexpr float kW = InputState::kScreenWidth;
+constexpr float kH = InputState::kScreenHeight;
+// A text mesh's line is this many world units high per unit of characterSize (before scale).
+constexpr float kTextMeshLineUnits = 2;
+
+struct DrawItem {
+    int layer;
+    int order;
+    float z;
+    uint64_t sequence;  // scene order, for a stable result among equals
+    const Renderer* renderer = nullptr;
+    const TextMesh* text = nullptr;
+};
+
+// World to the renderer's pixels (y down) through the main camera.
+struct Projection {
+    float ox = 0, oy = 0, sx = 1, sy = 1;
+    explicit Projection(const Camera& cam) {
+        Vec3 p = cam.transform().position();
+        float halfH = cam.orthographicSize, halfW = cam.orthographicSize * cam.aspect;
+        sx = kW / (2 * halfW);
+        sy = kH / (2 * halfH);
+        ox = kW / 2 - p.x * sx;
+        oy = kH / 2 + p.y * sy;
+    }
+    void point(const Vec3& w, float& x, float& y) const {
+        x = ox + w.x * sx;
+        y = oy - w.y * sy;
+    }
+};
+
+// A widget rectangle (canvas, y up) as renderer pixels (y down).
+PixelRect toScreen(const Rect& r) { return {r.x, kH - (r.y + r.height), r.width, r.height}; }
+
+Quad upright(const PixelRect& r) { return Quad::upright(r.x, r.y, r.w, r.h); }
+
+}  // namespace
+
+Vec2 turnedBox(const LookPart& p) {
+    if (p.angle == 0) return p.size;
+    const float rad = p.angle * 3.14159265f / 180.f, c = std::fabs(std::cos(rad)), s = std::fabs(std::sin(rad));
+    return {p.size.x * c + p.size.y * s, p.size.x * s + p.size.y * c};
+}
+
+Quad lookPartQuad(const LookPart& part, const Vec2& lookSize, const Quad& q, float aspect, bool upright) {
+    float w = part.size.x, h = part.size.y;
+    if (aspect > 0) {  // pictures keep their proportions within the part's box
+        if (w / h > aspect) w = h * aspect;
+        else h = w / aspect;
+    }
+    // Look units to the quad: u in [-size.x / 2, size.x / 2] maps onto [-ex, ex].
+    const float sx = 2 / lookSize.x, sy = 2 / lookSize.y;
+    auto map = [&](float u, float v, float& X, float& Y) {
+        X = q.exX * u * sx + q.eyX * v * sy;
+        Y = q.exY * u * sx + q.eyY * v * sy;
+    };
+    const bool baked = upright && part.angle != 0;
+    if (baked) {
+        const Vec2 box = turnedBox(part);
+        w = box.x;
+        h = box.y;
+    }
+    const float rad = baked ? 0.f : part.angle * 3.14159265f / 180.f;
+    const float cs = std::cos(rad), sn = std::sin(rad);
+    Quad pq;
+    map(part.offset.x, part.offset.y, pq.cx, pq.cy);
+    pq.cx += q.cx;
+    pq.cy += q.cy;
+    float flip = part.flip ? -1.f : 1.f;
+    map(flip * cs * w / 2, flip * sn * w / 2, pq.exX, pq.exY);
+    map(-sn * h / 2, cs * h / 2, pq.eyX, pq.eyY);
+    return pq;
+}
+
+ScenePainter::ScenePainter(const ArtCatalogue& catalogue) : catalogue_(catalogue) {
+    LookPart box;
+    box.shape = ShapeKind::Rect;
+    box.color = {1, 0, 1, 0.35f};
+    box.outline = 0.08f;
+    box.outlineColor = {1, 0, 1, 1};
+    missingLook_.name = "(missing)";
+    missingLook_.parts.push_back(box);
+}
+
+const Look* ScenePainter::lookOrNull(const std::string& name) {
+    if (name.empty()) return nullptr;
+    if (const Look* l = catalogue_.find(name)) return l;
+    if (missing_.insert(name).second) std::cerr << "kavro: no look \"" << name << "\" in the art catalogue\n";
+    return &missingLook_;
+}
+
+void ScenePainter::paint(World& w, Painter& p) {
+    Camera* cam = Camera::main();
+    p.clear(cam ? cam->backgroundColor : Color{0, 0, 0, 1});
+    if (cam) paintWorld(w, p);
+    paintUI(w, p);
+}
+
+void ScenePainter::paintWorld(World& w, Painter& p) {
+    const Projection proj(*Camera::main());
+    std::vector<DrawItem> items;
+    uint64_t seq = 0;
+    for (GameObject* g : w.sceneObjects()) {
+        if (!g->activeInHierarchy()) continue;
+        for (const auto& c : g->components()) {
+            if (!c->enabled()) continue;
+            if (auto* r = dynamic_cast<const Renderer*>(c.get())) {
+                items.push_back({catalogue_.sortingLayerIndex(r->sortingLayer), r->sortingOrder,
+                                 g->transform.position().z, seq++, r, nullptr});
+            } else if (auto* t = dynamic_cast<const TextMesh*>(c.get())) {
+                if (!t->text.empty())
+                    items.push_back({catalogue_.sortingLayerIndex(t->sortingLayer), t->sortingOrder,
+                                     g->transform.position().z, seq++, nullptr, t});
+            }
+        }
+    }
+    std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+        // Farther first (the camera looks along +z: larger z is farther), then layer and order
+        // for things at the same depth, then scene order.
+        if (a.z != b.z) return a.z > b.z;
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        return a.sequence < b.sequence;
+    });
+
+    for (const DrawItem& item : items) {
+        const Transform& tr = (item.renderer ? static_cast<const Component*>(item.renderer)
+                                             : static_cast<const Component*>(item.text))->transform();
+        if (item.text) {
+            Vec3 pos = tr.position();
+            float x, y;
+            proj.point(pos, x, y);
+            float height = item.text->characterSize * kTextMeshLineUnits * tr.lossyScale().y * proj.sy;
+            p.drawText(item.text->text, x, y, std::fabs(height), 0, item.text->color);
+            continue;
+        }
+        const Renderer& r = *item.renderer;
+        const auto* sprite = dynamic_cast<const SpriteRenderer*>(&r);
+        const Look* look = lookOrNull(sprite && !sprite->sprite.empty() ? sprite->sprite : r.shownLook());
+        if (!look) continue;
+        // The look is stretched over the renderer's box (size, in local units); its own size only
+        // lays out its parts.
+        const float hw = r.size.x / 2, hh = r.size.y / 2;
+        Quad q;
+        float ax, ay, bx, by;
+        proj.point(tr.transformPoint({0, 0, 0}), q.cx, q.cy);
+        proj.point(tr.transformPoint({hw, 0, 0}), ax, ay);
+        proj.point(tr.transformPoint({0, hh, 0}), bx, by);
+        q.exX = ax - q.cx;
+        q.exY = ay - q.cy;
+        q.eyX = bx - q.cx;
+        q.eyY = by - q.cy;
+        // Off screen entirely: skip (the cheapest draw call is none).
+        float reach = std::fabs(q.exX) + std::fabs(q.exY) + std::fabs(q.eyX) + std::fabs(q.eyY);
+        if (q.cx + reach < 0 || q.cx - reach > kW || q.cy + reach < 0 || q.cy - reach > kH) continue;
+        p.drawLook(*look, q, r.material.color);
+    }
+}
+
+void ScenePainter::paintUI(World& w, Painter& p) {
+    for (UIWidget* widget : uiDrawList(w)) {
+        const Color color = widget->drawColor();
+        if (auto* label = dynamic_cast<UILabel*>(widget)) {
+            const std::string shown = label->shownText();
+            if (shown.empty()) continue;
+            Rect r = label->screenRect();
+            float scale = label->size.y > 0 ? r.height / label->size.y : 1;
+            float line = label->fontSize * std::fabs(scale);
+            int align = label->alignment == TextAlign::Left ? -1 : label->alignment == TextAlign::Right ? 1 : 0;
+            float x = align < 0 ? r.x : align > 0 ? r.x + r.width : r.x + r.width / 2;
+            // A box at least two lines high is a text box: long texts wrap at its width.
+            float wrap = r.height >= 2 * line && p.textWidth(shown, line) > r.width ? r.width : 0;
+            p.drawText(shown, x, kH - (r.y + r.height / 2), line, align, color, wrap);
+        } else if (auto* sprite = dynamic_cast<UISprite*>(widget)) {
+            const Look* look = lookOrNull(sprite->sprite);
+            if (!look) continue;
+            bool clipped = sprite->fillAmount < 1;
+            if (clipped) {
+                if (sprite->fillAmount <= 0) continue;
+                PixelRect f = toScreen(sprite->filledRect());
+                p.clip({std::floor(f.x), std::floor(f.y), std::ceil(f.w), std::ceil(f.h)});
+            }
+            p.drawLook(*look, upright(toScreen(sprite->screenRect())), color);
+            if (clipped) p.clearClip();
+        } else if (auto* bar = dynamic_cast<UIScrollBar*>(widget)) {
+            if (const Look* l = lookOrNull(bar->vertical ? "scrollBack" : "barBack"))
+                p.drawLook(*l, upright(toScreen(bar->screenRect())), color);
+            if (const Look* l = lookOrNull("scrollHandle")) p.drawLook(*l, upright(toScreen(bar->thumbRect())), color);
+        }
+        // A plain UIWidget is an invisible hit area or backdrop.
+    }
+}
+
+}  // namespace kv
