@@ -20,9 +20,19 @@ struct StoreEntry {
 class SettingsStore {
 public:
     virtual ~SettingsStore() = default;
-    virtual int getInt(const std::string& key, int def = 0) = 0;
-    virtual float getFloat(const std::string& key, float def = 0) = 0;
-    virtual std::string getString(const std::string& key, const std::string& def = "") = 0;
+    // The value of a key of that type, else the default (read through entry()).
+    int getInt(const std::string& key, int def = 0) {
+        auto e = entry(key);
+        return e && e->type == StoreType::Int ? static_cast<int>(e->intValue) : def;
+    }
+    float getFloat(const std::string& key, float def = 0) {
+        auto e = entry(key);
+        return e && e->type == StoreType::Float ? static_cast<float>(e->floatValue) : def;
+    }
+    std::string getString(const std::string& key, const std::string& def = "") {
+        auto e = entry(key);
+        return e && e->type == StoreType::String ? e->stringValue : def;
+    }
     // Each write is durable when it returns.
     virtual void setInt(const std::string& key, int value) = 0;
     virtual void setFloat(const std::string& key, float value) = 0;

@@ -179,21 +179,6 @@ std::optional<StoreEntry> SqliteStore::entry(const std::string& key) {
     return out;
 }
 
-int SqliteStore::getInt(const std::string& key, int def) {
-    auto e = entry(key);
-    return e && e->type == StoreType::Int ? static_cast<int>(e->intValue) : def;
-}
-
-float SqliteStore::getFloat(const std::string& key, float def) {
-    auto e = entry(key);
-    return e && e->type == StoreType::Float ? static_cast<float>(e->floatValue) : def;
-}
-
-std::string SqliteStore::getString(const std::string& key, const std::string& def) {
-    auto e = entry(key);
-    return e && e->type == StoreType::String ? e->stringValue : def;
-}
-
 void SqliteStore::write(const std::string& key, StoreType type, long long i, double f, const std::string& s) {
     sqlite3_reset(put_);
     sqlite3_bind_text(put_, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);

@@ -21,9 +21,6 @@ public:
     // Where the game keeps its store: $XDG_DATA_HOME/kavro/settings.db, else ~/.local/share/kavro/.
     static std::string defaultPath();
 
-    int getInt(const std::string& key, int def) override;
-    float getFloat(const std::string& key, float def) override;
-    std::string getString(const std::string& key, const std::string& def) override;
     void setInt(const std::string& key, int value) override;
     void setFloat(const std::string& key, float value) override;
     void setString(const std::string& key, const std::string& value) override;

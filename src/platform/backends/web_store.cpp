@@ -69,21 +69,6 @@ std::optional<StoreEntry> WebStore::entry(const std::string& key) {
     return it->second;
 }
 
-int WebStore::getInt(const std::string& key, int def) {
-    auto e = entry(key);
-    return e && e->type == StoreType::Int ? static_cast<int>(e->intValue) : def;
-}
-
-float WebStore::getFloat(const std::string& key, float def) {
-    auto e = entry(key);
-    return e && e->type == StoreType::Float ? static_cast<float>(e->floatValue) : def;
-}
-
-std::string WebStore::getString(const std::string& key, const std::string& def) {
-    auto e = entry(key);
-    return e && e->type == StoreType::String ? e->stringValue : def;
-}
-
 void WebStore::write(StoreEntry e) {
     std::string err;
     // A write the browser refused (quota) must not be taken for kept; the game goes on with the

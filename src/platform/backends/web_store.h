@@ -33,9 +33,6 @@ class WebStore : public SettingsStore {
 public:
     explicit WebStore(std::unique_ptr<KeyValueMedium> medium);
 
-    int getInt(const std::string& key, int def) override;
-    float getFloat(const std::string& key, float def) override;
-    std::string getString(const std::string& key, const std::string& def) override;
     void setInt(const std::string& key, int value) override;
     void setFloat(const std::string& key, float value) override;
     void setString(const std::string& key, const std::string& value) override;
