@@ -2,6 +2,8 @@
 // killed), and what happens to a file that cannot be read.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +11,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <string>
 
 #include "platform/backends/sqlite_store.h"
@@ -38,6 +42,33 @@ protected:
     void writeFile(const std::string& p, const std::string& bytes) {
         std::ofstream f(p, std::ios::binary | std::ios::trunc);
         f << bytes;
+    }
+    static std::string readFile(const std::string& p) {
+        std::ifstream f(p, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    }
+    // Every file in the folder with its bytes: what a failed open must leave exactly as it was.
+    std::map<std::string, std::string> folderBytes() const {
+        std::map<std::string, std::string> out;
+        for (auto& e : fs::directory_iterator(dir)) out[e.path().filename().string()] = readFile(e.path().string());
+        return out;
+    }
+    // A sound SQLite file of some other program (one file, no journal beside it).
+    std::string otherProgramsDatabase() const {
+        const std::string other = (dir / "other.db").string();
+        sqlite3* db = nullptr;
+        sqlite3_open(other.c_str(), &db);
+        sqlite3_exec(db, "CREATE TABLE scores (player TEXT, points INTEGER); INSERT INTO scores VALUES ('ana', 7);",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        std::string bytes = readFile(other);
+        fs::remove(other);
+        return bytes;
+    }
+    void writeGoodStore() {
+        kv::SqliteStore s(path);
+        s.setInt("UnlockLevel", 12);
+        s.setInt("gameCoin", 840);
     }
     fs::path dir;
     std::string path;
@@ -126,6 +157,7 @@ TEST_F(StoreTest, UnreadableFileIsMovedAsideAndAFreshStoreStarts) {
     const Case cases[] = {
         {"not a database", garbage},
         {"damaged header", std::string("SQLite format 3\0", 16) + garbage},
+        {"another program's database", otherProgramsDatabase()},
     };
     for (const Case& c : cases) {
         fs::remove(path);
@@ -142,8 +174,246 @@ TEST_F(StoreTest, UnreadableFileIsMovedAsideAndAFreshStoreStarts) {
         s.setInt("fresh", 1);
         EXPECT_EQ(s.getInt("fresh", 0), 1);
     }
-    // Two in the same second: the first moved-aside file is not replaced.
-    EXPECT_EQ(brokenFiles().size(), 2u);
+    // Several in the same second: no moved-aside file is replaced.
+    EXPECT_EQ(brokenFiles().size(), 3u);
+}
+
+TEST_F(StoreTest, ADamagedFileGoesAsideWithTheJournalItsLastRunLeft) {
+    {
+        kv::SqliteStore s(path);
+        for (int i = 0; i < 400; ++i) s.setString("key" + std::to_string(i), std::string(100, char('a' + i % 26)));
+    }
+    // A run killed right after its last write leaves that write in the journal alone.
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto* s = new kv::SqliteStore(path);
+        s->setInt("newest", 7);
+        raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(fs::exists(path + "-wal"));
+    const std::string journal = readFile(path + "-wal");
+    {
+        std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(5 * 4096);
+        f << std::string(64, '\xff');  // a page in the middle of the file is no page any more
+    }
+    ::testing::internal::CaptureStderr();
+    kv::SqliteStore s(path);
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_FALSE(s.movedAside().empty());
+    EXPECT_EQ(readFile(s.movedAside() + "-wal"), journal) << "the newest commits go aside with the file, untouched";
+    EXPECT_FALSE(s.hasKey("newest"));
+}
+
+// Runs fn in a child process, as the unprivileged user "nobody" when the tests run as root (root
+// reads and writes whatever a file's mode says); gives its exit status and what it wrote to stderr.
+struct ChildResult {
+    int status = -1;
+    std::string said;
+};
+ChildResult inChildProcess(const std::function<int()>& fn) {
+    int out[2];
+    if (pipe(out) != 0) return {};
+    pid_t child = fork();
+    if (child == 0) {
+        dup2(out[1], 2);
+        ::close(out[0]);
+        if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
+        int code = 91;
+        try {
+            code = fn();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "threw: %s\n", e.what());
+            code = 92;
+        }
+        std::fflush(stderr);
+        _exit(code);
+    }
+    ::close(out[1]);
+    ChildResult r;
+    char buf[512];
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) r.said.append(buf, static_cast<size_t>(n));
+    ::close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+// The child's user: "nobody" under root, else the tests' own.
+void giveToChild(const std::string& p) {
+    if (getuid() == 0 && chown(p.c_str(), 65534, 65534) != 0) std::perror("chown");
+}
+
+// A disk with no room for new files: SQLite cannot make the journal a write-ahead store needs.
+struct FullDisk {
+    static inline sqlite3_vfs* real = nullptr;
+    static inline sqlite3_vfs vfs;
+    static int open(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags) {
+        if (flags & (SQLITE_OPEN_WAL | SQLITE_OPEN_MAIN_JOURNAL)) return SQLITE_FULL;
+        return real->xOpen(real, name, f, flags, outFlags);
+    }
+    FullDisk() {
+        real = sqlite3_vfs_find(nullptr);
+        vfs = *real;
+        vfs.zName = "kavro-full-disk";
+        vfs.xOpen = open;
+        sqlite3_vfs_register(&vfs, 1);
+    }
+    ~FullDisk() {
+        sqlite3_vfs_unregister(&vfs);
+        sqlite3_vfs_register(real, 1);
+    }
+};
+
+TEST_F(StoreTest, AFailureToOpenThatIsNoDamageTouchesNothing) {
+    writeGoodStore();
+    const auto before = folderBytes();
+    struct Case {
+        const char* name;
+        std::function<std::string()> open;  // the StoreError's message
+    };
+    const Case cases[] = {
+        {"a full disk",
+         [&] {
+             FullDisk full;
+             try {
+                 kv::SqliteStore s(path);
+             } catch (const kv::StoreError& e) {
+                 return std::string(e.what());
+             }
+             return std::string("opened");
+         }},
+        {"a file the player may not read",
+         [&] {
+             giveToChild(dir.string());
+             chmod(path.c_str(), 0);
+             ChildResult r = inChildProcess([&] {
+                 kv::SqliteStore s(path);
+                 return 0;
+             });
+             chmod(path.c_str(), 0600);
+             return r.status == 92 ? r.said : "child status " + std::to_string(r.status) + ": " + r.said;
+         }},
+    };
+    for (const Case& c : cases) {
+        std::string said = c.open();
+        EXPECT_NE(said.find(path), std::string::npos) << c.name << ": the message names the store: " << said;
+        EXPECT_EQ(folderBytes(), before) << c.name << ": every file is left as it was";
+        EXPECT_TRUE(brokenFiles().empty()) << c.name;
+    }
+    kv::SqliteStore s(path);
+    EXPECT_EQ(s.getInt("UnlockLevel", 0), 12) << "nothing the player saved is lost";
+}
+
+TEST_F(StoreTest, ASecondGameOnTheSameStoreIsRefused) {
+    writeGoodStore();
+    int ready[2], done[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(done), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {  // the first game, running
+        kv::SqliteStore s(path);
+        char c = 1;
+        if (write(ready[1], &c, 1) != 1 || read(done[0], &c, 1) != 1) _exit(1);
+        s.setInt("gameCoin", 900);
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    try {
+        kv::SqliteStore second(path);
+        ADD_FAILURE() << "a second game opened the store";
+    } catch (const kv::StoreError& e) {
+        EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("in use"), std::string::npos) << e.what();
+    }
+    ASSERT_EQ(write(done[1], &c, 1), 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    kv::SqliteStore s(path);
+    EXPECT_EQ(s.getInt("gameCoin", 0), 900) << "the first game's write is there";
+}
+
+TEST_F(StoreTest, AWriteLockHeldByAnotherProgramKeepsTheChangeAndRetriesIt) {
+    kv::SqliteStore s(path);
+    s.setInt("gameCoin", 500);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    ::testing::internal::CaptureStderr();
+    s.setInt("gameCoin", 520);
+    s.setInt("gameCoin", 540);
+    std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << "said once: " << said;
+    EXPECT_EQ(s.getInt("gameCoin", 0), 540) << "the game reads its own change";
+    EXPECT_EQ(s.unsavedChanges(), 1u);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    ::testing::internal::CaptureStderr();
+    s.setInt("stars", 3);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(s.unsavedChanges(), 0u) << "the kept change went in with the next write";
+    sqlite3* check = nullptr;
+    sqlite3_open(path.c_str(), &check);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(check, "SELECT value FROM settings WHERE key = 'gameCoin'", -1, &st, nullptr);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), 540);
+    sqlite3_finalize(st);
+    sqlite3_close(check);
+}
+
+TEST_F(StoreTest, AStoreThatCannotBeWrittenIsPlayedOnWithOneNotice) {
+    struct Case {
+        const char* name;
+        mode_t fileMode, folderMode;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a read-only file", 0400, 0755, "the file"},
+        {"a read-only folder", 0600, 0555, "its folder"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        writeGoodStore();
+        giveToChild(path);
+        // Under root the folder stays root's, so that "nobody" cannot write in it.
+        if (getuid() == 0 && c.folderMode == 0755) giveToChild(dir.string());
+        chmod(path.c_str(), c.fileMode);
+        chmod(dir.c_str(), getuid() == 0 ? 0755 : c.folderMode);
+        const auto before = folderBytes();
+        ChildResult r = inChildProcess([&] {
+            kv::SqliteStore s(path);
+            if (s.readOnlyReason().find(c.reason) == std::string::npos) return 10;
+            if (s.getInt("UnlockLevel", 0) != 12) return 11;
+            s.setInt("gameCoin", 900);
+            s.setInt("UnlockLevel", 13);
+            if (s.getInt("gameCoin", 0) != 900 || s.getInt("UnlockLevel", 0) != 13) return 12;
+            return 0;
+        });
+        chmod(dir.c_str(), 0755);
+        chmod(path.c_str(), 0600);
+        EXPECT_EQ(r.status, 0) << c.name << ": " << r.said;
+        EXPECT_EQ(std::count(r.said.begin(), r.said.end(), '\n'), 1) << c.name << ": one notice: " << r.said;
+        EXPECT_NE(r.said.find("read-only"), std::string::npos) << c.name << ": " << r.said;
+        EXPECT_EQ(folderBytes(), before) << c.name << ": the file is left as it was";
+    }
+}
+
+TEST_F(StoreTest, TheStoreIsReadableAndWritableByItsUserOnly) {
+    kv::SqliteStore s(path);
+    s.setInt("gameCoin", 1);
+    for (const std::string& p : {path, path + "-wal"}) {
+        struct stat st;
+        ASSERT_EQ(stat(p.c_str(), &st), 0) << p;
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << p;
+    }
 }
 
 TEST_F(StoreTest, MissingFolderIsCreated) {

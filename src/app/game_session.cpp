@@ -11,7 +11,12 @@ GameSession::GameSession() = default;
 GameSession::~GameSession() = default;
 
 bool GameSession::start(const CommandLine& options, std::string& err) {
-    world_.setStore(std::make_unique<SqliteStore>(options.store.empty() ? SqliteStore::defaultPath() : options.store));
+    try {
+        world_.setStore(std::make_unique<SqliteStore>(options.store.empty() ? SqliteStore::defaultPath() : options.store));
+    } catch (const StoreError& e) {
+        err = e.what();
+        return false;
+    }
     unsigned long long seed = options.seed ? *options.seed
                                            : options.headless ? 1ULL : static_cast<unsigned long long>(std::time(nullptr));
     world_.random().seed(seed);
