@@ -9,6 +9,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   fonts-noto-color-emoji fonts-dejavu-core
   xvfb xdotool imagemagick
+  zenity
 )
 # libFuzzer and ASan for clang 14 come in libclang-rt-14-dev.
 if [ "${1:-}" = "--fuzz" ]; then packages+=(clang libclang-rt-14-dev); fi

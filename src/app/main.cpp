@@ -25,6 +25,7 @@ int runWindow(kv::GameSession& game, const kv::CommandLine& options) {
     std::string err;
     if (!game.start(options, err)) {
         std::fprintf(stderr, "kavro: %s\n", err.c_str());
+        kv::showStartupError(err);
         return 2;
     }
     if (options.autoplay) {  // the demo: the autoplayer plays in the window

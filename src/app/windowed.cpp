@@ -198,4 +198,10 @@ int runWindowed(World& world, const CommandLine& options, const std::function<bo
     return status;
 }
 
+void showStartupError(const std::string& message) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;  // no display: standard error has said it
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Kavro Restaurant cannot start", message.c_str(), nullptr);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 }  // namespace kv

@@ -1,6 +1,7 @@
 // The game in a window: SDL2, 854 x 480 logical size, resizable and letterboxed, with sound.
 #pragma once
 #include <functional>
+#include <string>
 
 #include "app/command_line.h"
 
@@ -15,5 +16,9 @@ class World;
 // beforeFrame, when given, runs before each frame's step (the autoplayer's finger plays through it);
 // the loop ends when it returns false.
 int runWindowed(World& world, const CommandLine& options, const std::function<bool(World&)>& beforeFrame = {});
+
+// A start-up failure (a store that cannot be opened, a bad scene) told in a message box, since a
+// player who started the game from a menu never sees standard error. Does nothing without a display.
+void showStartupError(const std::string& message);
 
 }  // namespace kv
