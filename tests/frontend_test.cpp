@@ -191,8 +191,8 @@ TEST(ArtCatalogue, HasEveryLookTheScenesAndMaterialsName) {
         }
     }
     for (const std::string& f : files) collectLookNames(readAssetFile(f), f, names);
-    for (const auto& [name, material] : readAssetFile("materials.json")["materials"].items())
-        addTextures(material, "materials.json", names);
+    const kv::Json materials = readAssetFile("materials.json");  // kept: the loop walks into it
+    for (const auto& [name, material] : materials["materials"].items()) addTextures(material, "materials.json", names);
     collectLookNames(readAssetFile("../tests/fixtures/scenes/frontend_fixture.json"), "frontend_fixture.json", names);
     EXPECT_GT(names.size(), 5u);
     for (const auto& [name, file] : names) EXPECT_TRUE(cat.has(name)) << file << ": no look \"" << name << "\"";

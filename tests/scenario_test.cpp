@@ -272,7 +272,7 @@ TEST_F(ScenarioTest, SetStaticChecksTheValueType) {
 
 TEST(ScenarioParse, BadLinesNameFileLineAndWhatIsWrong) {
     struct Case {
-        const char* line;
+        std::string line;
         const char* message;
     } cases[] = {
         {"jump 3", "unknown command \"jump\""},
@@ -315,14 +315,22 @@ TEST(ScenarioParse, BadLinesNameFileLineAndWhatIsWrong) {
         {"expect frame == [1,2", "a list must end with ]"},
         {"expect store: == 1", "missing name after store:"},
         {"dump", "expected: dump FILE"},
+        {"key down Escpe", "unknown key \"Escpe\""},
+        {"key up F13", "unknown key \"F13\""},
+        {"press 1e39,0", "bad target 1e39,0"},
+        {"move 0,-4e38", "bad target 0,-4e38"},
+        {"frames 324001", "frames needs a whole number from 0 to 324000"},
+        {"wait 5401", "wait needs a number of seconds from 0 to 5400"},
+        {"move @Plate 324001", "FRAMES must be a whole number of at least 1"},
+        {std::string("tap @Patty\0 release", 19), "a NUL byte in the line"},
     };
     for (const Case& c : cases) {
         kv::Scenario s;
         std::string err;
-        std::string text = std::string("# a comment\n\nframes 1\n") + c.line + "\nframes 1\n";
+        std::string text = "# a comment\n\nframes 1\n" + c.line + "\nframes 1\n";
         EXPECT_FALSE(kv::Scenario::parse(text, "bad.kvs", s, err)) << c.line;
         EXPECT_NE(err.find(std::string("bad.kvs:4: ") + c.message), std::string::npos) << c.line << "\n  got: " << err;
-        EXPECT_NE(err.find(c.line), std::string::npos) << "the message shows the line: " << err;
+        EXPECT_NE(err.find(c.line.substr(0, c.line.find('\0'))), std::string::npos) << "the message shows the line: " << err;
     }
 }
 
@@ -485,6 +493,13 @@ TEST(KavroBinary, BadInputExitsTwoWithAMessage) {
         {kHeadless + "--frames lots", "option --frames: \"lots\" is not a whole number"},
         {"--headless --bogus", "unknown option \"--bogus\""},
         {kHeadless + "--script " + kScripts + "bad_line.kvs --frames 3", "--frames is for runs"},
+        {kHeadless + "--script /dev/zero", "the script /dev/zero is not a regular file"},
+        {kHeadless + "--script /dev/urandom", "the script /dev/urandom is not a regular file"},
+        {kHeadless + "--script " + kScripts, "is a folder, not a file"},
+        {"--headless --store '' --frames 1", "option --store needs a value, not an empty one"},
+        {"--headless --store :memory: --scene '' --frames 1", "option --scene needs a value, not an empty one"},
+        {"--headless --autoplay --store :memory: --dump out.json", "--autoplay plays by itself"},
+        {"--headless --autoplay --store :memory: --script " + kScripts + "bad_line.kvs", "--autoplay plays by itself"},
         {"--headless --store :memory: --scene tests/fixtures/scenes/no_such_scene.json", "cannot load scene"},
         {"--headless --store :memory: --scene " + std::string(KV_TEST_DIR) + "/fixtures/scenes/bad_field.json",
          "bad_field.json: Counter/Box: BoxCollider.size: expected vec3"},

@@ -28,6 +28,10 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
                 return false;
             }
             v = args[++i];
+            if (v.empty()) {  // an empty name would quietly mean the default (the player's own store)
+                err = "option " + a + " needs a value, not an empty one";
+                return false;
+            }
             return true;
         };
         auto number = [&](long long& n, long long min, long long max) {

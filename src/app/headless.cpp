@@ -8,6 +8,10 @@
 namespace kv {
 
 bool checkHeadlessOptions(const CommandLine& options, std::string& err) {
+    if (options.autoplay && (!options.script.empty() || !options.dump.empty() || !options.screenshot.empty())) {
+        err = "--autoplay plays by itself: --script, --dump and --screenshot are for runs without it";
+        return false;
+    }
     if (!options.script.empty() && !options.headless) {
         err = "--script needs --headless";
         return false;

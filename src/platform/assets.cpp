@@ -50,7 +50,6 @@ std::string withoutExceptionPrefix(const std::string& what) {
     return what;
 }
 
-constexpr std::uintmax_t kMaxDataFileBytes = 16u << 20;
 
 }  // namespace
 

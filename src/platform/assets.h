@@ -6,6 +6,7 @@
 //                                                                      keys of a clip belong to the synthesiser
 //   ROOT/scenes/NAME.json                                              scenes (see docs/scene-files.md)
 #pragma once
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,6 +26,9 @@ std::string defaultAssetRoot();
 // regular file. Errors name the file and, for malformed JSON, the line and column.
 constexpr int kMaxJsonDepth = 64;
 bool readJsonFile(const std::string& path, Json& out, std::string& err);
+
+// The largest data file (scene, catalogue, script) the game reads.
+constexpr std::uintmax_t kMaxDataFileBytes = 16u << 20;
 bool parseJsonText(const std::string& text, const std::string& displayName, Json& out, std::string& err);
 
 class Assets {

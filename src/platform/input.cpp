@@ -108,4 +108,19 @@ void InputState::applyPointer(const InputEvent& e) {
     }
 }
 
+bool InputState::isKeyName(const std::string& k) {
+    if (k.size() == 1) return (k[0] >= 'A' && k[0] <= 'Z') || (k[0] >= '0' && k[0] <= '9');
+    if (k.size() >= 2 && k.size() <= 3 && k[0] == 'F') {
+        int n = 0;
+        for (size_t i = 1; i < k.size(); ++i) {
+            if (k[i] < '0' || k[i] > '9') return false;
+            n = n * 10 + (k[i] - '0');
+        }
+        return n >= 1 && n <= 12 && k[1] != '0';
+    }
+    for (const char* name : {"Escape", "Return", "Space", "Backspace", "Tab", "Left", "Right", "Up", "Down"})
+        if (k == name) return true;
+    return false;
+}
+
 }  // namespace kv

@@ -51,6 +51,9 @@ public:
     bool mouseButtonDown() const { return mouseDown_; }
     bool mouseButtonUp() const { return mouseUp_; }
     Vec3 mousePosition() const { return {mouse_.x, mouse_.y, 0}; }
+    // Whether k is a key name the front ends give (letters, digits, F1 to F12, Escape, Return, Space,
+    // Backspace, Tab and the arrows: SDL's names), so a script cannot wait on a key no one can press.
+    static bool isKeyName(const std::string& k);
     bool key(const std::string& k) const { return keysHeld_.count(k) > 0; }
     bool keyDown(const std::string& k) const { return keysDown_.count(k) > 0; }
     bool keyUp(const std::string& k) const { return keysUp_.count(k) > 0; }

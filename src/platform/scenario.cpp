@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <limits>
 #include <ostream>
 #include <sstream>
 
@@ -362,6 +364,16 @@ bool parseReal(const std::string& s, double& out) {
     return *end == '\0' && std::isfinite(out);
 }
 
+// Positions are floats in the engine: a coordinate beyond a float's range would arrive as infinity.
+bool parseCoordinate(const std::string& s, double& out) {
+    return parseReal(s, out) && std::fabs(out) <= std::numeric_limits<float>::max();
+}
+
+// `frames` and `wait` share one limit: a run of at most this many frames (an hour and a half at the
+// highest frame rate), so a typo cannot keep a test busy for days.
+constexpr long long kLongestRunFrames = 324000;
+constexpr double kLongestRunSeconds = kLongestRunFrames / 60.0;
+
 // A name or tag: quoted, or running up to one of the stop characters.
 bool readKey(const std::string& s, size_t& pos, const char* stops, std::string& out, std::string& err) {
     if (pos < s.size() && s[pos] == '"') return readQuoted(s, pos, out, err);
@@ -417,7 +429,8 @@ bool parseTarget(const std::string& s, Target& out, std::string& err) {
     }
     size_t comma = s.find(',');
     double x = 0, y = 0;
-    if (comma == std::string::npos || !parseReal(s.substr(0, comma), x) || !parseReal(s.substr(comma + 1), y)) {
+    if (comma == std::string::npos || !parseCoordinate(s.substr(0, comma), x) ||
+        !parseCoordinate(s.substr(comma + 1), y)) {
         err = "bad target " + s + " (expected @NAME, @tag:TAG, @tag:TAG[N] or X,Y world coordinates)";
         return false;
     }
@@ -544,7 +557,7 @@ bool parseCommand(const std::string& line, const std::vector<Token>& t, Scenario
     };
     auto steps = [&](size_t i, const char* what) {
         if (i >= n) return true;
-        if (!parseWhole(t[i].text, c.count, 1, 1000000000LL)) {
+        if (!parseWhole(t[i].text, c.count, 1, kLongestRunFrames)) {
             err = std::string(what) + " must be a whole number of at least 1, not " + t[i].text;
             return false;
         }
@@ -573,8 +586,8 @@ bool parseCommand(const std::string& line, const std::vector<Token>& t, Scenario
     if (name == "frames") {
         c.kind = K::Frames;
         if (!arity(1, 1, "frames N")) return false;
-        if (!parseWhole(t[1].text, c.count, 0, 1000000000LL)) {
-            err = "frames needs a whole number from 0, not " + t[1].text;
+        if (!parseWhole(t[1].text, c.count, 0, kLongestRunFrames)) {
+            err = "frames needs a whole number from 0 to " + std::to_string(kLongestRunFrames) + ", not " + t[1].text;
             return false;
         }
         return true;
@@ -582,8 +595,9 @@ bool parseCommand(const std::string& line, const std::vector<Token>& t, Scenario
     if (name == "wait") {
         c.kind = K::Wait;
         if (!arity(1, 1, "wait SECONDS")) return false;
-        if (!parseReal(t[1].text, c.seconds) || c.seconds < 0 || c.seconds > 1e6) {
-            err = "wait needs a number of seconds, not " + t[1].text;
+        if (!parseReal(t[1].text, c.seconds) || c.seconds < 0 || c.seconds > kLongestRunSeconds) {
+            err = "wait needs a number of seconds from 0 to " + std::to_string(static_cast<int>(kLongestRunSeconds)) +
+                  ", not " + t[1].text;
             return false;
         }
         return true;
@@ -610,7 +624,13 @@ bool parseCommand(const std::string& line, const std::vector<Token>& t, Scenario
     }
     if (name == "key") {
         c.kind = K::Key;
-        return arity(2, 2, "key down|up NAME") && choice(1, {"down", "up"}) && unquotedKey(t[2].text, c.key, err);
+        if (!arity(2, 2, "key down|up NAME") || !choice(1, {"down", "up"}) || !unquotedKey(t[2].text, c.key, err))
+            return false;
+        if (!InputState::isKeyName(c.key)) {
+            err = "unknown key \"" + c.key + "\" (keys are named as on a keyboard: Escape, P, F1, Space, Left, ...)";
+            return false;
+        }
+        return true;
     }
     if (name == "app") {
         c.kind = K::App;
@@ -693,6 +713,11 @@ bool Scenario::parse(const std::string& text, const std::string& file, Scenario&
         ScenarioCommand c{};
         c.line = number;
         c.source = trim(line);
+        if (size_t nul = c.source.find('\0'); nul != std::string::npos) {
+            err = file + ":" + std::to_string(number) + ": a NUL byte in the line (a script is text)\n    " +
+                  c.source.substr(0, nul) + "\\0" + c.source.substr(nul + 1);
+            return false;
+        }
         if (tokenize(line, tokens, why) && (tokens.empty() || parseCommand(line, tokens, c, why))) {
             if (!tokens.empty()) out.commands_.push_back(std::move(c));
             continue;
@@ -704,6 +729,22 @@ bool Scenario::parse(const std::string& text, const std::string& file, Scenario&
 }
 
 bool Scenario::readFile(const std::string& path, Scenario& out, std::string& err) {
+    // Only a regular file of a data file's size: a folder, a device (/dev/zero never ends) or a
+    // pipe is refused before anything is read.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        err = "the script " + path + " is a folder, not a file";
+        return false;
+    }
+    if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
+        err = "the script " + path + " is not a regular file";
+        return false;
+    }
+    std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > kMaxDataFileBytes) {
+        err = "the script " + path + " is larger than 16 MB";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         err = "cannot read the script " + path + ": " + std::strerror(errno);
