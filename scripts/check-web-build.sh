@@ -43,7 +43,12 @@ dirs="src/platform"
 if [ "${1:-}" = "--all" ]; then
     dirs="$dirs src/core src/level src/customers src/kitchen src/themes src/menus src/tutorial src/services"
 fi
-files=$(for d in $dirs; do [ -d "$d" ] && find "$d" -maxdepth 1 -name '*.cpp' ! -name 'sdl_*'; done | sort)
+# Each directory on its own level (src/platform/backends/ is not portable), except the theme
+# folders below src/themes/.
+files=$(for d in $dirs; do
+    depth="-maxdepth 1"; [ "$d" = src/themes ] && depth=""
+    [ -d "$d" ] && find "$d" $depth -name '*.cpp' ! -name 'sdl_*'
+done | sort)
 
 # The first run fills emscripten's system-library cache; do it once before going parallel.
 em++ -std=c++20 -fsyntax-only -x c++ /dev/null 2>/dev/null || true

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "player_input.h"
+#include "fixtures/fixture_components.h"
 
 #include <memory>
 #include <string>
@@ -22,27 +23,10 @@
 #include "platform/engine.h"
 #include "platform/scene_loader.h"
 #include "platform/ui.h"
-#include "themes/PopCornController.h"
+#include "themes/restaurant/PopCornController.h"
 #include "tutorial/HelpHandController.h"
 
 namespace {
-
-// The home kitchen's soup station as far as a bowl needs it (its free places), registered under
-// the station's name for as long as the game has no class of that name.
-class StandInSoupController : public kv::Component {
-public:
-    std::vector<bool> emptyPos;
-    static inline const kv::ClassInfo* info = nullptr;
-    const kv::ClassInfo& classInfo() const override { return *info; }
-    static void bindFields(kv::FieldBinder<StandInSoupController>& b) {
-        b.field("emptyPos", &StandInSoupController::emptyPos);
-    }
-};
-
-void registerSoupStandIn() {
-    if (!kv::ClassRegistry::instance().find("SoupController"))
-        StandInSoupController::info = &kv::registerComponentClass<StandInSoupController, kv::Component>("SoupController");
-}
 
 class SideRequests : public ::testing::Test, public PlayerInput<SideRequests> {
     friend class PlayerInput<SideRequests>;  // drives `world`
@@ -52,7 +36,6 @@ protected:
     kv::Assets assets{std::string(KV_TEST_DIR) + "/fixtures/side"};
 
     void SetUp() override {
-        registerSoupStandIn();
         world.setStore(std::make_unique<kv::SqliteStore>(":memory:"));
         world.time().targetFrameRate = 50;
         std::string err;
@@ -358,12 +341,12 @@ TEST_F(SideRequests, PopcornBatchKeepsTheMachineBusyUntilTwoBoxesAreServed) {
 
 TEST_F(SideRequests, ServedSoupBowlFreesItsNumberedPlace) {
     customer(1).customerNeeds = {1, 2};
-    kv::Component* pot = obj("SoupPot").getComponent("SoupController");
+    auto* pot = obj("SoupPot").getComponent<kvfixture::ItemShelf>();
     ASSERT_NE(pot, nullptr);
-    const kv::FieldInfo* places = pot->classInfo().field("emptyPos");
     drag(at("Soup2"), handOverPoint(1), 8);
     EXPECT_EQ(customer(1).correctServedProduct, std::vector<int>{1});
-    EXPECT_EQ(places->save(pot), kv::Json::parse("[false, false, true]"));
+    EXPECT_EQ(pot->emptyPos, (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(pot->served, 1);
     frames(4);
     EXPECT_EQ(count("Soup2"), 0);
 }

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "core/Globals.h"
+#include "core/ThemeDescription.h"
 #include "level/MainGameController.h"
 #include "level/StarHandler.h"
 #include "platform/engine.h"
@@ -20,16 +21,6 @@ constexpr float kPauseSeconds = 0.3f;       // between one action's end and the 
 constexpr float kWorldUnitsPerSecond = 15;  // the fastest a finger moves
 constexpr float kLevelTimeLimit = 900;      // a level still running after this long is given up
 constexpr float kResultSeconds = 1;         // the result panel shows its stars meanwhile
-
-const char* playSceneOf(int theme) {
-    switch (theme) {
-        case 1: return "ThemeRestaurent";
-        case 2: return "ThemeSeaBeach";
-        case 3: return "ThemeHome";
-        case 4: return "ThemeBakery";
-        default: return nullptr;
-    }
-}
 
 int readStars(World& w) {
     for (GameObject* g : w.sceneObjects())
@@ -111,25 +102,9 @@ private:
     Vec2 pos_{InputState::kScreenWidth / 2, InputState::kScreenHeight / 2};
 };
 
-bool screenPointOfWorld(const Vec3& world, Vec2& out) {
-    const Camera* cam = Camera::main();
-    if (!cam) return false;
-    const Vec3 s = cam->worldToScreenPoint(world);
-    out = {s.x, s.y};
-    return true;
-}
-
-bool screenPointOfWidget(World& world, const std::string& objectName, Vec2& out) {
-    GameObject* g = world.find(objectName);
-    Rect r;
-    if (!g || !uiScreenRect(*g, r)) return false;
-    out = r.centre();
-    return true;
-}
-
 std::unique_ptr<KitchenPlayer> makeKitchenPlayer(int theme) {
-    if (theme == 1) return makeRestaurantPlayer();
-    return nullptr;
+    const ThemeDescription* d = ThemeDescription::find(theme);
+    return d && d->makePlayer ? d->makePlayer() : nullptr;
 }
 
 AutoplayRun::AutoplayRun(GameSession& game, int theme, int firstLevel, int lastLevel, std::ostream& out,
@@ -140,21 +115,21 @@ AutoplayRun::~AutoplayRun() = default;
 
 bool AutoplayRun::startLevel() {
     World& w = game_.world();
-    const char* scene = playSceneOf(theme_);
+    const ThemeDescription* theme = ThemeDescription::find(theme_);
     player_ = makeKitchenPlayer(theme_);
-    if (!scene || !player_) {
+    if (!theme || !player_) {
         out_ << "kavro: autoplay: no kitchen player for theme " << theme_ << "\n";
         return false;
     }
     // What the level map does when its button is tapped.
     Globals::currentTheme = theme_;
     Globals::currentLavel = level_;
-    if (Globals::productList(theme_)->empty()) Globals::buildProductList(theme_);
+    if (theme->products && theme->products->empty()) Globals::buildProductList(theme_);
     const int unlocked = w.store().getInt("UnlockLevel");
     Globals::_maxUnlockedLevel = unlocked == 0 ? 1 : unlocked;
     w.store().setString("gameMode", "CAREER");
     std::string err;
-    if (!w.loadSceneNow(scene, err)) {
+    if (!w.loadSceneNow(theme->playScene, err)) {
         out_ << "kavro: autoplay: " << err << "\n";
         return false;
     }

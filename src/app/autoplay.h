@@ -7,7 +7,8 @@
 //
 // Each level starts as from the level map (theme chosen, product tables built, career mode, the
 // play scene loaded); one line per level is printed; the status is 0 only when every level was won.
-// What to do in a kitchen is each kitchen's own knowledge (KitchenPlayer, one per theme).
+// What to do in a kitchen is each kitchen's own knowledge (KitchenPlayer, one per theme, in the
+// theme's folder).
 #pragma once
 #include <iosfwd>
 #include <memory>
@@ -16,33 +17,13 @@
 
 #include "app/command_line.h"
 #include "app/game_session.h"
+#include "kitchen/KitchenPlayer.h"
 #include "platform/math.h"
 
 namespace kv {
 
-class World;
-
-// One action of the finger, in screen pixels: press at `from`, drag to `to`, let go. A tap has
-// from == to.
-struct Gesture {
-    Vec2 from, to;
-    std::string what;  // for the trace
-};
-
-// What a player knows of one kitchen: given the screen now, the next gesture, or none to wait.
-class KitchenPlayer {
-public:
-    virtual ~KitchenPlayer() = default;
-    virtual bool nextGesture(World& world, Gesture& out) = 0;
-};
-
-// The kitchen player of a theme; null when there is none yet.
+// The kitchen player of a theme (its description's makePlayer); null when there is none yet.
 std::unique_ptr<KitchenPlayer> makeKitchenPlayer(int theme);
-std::unique_ptr<KitchenPlayer> makeRestaurantPlayer();
-
-// Screen point of a world point through the main camera, and of a UI widget's centre.
-bool screenPointOfWorld(const Vec3& world, Vec2& out);
-bool screenPointOfWidget(World& world, const std::string& objectName, Vec2& out);
 
 struct AutoplayLevelResult {
     int theme = 0, level = 0;

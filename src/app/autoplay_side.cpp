@@ -11,7 +11,7 @@
 #include "kitchen/SideRequestMover.h"
 #include "kitchen/SideRequestsController.h"
 #include "platform/engine.h"
-#include "themes/PopCornController.h"
+#include "themes/restaurant/PopCornController.h"
 
 namespace AutoplaySide {
 

@@ -1,5 +1,7 @@
 #include "core/Globals.h"
 
+#include "core/ThemeDescription.h"
+
 int Globals::_maxUnlockedLevel = 0;
 int Globals::currentLavel = 0;
 int Globals::currentTheme = 1;
@@ -33,13 +35,8 @@ void Globals::resetToStartValues() {
 }
 
 ThemeProductList* Globals::productList(int theme) {
-    switch (theme) {
-        case 1: return &Theme1_ProductList;
-        case 2: return &Theme2_ProductList;
-        case 3: return &Theme3_ProductList;
-        case 4: return &Theme4_ProductList;
-        default: return nullptr;
-    }
+    const ThemeDescription* d = ThemeDescription::find(theme);
+    return d ? d->products : nullptr;
 }
 
 const std::vector<int>* Globals::productTable(int theme, int level) {
@@ -49,13 +46,7 @@ const std::vector<int>* Globals::productTable(int theme, int level) {
 }
 
 void Globals::buildProductList(int theme) {
-    switch (theme) {
-        case 1: SetAllProduct(); break;
-        case 2: SetAllProductTheme2(); break;
-        case 3: SetAllProductTheme3(); break;
-        case 4: SetAllProductTheme4(); break;
-        default: break;
-    }
+    if (const ThemeDescription* d = ThemeDescription::find(theme); d && d->buildProducts) d->buildProducts();
 }
 
 void Globals::bindFields(kv::FieldBinder<kv::Component>& b) {

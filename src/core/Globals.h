@@ -38,10 +38,10 @@ public:
     static void SetAllProductTheme2();
     static void SetAllProductTheme3();
     static void SetAllProductTheme4();
-    // The builder for a theme number (1 to 4); other numbers build nothing.
+    // The builder of a registered theme (ThemeDescription::buildProducts); other numbers build nothing.
     static void buildProductList(int theme);
 
-    // The table of a theme's list (1 to 4) for a level (1 to 30), or null when it has not been built.
+    // The table of a registered theme's list for a level (1 to 30), or null when it has not been built.
     static const std::vector<int>* productTable(int theme, int level);
     static ThemeProductList* productList(int theme);
 

@@ -6,6 +6,7 @@
 #include "core/Globals.h"
 #include "core/Sound.h"
 #include "core/StoreKeys.h"
+#include "core/ThemeDescription.h"
 #include "customers/CandyController.h"
 #include "customers/WishPopUpScript.h"
 #include "kitchen/PlateController.h"
@@ -27,8 +28,6 @@ float distanceBetween(kv::ObjectRef a, kv::ObjectRef b) {
 
 const kv::Color kCloseTint{0.5f, 0.5f, 0.5f, 1};
 const kv::Color kNoTint{1, 1, 1, 1};
-const kv::Color kTipGreen{0, 1, 0, 1};
-const kv::Color kTipMagenta{1, 0, 1, 1};
 const kv::Color kComplaintRed{1, 0, 0, 1};
 
 float smoothstep01(float u) {
@@ -309,21 +308,13 @@ kv::Routine CustomerController::animate(float /*_time*/, kv::ObjectRef _go, floa
 // ---- wishes
 
 const std::vector<kv::ObjectRef>& CustomerController::productTemplates() const {
-    switch (Globals::currentTheme) {
-        case 2: return availableProductTheme2;
-        case 3: return availableProductTheme3;
-        case 4: return availableProductTheme4;
-        default: return availableProducts;
-    }
+    const ThemeDescription& theme = ThemeDescription::current();
+    return theme.productTemplates ? this->*theme.productTemplates : availableProducts;
 }
 
 const std::vector<kv::ObjectRef>& CustomerController::productPictures() const {
-    switch (Globals::currentTheme) {
-        case 2: return availableProductsToShowTheme2;
-        case 3: return availableProductsToShowTheme3;
-        case 4: return availableProductsToShowTheme4;
-        default: return availableProductsToShow;
-    }
+    const ThemeDescription& theme = ThemeDescription::current();
+    return theme.productPictures ? this->*theme.productPictures : availableProductsToShow;
 }
 
 namespace {
@@ -387,7 +378,7 @@ void CustomerController::SetWishPopUp(int count) {
 }
 
 void CustomerController::SetIngredientsIds() {
-    if (Globals::currentTheme == 4) return;  // bakery items are all handed over singly
+    if (ThemeDescription::current().plateMatching == PlateMatching::NoPlates) return;  // all handed over singly
     for (int id : customerNeeds) {
         ProductManager* product = productOf(productTemplates(), id);
         IntgredientsLength.push_back(product ? product->totalIngredients : 0);
@@ -459,7 +450,7 @@ void CustomerController::checkDistanceToCandy() {
 void CustomerController::receiveOrder(const std::vector<int>& _getOrder) {
     isCorrectProduct = false;
     if (!isLeaving && isAbleToRecieve) {
-        const bool anyOrder = Globals::currentTheme == 2;
+        const bool anyOrder = ThemeDescription::current().plateMatching == PlateMatching::AnyOrder;
         for (int i = 0; i < static_cast<int>(IngredientsList.size()); ++i) {
             const std::vector<int>& recipe = IngredientsList[i];
             if (recipe.size() != _getOrder.size()) continue;
@@ -538,7 +529,7 @@ void CustomerController::GetProductMoney() {
                 if (captionMesh) {
                     if (tip > 0) {
                         captionMesh->text = "+ " + std::to_string(tip) + " Tips";
-                        captionMesh->color = Globals::currentTheme <= 2 ? kTipGreen : kTipMagenta;
+                        captionMesh->color = ThemeDescription::current().tipColour;
                     } else {
                         captionMesh->text.clear();
                         captionMesh->color = kComplaintRed;

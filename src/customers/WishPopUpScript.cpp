@@ -1,6 +1,6 @@
 #include "customers/WishPopUpScript.h"
 
-#include "core/Globals.h"
+#include "core/ThemeDescription.h"
 #include "customers/CustomerController.h"
 
 void WishPopUpScript::bindFields(kv::FieldBinder<WishPopUpScript>& b) {
@@ -21,9 +21,10 @@ CustomerController* owningCustomer(const kv::GameObject& frame) {
     return parent ? parent->getComponent<CustomerController>() : nullptr;
 }
 
-// How a wish picture is turned: the restaurant's pictures, and the plate dishes of the home and
-// bakery themes, are flat models laid face up and turned to the camera.
-bool turnedFaceUp(int theme, bool isSideRequest) { return theme == 1 || (!isSideRequest && theme >= 3); }
+// How a wish picture is turned: flat models are laid face up and turned to the camera.
+bool turnedFaceUp(const ThemeDescription& theme, bool isSideRequest) {
+    return isSideRequest ? theme.itemPicturesFaceUp : theme.dishPicturesFaceUp;
+}
 
 }  // namespace
 
@@ -36,13 +37,13 @@ void WishPopUpScript::LoadWishImage(int _id, int _pos, bool _isSideRequest) {
 
     const std::vector<kv::ObjectRef>& pictures = customer->productPictures();
     if (_id < 0 || _id >= static_cast<int>(pictures.size()) || !pictures[_id]) return;
-    const int theme = Globals::currentTheme;
+    const ThemeDescription& theme = ThemeDescription::current();
     const kv::Vec3 turn = turnedFaceUp(theme, _isSideRequest) ? kv::Vec3(90, 180, 0) : kv::Vec3();
     kv::ObjectRef picture = kv::instantiate(pictures[_id], slot->transform.position(), turn);
     kv::GameObject* image = picture.get();
     if (!image) return;
     image->name = "customerNeeds" + std::to_string(_id);
-    if (theme == 4 && _isSideRequest) image->transform.setLocalScale(image->transform.localScale() * 0.7f);
+    if (_isSideRequest) image->transform.setLocalScale(image->transform.localScale() * theme.itemPictureScale);
     // A wish picture is only a picture: an item mover on it must not let it be dragged.
     if (_isSideRequest)
         if (kv::Component* mover = image->getComponent("SideRequestMover")) mover->setEnabled(false);

@@ -1,6 +1,6 @@
 #include "kitchen/IngredientsController.h"
 
-#include "core/Globals.h"
+#include "core/ThemeDescription.h"
 #include "core/Sound.h"
 #include "kitchen/ProductMover.h"
 #include "level/MainGameController.h"
@@ -73,7 +73,8 @@ void IngredientsController::createRawIngredient() {
     if (!canCreate || MainGameController::gameIsFinished) return;
     canCreate = false;
     itemIsInHand = true;
-    prod = makePiece(Globals::currentTheme == 3 ? ingredientsArrayHomeTheme : ingredientsArray, {}, true);
+    const ThemeDescription& theme = ThemeDescription::current();
+    prod = makePiece(theme.rawPieces ? this->*theme.rawPieces : ingredientsArray, {}, true);
     playSfx(itemPick);
     startRoutine(reactivate());
 }

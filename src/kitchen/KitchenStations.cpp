@@ -1,44 +1,9 @@
 #include "kitchen/KitchenStations.h"
 
-#include "core/Globals.h"
 #include "core/Sound.h"
 
-KV_REGISTER_COMPONENT(PanController)
-KV_REGISTER_COMPONENT(FryPanController)
 KV_REGISTER_COMPONENT(CoffeeMakerController)
 KV_REGISTER_COMPONENT(SfxPlayer)
-
-// ---- pan station
-
-void PanController::bindFields(kv::FieldBinder<PanController>& b) {
-    b.field("maxChild", &PanController::maxChild);
-    b.method("ShowHidePan", &PanController::ShowHidePan);
-}
-
-void PanController::awake() { ShowHidePan(); }
-
-void PanController::ShowHidePan() {
-    const int children = transform().childCount();
-    for (int i = 0; i < maxChild && i < children; ++i) transform().child(i)->setActive(false);
-    kv::Store::setInt("frypanunlock", 1);
-    kv::Store::setInt("hotdogpanunlock", 1);
-    const int level = Globals::currentLavel;
-    const int shown = level < 10 ? 1 : (level > 20 ? 3 : 2);
-    for (int i = 0; i < shown && i < children; ++i) transform().child(i)->setActive(true);
-}
-
-// ---- frying pan
-
-void FryPanController::bindFields(kv::FieldBinder<FryPanController>& b) {
-    b.field("isEmpty", &FryPanController::isEmpty)
-        .field("processTime", &FryPanController::processTime)
-        .field("smoke", &FryPanController::smoke);
-    b.method("SetSmokeOn", &FryPanController::SetSmokeOn).method("SetSmokeOff", &FryPanController::SetSmokeOff);
-}
-
-void FryPanController::start() { SetSmokeOff(); }
-void FryPanController::SetSmokeOn() { KitchenInput::setActive(smoke, true); }
-void FryPanController::SetSmokeOff() { KitchenInput::setActive(smoke, false); }
 
 // ---- coffee maker
 
@@ -65,6 +30,17 @@ void CoffeeMakerController::showWorking(bool working) {
 }
 
 void CoffeeMakerController::playSfx() { playCue(gameObject(), processSfx); }
+
+void CoffeeMakerController::itemStarted(SideRequestMover&) {
+    isOn = true;
+    isEmpty = false;
+    playSfx();
+}
+
+void CoffeeMakerController::itemDestroyed(SideRequestMover&) {
+    isOn = false;
+    isEmpty = true;
+}
 
 // ---- scene-event sounds
 

@@ -1,36 +1,15 @@
-// The smaller kitchen pieces: the pan station that shows pans by level, the egg station's frying
-// pan, the coffee maker used by drinks, and a player of scene-event sounds.
+// The smaller kitchen pieces every kitchen may use: the machine that processes drinks, and a player
+// of scene-event sounds.
 #pragma once
 #include <vector>
 
 #include "kitchen/KitchenInput.h"
+#include "kitchen/SingleItemStation.h"
 #include "platform/engine.h"
 
-// A station whose children are pans: one pan below level 10, two up to level 20, three after.
-class PanController : public kv::Component {
-    KV_COMPONENT(PanController)
-public:
-    int maxChild = 3;
-    static void bindFields(kv::FieldBinder<PanController>& b);
-    void awake() override;
-    void ShowHidePan();
-};
-
-// The egg station's frying pan; the egg station sets isEmpty and switches the smoke.
-class FryPanController : public kv::Component {
-    KV_COMPONENT(FryPanController)
-public:
-    bool isEmpty = true;
-    float processTime = 3;
-    kv::ObjectRef smoke;
-    static void bindFields(kv::FieldBinder<FryPanController>& b);
-    void start() override;
-    void SetSmokeOn();
-    void SetSmokeOff();
-};
-
-// A machine that processes items put into it (coffee, juices); its users set isOn and isEmpty.
-class CoffeeMakerController : public kv::Component {
+// A machine that processes items put into it (coffee, juices): it holds one item at a time, and
+// shows its light and pour while the item is processed.
+class CoffeeMakerController : public kv::Component, public SingleItemStation {
     KV_COMPONENT(CoffeeMakerController)
 public:
     static float processTimer;
@@ -44,6 +23,12 @@ public:
     void start() override;
     void update() override;
     void playSfx();
+
+    bool isBusy() const override { return !isEmpty; }
+    void itemStarted(SideRequestMover&) override;
+    void itemProcessed(SideRequestMover&) override { isOn = false; }
+    void itemServed(SideRequestMover&) override { isEmpty = true; }
+    void itemDestroyed(SideRequestMover&) override;
 
 private:
     void showWorking(bool working);

@@ -1,6 +1,6 @@
 #include "kitchen/PlateController.h"
 
-#include "core/Globals.h"
+#include "core/ThemeDescription.h"
 #include "core/Sound.h"
 #include "customers/CustomerController.h"
 #include "kitchen/IngredientsController.h"
@@ -68,10 +68,7 @@ void PlateController::recordPiece(kv::ObjectRef piece, int ingredientId) {
 }
 
 void PlateController::CheckForFinalProcess() {
-    if (Globals::currentTheme == 1)
-        CheckForTheme1();
-    else if (Globals::currentTheme == 3)
-        CheckForTheme3();
+    if (auto showFinishedDish = ThemeDescription::current().showFinishedDish) showFinishedDish(*this);
 }
 
 void PlateController::showFinished(kv::ObjectRef model) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/Globals.h"
+#include "core/ThemeDescription.h"
 #include "kitchen/CookingDevice.h"
 #include "kitchen/IngredientsController.h"
 #include "kitchen/PlateController.h"
@@ -141,7 +141,7 @@ void ProductMover::checkCorrectPlacement() {
     }
     const int n = p->itemOnPlate;
     transform().setParent(serverPlate, true);
-    const float y = (Globals::currentTheme == 3 ? 0.14f : 0.f) + n * 0.07f;
+    const float y = ThemeDescription::current().plateStackBase + n * 0.07f;
     transform().setLocalPosition({0, y, (n + 1) * -0.04f});
     p->recordPiece(objectRef(), factoryID);
     HelpHandController::plateStepDone(helpingHand);
@@ -162,13 +162,8 @@ bool ProductMover::CheckForAcceptance() {
     PlateController* p = plate();
     if (!p) return false;
     if (p->itemOnPlate == 0) {
-        struct Starter {
-            int theme, id;
-            const char* dish;
-        };
-        static const Starter starters[] = {{1, 1, "burger"}, {1, 5, "hotdog"}, {3, 4, "sandwitch"}, {3, 1, "omlate"}};
-        for (const Starter& s : starters)
-            if (s.theme == Globals::currentTheme && s.id == factoryID) {
+        for (const PlateStarter& s : ThemeDescription::current().plateStarters)
+            if (s.ingredientId == factoryID) {
                 p->itemToMake = s.dish;
                 return true;
             }

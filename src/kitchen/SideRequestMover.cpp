@@ -4,8 +4,8 @@
 
 #include "kitchen/KitchenStations.h"
 #include "kitchen/SideRequestsController.h"
+#include "kitchen/SingleItemStation.h"
 #include "platform/ui.h"
-#include "themes/PopCornController.h"
 #include "tutorial/HelpHandController.h"
 
 KV_REGISTER_COMPONENT(SideRequestMover)
@@ -19,49 +19,6 @@ const kv::Color kNear{0.5f, 0.5f, 0.5f, 1};
 const kv::Color kWhite{1, 1, 1, 1};
 
 using KitchenInput::refOf;
-
-// The ice-cream glass and machine and the soup station belong to the sea beach and home kitchens;
-// the item reaches their fields through the field registry, by class and field name, so that it
-// works in every kitchen without knowing their classes.
-class PlainValues : public kv::LoadContext {
-public:
-    kv::ObjectRef resolveObject(const std::string&, std::string& err) override {
-        err = "no references here";
-        return {};
-    }
-    bool resolveMaterial(const std::string&, kv::Material&, std::string& err) override {
-        err = "no materials here";
-        return false;
-    }
-    bool knowsSound(const std::string&) override { return false; }
-};
-
-const kv::FieldInfo* fieldOf(kv::Component* c, std::string_view name) {
-    return c ? c->classInfo().field(name) : nullptr;
-}
-
-kv::Json readField(kv::GameObject* g, std::string_view cls, std::string_view name) {
-    kv::Component* c = g ? g->getComponent(cls) : nullptr;
-    const kv::FieldInfo* f = fieldOf(c, name);
-    return f ? f->save(c) : kv::Json();
-}
-
-void writeField(kv::GameObject* g, std::string_view cls, std::string_view name, const kv::Json& v) {
-    kv::Component* c = g ? g->getComponent(cls) : nullptr;
-    const kv::FieldInfo* f = fieldOf(c, name);
-    if (!f) return;
-    PlainValues ctx;
-    std::string err;
-    f->load(c, v, ctx, err);
-}
-
-bool readVec3(const kv::Json& j, kv::Vec3& out) {
-    if (!j.is_array() || j.size() != 3) return false;
-    for (const auto& e : j)
-        if (!e.is_number()) return false;
-    out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
-    return true;
-}
 
 }  // namespace
 
@@ -95,7 +52,8 @@ void SideRequestMover::bindFields(kv::FieldBinder<SideRequestMover>& b) {
         .field("HelpingHand", &SRM::HelpingHand)
         .field("tmpPos", &SRM::tmpPos)
         .field("_Pos", &SRM::_Pos)
-        .field("myDistance", &SRM::myDistance);
+        .field("myDistance", &SRM::myDistance)
+        .field("station", &SRM::station);
     b.method("checkCorrectPlacement", &SRM::checkCorrectPlacement)
         .method("checkCorrectPlacementOnProcessor", &SRM::checkCorrectPlacementOnProcessor)
         .method("manageSecondDrag", &SRM::manageSecondDrag)
@@ -124,6 +82,17 @@ SRM::Kind SideRequestMover::kind() const {
 bool SideRequestMover::isFruitGlass() const {
     const Kind k = kind();
     return k == Kind::OrangeGlass || k == Kind::AppleGlass || k == Kind::PomegranateGlass;
+}
+
+int SideRequestMover::placeNumber() const {
+    const std::string& name = gameObject().name;
+    size_t i = 0;
+    while (i < name.size() && std::isalpha(static_cast<unsigned char>(name[i]))) ++i;
+    if (i == name.size() || !std::isdigit(static_cast<unsigned char>(name[i]))) return -1;
+    int n = 0;
+    for (; i < name.size() && std::isdigit(static_cast<unsigned char>(name[i])) && n < 100000; ++i)
+        n = n * 10 + (name[i] - '0');
+    return n;
 }
 
 const char* SideRequestMover::processorTagOf(Kind k) {
@@ -212,9 +181,9 @@ void SideRequestMover::checkCorrectPlacement() {
 
 void SideRequestMover::checkCorrectPlacementOnProcessor() {
     kv::GameObject* processor = processorMachine.get();
-    CoffeeMakerController* cm = machine(processorMachine);
+    SingleItemStation* machine = SingleItemStation::on(processor);
     isFinished = true;
-    if (cm && !cm->isEmpty) {
+    if (machine && machine->isBusy()) {
         // The machine holds an item already: this one is thrown away.
         kv::destroy(objectRef());
         KitchenInput::setMaterialColor(processor, kWhite);
@@ -244,11 +213,7 @@ kv::Routine SideRequestMover::processRawSideReq() {
     if (isFruitGlass())
         if (auto* r = gameObject().getComponent<kv::Renderer>()) r->setEnabled(false);
     const kv::ObjectRef processor = target;
-    if (CoffeeMakerController* cm = machine(processor)) {
-        cm->isOn = true;
-        cm->isEmpty = false;
-        cm->playSfx();
-    }
+    if (SingleItemStation* machine = SingleItemStation::on(processor.get())) machine->itemStarted(*this);
     float t = 0;
     if (isFruitGlass()) setFruitGlassTween(true);
     const bool coffee = kind() == Kind::Coffee;
@@ -265,7 +230,7 @@ kv::Routine SideRequestMover::processRawSideReq() {
     isProcessed = true;
     isProcessing = false;
     gameObject().tag = "sideRequest";
-    if (CoffeeMakerController* cm = machine(processor)) cm->isOn = false;
+    if (SingleItemStation* machine = SingleItemStation::on(processor.get())) machine->itemProcessed(*this);
     if (beforeAfterMat.size() > 1) setMaterial(beforeAfterMat[1]);
     target = {};
     HelpHandController::stepDone(HelpingHand);
@@ -310,7 +275,6 @@ kv::Routine SideRequestMover::followInputTimeIndependent() {
     case Outcome::Served:
         freeWhatItHeld();
         SideRequestHandOver::serve(gameObject(), kServedDestroyDelay);
-        if (k == Kind::PopCorn) PopCornController::ServedPopCornCount += 1;
         break;
     case Outcome::Refused:
         target = processorMachine;
@@ -339,24 +303,15 @@ void SideRequestMover::notServed(bool reparent) {
 }
 
 void SideRequestMover::freeWhatItHeld() {
-    const Kind k = kind();
-    kv::GameObject* processor = processorMachine.get();
-    if (k != Kind::PopCorn && k != Kind::Soup)
-        if (CoffeeMakerController* cm = machine(processorMachine)) cm->isEmpty = true;
-    if (k == Kind::IceCream) writeField(processor, "IceCreamMaker", "isEmpty", true);
-    if (k == Kind::Soup) {
-        // Bowls are named "Soup" followed by their place number.
-        const std::string& name = gameObject().name;
-        if (name.size() > 4 && std::isdigit(static_cast<unsigned char>(name[4]))) {
-            const size_t place = static_cast<size_t>(name[4] - '0');
-            kv::Json places = readField(processor, "SoupController", "emptyPos");
-            if (places.is_array() && place < places.size()) {
-                places[place] = places[place].is_number() ? kv::Json(1) : kv::Json(true);  // free again
-                writeField(processor, "SoupController", "emptyPos", places);
-            }
-        }
-    }
-    KitchenInput::setMaterialColor(processor, kWhite);
+    served_ = true;
+    if (SingleItemStation* s = restingStation()) s->itemServed(*this);
+    KitchenInput::setMaterialColor(processorMachine.get(), kWhite);
+}
+
+void SideRequestMover::onDestroy() {
+    // An item its machine still holds (dropped in, not served) frees the machine as it goes.
+    if (processFlag && !served_)
+        if (SingleItemStation* s = restingStation()) s->itemDestroyed(*this);
 }
 
 void SideRequestMover::changeTargetsColor(kv::ObjectRef to) {
@@ -374,12 +329,13 @@ void SideRequestMover::returnToRest() {
     case Kind::OrangeGlass: ResetOrangeJuiceGlass(); break;
     case Kind::AppleGlass: ResetAppleJuiceGlass(); break;
     case Kind::PomegranateGlass: ResetPomgranadeJuiceGlass(); break;
-    case Kind::PopCorn: ResetPopCorn(); break;
-    case Kind::IceCream: ResetIceCream(); break;
     case Kind::Soup: ResetSoup(); break;
     case Kind::Juice:
     case Kind::Coffee: seatInProcessor(); break;
+    case Kind::PopCorn:
+    case Kind::IceCream: break;  // their station knows their places
     }
+    if (SingleItemStation* s = restingStation()) s->itemPutBack(*this);
 }
 
 void SideRequestMover::seatInProcessor() {
@@ -399,18 +355,11 @@ void SideRequestMover::ResetOrangeJuiceGlass() { placeGlass(kOrangeGlassPlace); 
 void SideRequestMover::ResetAppleJuiceGlass() { placeGlass(kAppleGlassPlace); }
 void SideRequestMover::ResetPomgranadeJuiceGlass() { placeGlass(kPomegranateGlassPlace); }
 
-void SideRequestMover::ResetPopCorn() {
-    kv::GameObject* popper = kv::findWithTag("popcornmaker");
-    auto* pc = popper ? popper->getComponent<PopCornController>() : nullptr;
-    if (!pc) return;
-    const std::string& name = gameObject().name;
-    const size_t place = name == "popcorn0" ? 0 : (name == "popcorn1" ? 1 : pc->createPos.size());
-    if (place < pc->createPos.size()) transform().setPosition(pc->createPos[place]);
-}
+void SideRequestMover::ResetPopCorn() { putBackAtStation(); }
+void SideRequestMover::ResetIceCream() { putBackAtStation(); }
 
-void SideRequestMover::ResetIceCream() {
-    kv::Vec3 rest;
-    if (readVec3(readField(&gameObject(), "IceCreamGlass", "initPos"), rest)) transform().setPosition(rest);
+void SideRequestMover::putBackAtStation() {
+    if (SingleItemStation* s = restingStation()) s->itemPutBack(*this);
 }
 
 void SideRequestMover::ResetSoup() {
@@ -422,9 +371,8 @@ void SideRequestMover::setMaterial(const kv::Material& m) { KitchenInput::setMat
 
 // ---- helpers
 
-CoffeeMakerController* SideRequestMover::machine(kv::ObjectRef m) const {
-    kv::GameObject* g = m.get();
-    return g ? g->getComponent<CoffeeMakerController>() : nullptr;
+SingleItemStation* SideRequestMover::restingStation() const {
+    return SingleItemStation::on((station ? station : processorMachine).get());
 }
 
 void SideRequestMover::hideHandSprite() {

@@ -15,7 +15,7 @@
 #include "kitchen/SideRequestHandOver.h"
 #include "platform/engine.h"
 
-class CoffeeMakerController;
+class SingleItemStation;
 
 class SideRequestMover : public kv::Component {
     KV_COMPONENT(SideRequestMover)
@@ -44,6 +44,9 @@ public:
     kv::ObjectRef HelpingHand;
     kv::Vec3 tmpPos, _Pos;           // last carried position / last first-drag position
     float myDistance = 0;            // last distance measured to the target
+    // The station the item rests at and tells what becomes of it, when that is not its
+    // processorMachine (a popcorn box rests by the popcorn machine that made it).
+    kv::ObjectRef station;
     KitchenInput::PressState press;
 
     // Where the items sit, relative to the machine they are parented to.
@@ -63,10 +66,14 @@ public:
     void awake() override;
     void start() override;
     void update() override;
+    void onDestroy() override;
 
     Kind kind() const;
     bool isIceCream() const { return kind() == Kind::IceCream; }
     bool isFruitGlass() const;
+    // The number in the item's name after its leading letters ("Soup2" is at place 2, "popcorn0"
+    // at 0): where it rests at its station. -1 when the name has none.
+    int placeNumber() const;
     // The tag of the machine this kind of item belongs to.
     static const char* processorTagOf(Kind k);
 
@@ -87,15 +94,19 @@ public:
     void setMaterial(const kv::Material& m);
 
 private:
-    CoffeeMakerController* machine(kv::ObjectRef m) const;
+    // The station that holds this item: `station`, else its processorMachine; null when neither
+    // has one (SingleItemStation.h).
+    SingleItemStation* restingStation() const;
+    void putBackAtStation();
     // Puts the item back where its kind rests (machine, glass place, box place, bowl place).
     void returnToRest();
     void seatInProcessor();
     void placeGlass(const kv::Vec3& local);
     // After a hand-over that did not serve: resting tag, and back to the machine where it has one.
     void notServed(bool reparent);
-    // What a served item frees: its machine, its ice-cream machine or its soup place.
+    // A served item frees its place at its station.
     void freeWhatItHeld();
     void hideHandSprite();
+    bool served_ = false;
     void setFruitGlassTween(bool on);
 };

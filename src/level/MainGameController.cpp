@@ -7,9 +7,11 @@
 #include "core/Labels.h"
 #include "core/Sound.h"
 #include "core/StoreKeys.h"
+#include "core/ThemeDescription.h"
 #include "customers/CustomerController.h"
 #include "kitchen/IngredientsController.h"
 #include "level/GameUIController.h"
+#include "level/LevelHiddenObjects.h"
 #include "level/StarHandler.h"
 #include "tutorial/GameMsgController.h"
 #include "tutorial/HelpHandController.h"
@@ -25,121 +27,6 @@ int MainGameController::deliveryQueueItems = 0;
 std::vector<int> MainGameController::deliveryQueueItemsContent;
 
 namespace {
-
-using HandAction = void (HelpHandController::*)();
-
-// A first-time tutorial: the level it sits on, the key stored once its order is served, the
-// presenter's message, what is switched off at set-up, and the hand started by the start button.
-struct TutorialRow {
-    int theme, level;
-    const char* key;
-    const char* message;
-    HandAction setUp;                      // a collider switch of the hand, or none
-    std::vector<const char*> hideObjects;  // kitchen objects hidden at set-up
-    const char* itemName;                  // null: the presenter's message only, no hand
-    HandAction handRoutine;
-};
-
-const std::vector<TutorialRow>& tutorialRows() {
-    using H = HelpHandController;
-    static const std::vector<TutorialRow> rows = {
-        {1, 1, "firstburger", "The customer wants Burger. Follow the given Instructions", &H::DesableBurgerIngredients,
-         {}, "burger", &H::BurgerTutorial},
-        {1, 3, "firsthotdog", "Customer Demands Hot Dog. Follow the given instructions", &H::DesableHotDogIngredients,
-         {}, "hotdog", &H::HotDogTutorial},
-        {1, 6, "firstCheesBurger", "Update the Burger with Cheese now", &H::DesableCheesBurgerIngredients, {},
-         "cheesburger", &H::CheesBurgerTutorial},
-        {1, 9, "firstcheeshotdog", "Time to update!! Update it with Cream", &H::DesableCheesHotDogIngredients, {},
-         "cheeshotdog", &H::HotDogTutorial},
-        {1, 13, "firsttea", "A Cup of Coffee.     Are You Ready?", nullptr, {}, "tea", &H::TeaTutorial},
-        {1, 15, "firstjuice", "I want Fresh Squeezed Juice", nullptr, {}, "juice", &H::JuiceTutorial},
-        {1, 18, "firstpopcorn", "A special type of corn is POPCORN\u2026 is the thing customer wants. ", nullptr, {},
-         "popcorn", &H::PopcornTutorial},
-        {2, 1, "firstfish1", "The customer Demands Fish. Just Fry and Serve ", &H::DesableFish1Ingredients, {},
-         "fish1", &H::Fish1Tutorial},
-        {2, 6, "firsticecream", "Enjoy the different flavors of Ice cream", &H::DesableJuiceIngredients, {},
-         "icecream", &H::IceCreamTutorial},
-        {2, 10, "firstpomgranadejuice", "More Juice!! More Freshness!! ", nullptr, {}, "pomgranadejuice",
-         &H::PomGranadeTutorial},
-        {3, 1, "firstsandwitch", "For Light Refreshment at home", &H::DesableSandwithIngredients, {}, "sandwitch",
-         &H::SandwitchTutorial},
-        {3, 3, "firstpasta", "Fresh n Juicy Pasta ", nullptr, {"Grill_2", "Grill_3", "Grill_4"}, "pasta",
-         &H::PastaTutorial},
-        {3, 6, "firstomlate", "The most liked dish to eat", nullptr, {"Grill_2", "Grill_3", "Grill_4"}, "omlate",
-         &H::OmlateTutorial},
-        {3, 9, "firsthometea", "The customer demands Tea. Follow the given Instructions To Serve", &H::DesableTeaPot,
-         {}, "hometea", &H::HomeTeaTutorial},
-        {3, 12, "firstsoup", "The customer demands Soup. Follow the given Instructions To Serve", nullptr,
-         {"Pasta", "Milk", "SandwitchObjects", "Egg Grill", "Egg", "Cup"}, "soup", &H::SoupTutorial},
-        {4, 1, "firstbakeryicreamcream",
-         "Now Cola is needed. Wait until the glass is full. After filling drag the glass to customer", nullptr, {},
-         "bakeryicecream", &H::BakeryIcecreamTutorial},
-        {4, 3, "firstbakerycreamcup", "Now Enjoy Ice Cream!!!!", nullptr, {}, nullptr, nullptr},
-        {4, 5, "firstdonut", "Nut Nut .The customer wants Donut ", nullptr, {}, nullptr, nullptr},
-        {4, 7, "firstcake", "A little Touch of sweetness ", nullptr, {}, nullptr, nullptr},
-        {4, 9, "firstpastry", "\u2013 Just Bake and Offer Delicious cake", nullptr, {}, nullptr, nullptr},
-    };
-    return rows;
-}
-
-const TutorialRow* tutorialRowFor(int theme, int level) {
-    for (const TutorialRow& r : tutorialRows())
-        if (r.theme == theme && r.level == level) return &r;
-    return nullptr;
-}
-
-// Kitchen objects a level does not use yet, by theme and level range; levels not listed hide nothing.
-struct HiddenObjects {
-    int theme, firstLevel, lastLevel;
-    std::vector<const char*> names;
-};
-
-const std::vector<HiddenObjects>& hiddenObjectsTable() {
-    static const std::vector<HiddenObjects> table = {
-        {1, 1, 2, {"JuiceMaker", "JuiceCupHolder", "TeaCupHolder", "HotDogIngredients", "CoffeeMaker", "PopCornMaker",
-                   "AdditionalBurger", "WhiteSauce"}},
-        {1, 3, 3, {"JuiceMaker", "JuiceCupHolder", "TeaCupHolder", "BurgerIngredients", "CoffeeMaker", "PopCornMaker",
-                   "AdditionalBurger", "WhiteSauce"}},
-        {1, 4, 5, {"JuiceMaker", "JuiceCupHolder", "TeaCupHolder", "CoffeeMaker", "PopCornMaker", "WhiteSauce",
-                   "AdditionalBurger"}},
-        {1, 6, 6, {"JuiceMaker", "JuiceCupHolder", "TeaCupHolder", "HotDogIngredients", "CoffeeMaker", "PopCornMaker",
-                   "WhiteSauce"}},
-        {1, 7, 8, {"JuiceMaker", "JuiceCupHolder", "TeaCupHolder", "CoffeeMaker", "PopCornMaker", "WhiteSauce"}},
-        {1, 9, 9, {"JuiceMaker", "JuiceCupHolder", "TeaCupHolder", "BurgerIngredients", "CoffeeMaker", "PopCornMaker",
-                   "AdditionalBurger"}},
-        {1, 10, 12, {"TeaCupHolder", "CoffeeMaker", "JuiceMaker", "JuiceCupHolder"}},
-        {1, 13, 13, {"JuiceMaker", "JuiceCupHolder", "BurgerIngredients", "HotDogIngredients", "PopCornMaker",
-                     "AdditionalBurger", "WhiteSauce", "PanGrill"}},
-        {1, 14, 14, {"JuiceMaker", "JuiceCupHolder", "PopCornMaker"}},
-        {1, 15, 15, {"BurgerIngredients", "HotDogIngredients", "PopCornMaker", "AdditionalBurger", "WhiteSauce",
-                     "TeaCupHolder", "CoffeeMaker"}},
-        {1, 16, 17, {"PopCornMaker"}},
-        {1, 18, 18, {"BurgerIngredients", "HotDogIngredients", "AdditionalBurger", "WhiteSauce", "TeaCupHolder",
-                     "CoffeeMaker", "JuiceMaker", "JuiceCupHolder"}},
-        {2, 1, 1, {"Fish_2", "CoconutBasket", "fruits", "Juicer", "IceCream maker1", "Stove_2", "singlePlate_4"}},
-        {2, 2, 2, {"Fish_2", "CoconutBasket", "fruits", "Juicer", "IceCream maker1"}},
-        {2, 3, 3, {"Fish_1", "CoconutBasket", "fruits", "Juicer", "IceCream maker1", "Stove_2", "singlePlate_4"}},
-        {2, 4, 5, {"CoconutBasket", "fruits", "Juicer", "IceCream maker1"}},
-        {2, 6, 6, {"CoconutBasket", "fruits", "Juicer", "Fish_1", "Fish_2", "Lemon", "Stove"}},
-        {2, 7, 9, {"CoconutBasket", "fruits", "Juicer"}},
-        {2, 10, 10, {"CoconutBasket", "Fish_1", "Fish_2", "Lemon", "IceCream maker1", "Stove"}},
-        {3, 1, 2, {"Pasta", "Egg Grill", "Soup", "Egg", "Cup", "Milk"}},
-        {3, 3, 3, {"Soup", "Cup", "Milk", "Egg", "SandwitchObjects"}},
-        {3, 4, 5, {"Soup", "Cup", "Milk", "Egg"}},
-        {3, 6, 6, {"Pasta", "Soup", "Cup", "Milk", "SandwitchObjects"}},
-        {3, 7, 8, {"Soup", "Cup", "Milk"}},
-        {3, 9, 9, {"Pasta", "Soup", "Milk", "SandwitchObjects", "Egg Grill", "Egg"}},
-        {4, 1, 2, {"IceCreamStand", "Donut", "Pastry", "Cake"}},
-        {4, 3, 3, {"JuiceController", "Donut", "Pastry", "Cake"}},
-        {4, 4, 4, {"Donut", "Pastry", "Cake"}},
-        {4, 5, 5, {"IceCreamStand", "JuiceController", "Pastry", "Cake"}},
-        {4, 6, 6, {"Pastry", "Cake"}},
-        {4, 7, 7, {"Pastry", "IceCreamStand", "JuiceController", "Donut"}},
-        {4, 8, 8, {"Pastry"}},
-        {4, 9, 9, {"Cake", "IceCreamStand", "JuiceController", "Donut"}},
-    };
-    return table;
-}
 
 void setActive(kv::ObjectRef r, bool active) {
     if (kv::GameObject* g = r.get()) g->setActive(active);
@@ -242,11 +129,10 @@ void MainGameController::awake() {
     // A tutorial shows one serving plate only, so the hand points at the one the player uses.
     serverPlates.clear();
     for (kv::GameObject* g : kv::findAllWithTag("serverPlate")) serverPlates.push_back(g->ref());
-    if (isTutorial && (Globals::currentTheme == 1 || Globals::currentTheme == 3)) {
-        const char* prefix = Globals::currentTheme == 1 ? "serverPlate_" : "plate_";
-        const int kept = Globals::currentTheme == 1 ? 1 : 2;
+    const ThemeDescription& theme = ThemeDescription::current();
+    if (isTutorial && theme.tutorialPlate >= 0) {
         for (int i = 0; i < static_cast<int>(serverPlates.size()); ++i)
-            if (i != kept) hideByName((prefix + std::to_string(i + 1)).c_str());
+            if (i != theme.tutorialPlate) hideByName((theme.platePrefix + std::to_string(i + 1)).c_str());
     }
 
     Init();
@@ -258,8 +144,7 @@ void MainGameController::CheckForTuTorial() {
 
     hideKitchenObjectsForLevel();
 
-    const int theme = Globals::currentTheme, level = Globals::currentLavel;
-    const TutorialRow* row = tutorialRowFor(theme, level);
+    const TutorialRow* row = ThemeDescription::current().tutorialRowFor(Globals::currentLavel);
     if (row && !kv::Store::hasKey(row->key)) {
         isTutorial = true;
         tutorialString = row->key;
@@ -270,12 +155,7 @@ void MainGameController::CheckForTuTorial() {
     HelpHandController::isThisTutorial = isTutorial;
 }
 
-void MainGameController::hideKitchenObjectsForLevel() {
-    const int theme = Globals::currentTheme, level = Globals::currentLavel;
-    for (const HiddenObjects& h : hiddenObjectsTable())
-        if (h.theme == theme && level >= h.firstLevel && level <= h.lastLevel)
-            for (const char* name : h.names) hideByName(name);
-}
+void MainGameController::hideKitchenObjectsForLevel() { LevelHiddenObjects::hideForLevel(Globals::currentLavel); }
 
 void MainGameController::Init() {
     kv::Time::setTargetFrameRate(static_cast<int>(kFrameRate));  // customer patience counts against it
@@ -340,11 +220,10 @@ void MainGameController::start() { startRoutine(introThenPlay()); }
 
 kv::Routine MainGameController::introThenPlay() {
     setActive(gameCharacter, false);
-    const int theme = Globals::currentTheme;
-    if (theme == 1)
+    if (!ThemeDescription::current().levelLabelShowsGlobalNumber)
         setLabelText(levelNoText, std::to_string(currentLevel));
     else if (currentLevel >= 1 && currentLevel <= Globals::kLevelsPerTheme)
-        setLabelText(levelNoText, std::to_string(Globals::globalLevelNumber(theme, currentLevel)));
+        setLabelText(levelNoText, std::to_string(Globals::globalLevelNumber(Globals::currentTheme, currentLevel)));
 
     co_await kv::WaitForSeconds{kIntroSeconds};
 
@@ -518,7 +397,7 @@ void MainGameController::OnClickedToStart() {
 
 void MainGameController::StartTutorial() {
     setActive(wall, false);
-    const TutorialRow* row = tutorialRowFor(Globals::currentTheme, currentLevel);
+    const TutorialRow* row = ThemeDescription::current().tutorialRowFor(currentLevel);
     auto* hand = componentOn<HelpHandController>(helpHand);
     if (!row || !row->itemName || !hand) return;
     hand->setSpriteShown(true);

@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/autoplay.h"
+#include "themes/restaurant/RestaurantPlayer.h"
+
 #include "app/autoplay_side.h"
 #include "customers/CustomerController.h"
 #include "kitchen/CookingDevice.h"
@@ -265,6 +266,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<KitchenPlayer> makeRestaurantPlayer() { return std::make_unique<RestaurantPlayer>(); }
-
 }  // namespace kv
+
+std::unique_ptr<kv::KitchenPlayer> makeRestaurantPlayer() { return std::make_unique<kv::RestaurantPlayer>(); }

@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "kitchen/KitchenInput.h"
+#include "kitchen/SingleItemStation.h"
 #include "platform/engine.h"
 
-class PopCornController : public kv::Component {
+class PopCornController : public kv::Component, public SingleItemStation {
     KV_COMPONENT(PopCornController)
 public:
-    // Boxes served since the machine last became ready; the box's mover counts them.
+    // Boxes served since the machine last became ready.
     static int ServedPopCornCount;
 
     kv::ObjectRef PopCorn;             // the box template (a SideRequestMover)
@@ -32,4 +33,9 @@ public:
     void ProcessPopcornCreation();
     kv::Routine AddPopcornToStage();
     void playSound();
+
+    // The boxes of a batch: busy until two are served; a box brought back goes to its place.
+    bool isBusy() const override { return isProcessing; }
+    void itemServed(SideRequestMover&) override { ServedPopCornCount += 1; }
+    void itemPutBack(SideRequestMover& box) override;
 };

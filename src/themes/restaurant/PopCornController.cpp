@@ -1,4 +1,4 @@
-#include "themes/PopCornController.h"
+#include "themes/restaurant/PopCornController.h"
 
 #include <string>
 
@@ -75,9 +75,16 @@ kv::Routine PopCornController::AddPopcornToStage() {
             mover->isProcessed = true;
             mover->originalReqId = kPopcornProductId;
             mover->sideReqID = kPopcornSideReqId;
+            mover->station = objectRef();
         }
     }
     HelpHandController::stepDone(HelpingHand);
 }
 
 void PopCornController::playSound() { playCue(gameObject(), _popcornSound); }
+
+void PopCornController::itemPutBack(SideRequestMover& box) {
+    // Boxes are named after their place in createPos.
+    const int place = box.placeNumber();
+    if (place >= 0 && place < static_cast<int>(createPos.size())) box.transform().setPosition(createPos[place]);
+}

@@ -1,0 +1,45 @@
+#include "core/ThemeDescription.h"
+
+#include <cstdio>
+#include <map>
+
+namespace {
+
+std::map<int, ThemeDescription>& registry() {
+    static std::map<int, ThemeDescription> themes;
+    return themes;
+}
+
+}  // namespace
+
+const TutorialRow* ThemeDescription::tutorialRowFor(int level) const {
+    for (const TutorialRow& r : tutorialRows)
+        if (r.level == level) return &r;
+    return nullptr;
+}
+
+const ThemeDescription* ThemeDescription::find(int theme) {
+    auto it = registry().find(theme);
+    return it == registry().end() ? nullptr : &it->second;
+}
+
+const ThemeDescription& ThemeDescription::current() {
+    static const ThemeDescription none;
+    const ThemeDescription* d = find(Globals::currentTheme);
+    return d ? *d : none;
+}
+
+std::vector<const ThemeDescription*> ThemeDescription::all() {
+    std::vector<const ThemeDescription*> out;
+    for (const auto& [number, d] : registry()) out.push_back(&d);
+    return out;
+}
+
+bool ThemeDescription::add(ThemeDescription description) {
+    const int number = description.number;
+    if (!registry().emplace(number, std::move(description)).second) {
+        std::fprintf(stderr, "ThemeDescription: theme %d is registered twice; the second is ignored\n", number);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,106 @@
+// What the shared game code knows of a theme's kitchen, told by the theme itself: each folder under
+// src/themes/ registers one description (KV_REGISTER_THEME), found by theme number. The level
+// driver, customers, plates, the wish picture and the autoplayer ask it instead of testing the
+// theme number, so that a new kitchen is a new folder and a kitchen fragment (docs/kitchens.md).
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Globals.h"
+#include "platform/math.h"
+#include "platform/object.h"
+
+class CustomerController;
+class HelpHandController;
+class IngredientsController;
+class PlateController;
+namespace kv {
+class KitchenPlayer;
+}
+
+// A first-time tutorial of a theme: the level it sits on, the key stored once its order is served,
+// the presenter's message, what is switched off at set-up, and the hand started by the start button.
+struct TutorialRow {
+    using HandAction = void (HelpHandController::*)();
+    int level = 0;
+    const char* key = "";
+    const char* message = "";
+    HandAction setUp = nullptr;              // a collider switch of the hand, or none
+    std::vector<const char*> hideObjects;    // kitchen objects hidden at set-up, by name
+    const char* itemName = nullptr;          // null: the presenter's message only, no hand
+    HandAction handRoutine = nullptr;
+};
+
+// How a customer compares a plate's ingredient ids with a wished dish's recipe.
+enum class PlateMatching {
+    InOrder,   // the same ids in the same order
+    AnyOrder,  // the same number of ids, each one in the recipe
+    NoPlates,  // everything is handed over singly; customers keep no recipes
+};
+
+// The first ingredient a plate accepts, and the dish it then becomes.
+struct PlateStarter {
+    int ingredientId;
+    const char* dish;
+};
+
+using ProductRefs = std::vector<kv::ObjectRef>;
+
+struct ThemeDescription {
+    int number = 0;         // 1 restaurant, 2 sea beach, 3 home, 4 bakery; tests add their own
+    std::string playScene;  // the scene a level button loads
+
+    // The theme's product tables (one per level; see Globals) and how they are built.
+    ThemeProductList* products = nullptr;
+    void (*buildProducts)() = nullptr;
+
+    // Which of the customer's template arrays hold this theme's products and their wish pictures.
+    ProductRefs CustomerController::*productTemplates = nullptr;
+    ProductRefs CustomerController::*productPictures = nullptr;
+    // Wish pictures of plate dishes and of single items are flat models laid face up to the
+    // camera; single-item pictures may be drawn smaller.
+    bool dishPicturesFaceUp = false;
+    bool itemPicturesFaceUp = false;
+    float itemPictureScale = 1;
+
+    // Plates: the matching rule, the first pieces a plate takes, what a plate shows once its
+    // content is a finished dish, and the height of its first piece above the plate.
+    PlateMatching plateMatching = PlateMatching::InOrder;
+    std::vector<PlateStarter> plateStarters;
+    void (*showFinishedDish)(PlateController&) = nullptr;
+    float plateStackBase = 0;
+    // The raw pieces a raw dispenser makes (null: its ingredientsArray).
+    ProductRefs IngredientsController::*rawPieces = nullptr;
+
+    // A tutorial keeps one serving plate: plates are named platePrefix + 1, 2, ... in their order,
+    // and the one at tutorialPlate (0-based) stays; -1 keeps every plate.
+    std::string platePrefix;
+    int tutorialPlate = -1;
+    std::vector<TutorialRow> tutorialRows;
+
+    // The level label shows the global level number (30 x (theme - 1) + level), or the level.
+    bool levelLabelShowsGlobalNumber = true;
+    // The colour of a paying customer's "+ N Tips" caption.
+    kv::Color tipColour{1, 0, 1, 1};
+
+    // The autoplayer's knowledge of this kitchen; null while it has none.
+    std::unique_ptr<kv::KitchenPlayer> (*makePlayer)() = nullptr;
+
+    const TutorialRow* tutorialRowFor(int level) const;
+
+    // The description of a theme number, or null when no theme of that number is registered.
+    static const ThemeDescription* find(int theme);
+    // The description of Globals::currentTheme; a number nobody registered reads as a kitchen
+    // with no products, no plates rules beyond the defaults and no tutorials.
+    static const ThemeDescription& current();
+    // Every registered theme, by number.
+    static std::vector<const ThemeDescription*> all();
+    // Adds a theme; a second theme of the same number is refused (false).
+    static bool add(ThemeDescription description);
+};
+
+// In one .cpp file of a theme folder: KV_REGISTER_THEME(makeRestaurantTheme), where
+// `ThemeDescription makeRestaurantTheme()` fills in the theme's description.
+#define KV_REGISTER_THEME(factory) \
+    [[maybe_unused]] static const bool kv_registered_theme_##factory = ::ThemeDescription::add(factory());

@@ -1,0 +1,20 @@
+// Writing a theme's product tables: level ranges that share one table. A level whose table holds a
+// single number is the level where that product is introduced.
+#pragma once
+#include <initializer_list>
+
+#include "core/Globals.h"
+
+namespace ThemeProducts {
+
+struct LevelRange {
+    int first, last;  // levels, inclusive
+    std::initializer_list<int> entries;
+};
+
+inline void appendLevels(ThemeProductList& list, std::initializer_list<LevelRange> ranges) {
+    for (const LevelRange& r : ranges)
+        for (int level = r.first; level <= r.last; ++level) list.emplace_back(r.entries);
+}
+
+}  // namespace ThemeProducts

@@ -1,0 +1,31 @@
+// What the autoplayer knows of one kitchen, given by the kitchen's theme (ThemeDescription's
+// makePlayer): from the screen now, the next gesture of the finger. The autoplayer (src/app/)
+// carries the gestures out through the input layer at a human pace.
+#pragma once
+#include <string>
+
+#include "platform/math.h"
+
+namespace kv {
+
+class World;
+
+// One action of the finger, in screen pixels: press at `from`, drag to `to`, let go. A tap has
+// from == to.
+struct Gesture {
+    Vec2 from, to;
+    std::string what;  // for the trace
+};
+
+class KitchenPlayer {
+public:
+    virtual ~KitchenPlayer() = default;
+    // The next gesture, or false to wait a frame.
+    virtual bool nextGesture(World& world, Gesture& out) = 0;
+};
+
+// Screen point of a world point through the main camera, and of a UI widget's centre.
+bool screenPointOfWorld(const Vec3& world, Vec2& out);
+bool screenPointOfWidget(World& world, const std::string& objectName, Vec2& out);
+
+}  // namespace kv

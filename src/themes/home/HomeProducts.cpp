@@ -1,0 +1,21 @@
+// The level content of the home (theme 3): for every level, the product numbers its
+// customers may wish (product id + 1; a number written twice is drawn twice as often).
+#include "core/ThemeProducts.h"
+
+void Globals::SetAllProductTheme3() {
+    ThemeProducts::appendLevels(Theme3_ProductList, {
+        {1, 2, {3, 3, 3}},
+        {3, 3, {6, 6, 6}},
+        {4, 5, {6, 3, 3, 6}},
+        {6, 6, {1, 1, 1}},
+        {7, 7, {1, 1, 3, 6}},
+        {8, 8, {1, 3, 6}},
+        {9, 9, {4, 4, 4}},
+        {10, 10, {1, 3, 6, 4, 4}},
+        {11, 11, {1, 3, 6, 4}},
+        {12, 12, {2, 2}},
+        {13, 13, {2, 2, 5}},
+        {14, 14, {1, 2, 5, 6}},
+        {15, 30, {1, 2, 3, 4, 5, 6}},
+    });
+}

@@ -1,0 +1,44 @@
+// The home kitchen (theme 3): sandwiches and omelettes stacked on plates in recipe order, pasta,
+// tea, milk and soup.
+#include "core/ThemeDescription.h"
+#include "customers/CustomerController.h"
+#include "kitchen/IngredientsController.h"
+#include "kitchen/PlateController.h"
+#include "tutorial/HelpHandController.h"
+
+namespace {
+
+ThemeDescription makeHomeTheme() {
+    using H = HelpHandController;
+    ThemeDescription d;
+    d.number = 3;
+    d.playScene = "ThemeHome";
+    d.products = &Globals::Theme3_ProductList;
+    d.buildProducts = &Globals::SetAllProductTheme3;
+    d.productTemplates = &CustomerController::availableProductTheme3;
+    d.productPictures = &CustomerController::availableProductsToShowTheme3;
+    d.dishPicturesFaceUp = true;
+    d.plateMatching = PlateMatching::InOrder;
+    d.plateStarters = {{4, "sandwitch"}, {1, "omlate"}};
+    d.showFinishedDish = [](PlateController& p) { p.CheckForTheme3(); };
+    d.plateStackBase = 0.14f;  // the home plates are deeper
+    d.rawPieces = &IngredientsController::ingredientsArrayHomeTheme;
+    d.platePrefix = "plate_";
+    d.tutorialPlate = 2;
+    const std::vector<const char*> otherGrills = {"Grill_2", "Grill_3", "Grill_4"};
+    d.tutorialRows = {
+        {1, "firstsandwitch", "For Light Refreshment at home", &H::DesableSandwithIngredients, {}, "sandwitch",
+         &H::SandwitchTutorial},
+        {3, "firstpasta", "Fresh n Juicy Pasta ", nullptr, otherGrills, "pasta", &H::PastaTutorial},
+        {6, "firstomlate", "The most liked dish to eat", nullptr, otherGrills, "omlate", &H::OmlateTutorial},
+        {9, "firsthometea", "The customer demands Tea. Follow the given Instructions To Serve", &H::DesableTeaPot, {},
+         "hometea", &H::HomeTeaTutorial},
+        {12, "firstsoup", "The customer demands Soup. Follow the given Instructions To Serve", nullptr,
+         {"Pasta", "Milk", "SandwitchObjects", "Egg Grill", "Egg", "Cup"}, "soup", &H::SoupTutorial},
+    };
+    return d;
+}
+
+}  // namespace
+
+KV_REGISTER_THEME(makeHomeTheme)

@@ -1,0 +1,33 @@
+// The sea beach (theme 2): fried fish with lemon on single plates, taken in any order; ice cream,
+// fruit juices, coconuts and watermelon handed over singly.
+#include "core/ThemeDescription.h"
+#include "customers/CustomerController.h"
+#include "tutorial/HelpHandController.h"
+
+namespace {
+
+ThemeDescription makeSeaBeachTheme() {
+    using H = HelpHandController;
+    ThemeDescription d;
+    d.number = 2;
+    d.playScene = "ThemeSeaBeach";
+    d.products = &Globals::Theme2_ProductList;
+    d.buildProducts = &Globals::SetAllProductTheme2;
+    d.productTemplates = &CustomerController::availableProductTheme2;
+    d.productPictures = &CustomerController::availableProductsToShowTheme2;
+    d.plateMatching = PlateMatching::AnyOrder;
+    d.tutorialRows = {
+        {1, "firstfish1", "The customer Demands Fish. Just Fry and Serve ", &H::DesableFish1Ingredients, {}, "fish1",
+         &H::Fish1Tutorial},
+        {6, "firsticecream", "Enjoy the different flavors of Ice cream", &H::DesableJuiceIngredients, {}, "icecream",
+         &H::IceCreamTutorial},
+        {10, "firstpomgranadejuice", "More Juice!! More Freshness!! ", nullptr, {}, "pomgranadejuice",
+         &H::PomGranadeTutorial},
+    };
+    d.tipColour = {0, 1, 0, 1};
+    return d;
+}
+
+}  // namespace
+
+KV_REGISTER_THEME(makeSeaBeachTheme)
