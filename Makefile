@@ -7,7 +7,7 @@ ifeq ($(CI),true)
 CMAKE_FLAGS += -DKV_WERROR=ON
 endif
 
-.PHONY: play test bench fuzz deps build clean
+.PHONY: play test bench fuzz kill-test deps build clean
 
 deps:
 	@scripts/install-deps.sh
@@ -31,10 +31,18 @@ fuzz:
 	@scripts/install-deps.sh --fuzz
 	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_TESTS=OFF -DKV_FUZZ=ON
 	cmake --build build-fuzz -j $(JOBS)
-	@# New inputs go to a scratch corpus (the seeds in fuzz/corpus stay as committed); a crash input is
-	@# saved as build-fuzz/crash-*: copy it into fuzz/corpus once fixed, so the replay test keeps it.
-	mkdir -p build-fuzz/corpus
-	./build-fuzz/fuzz_scene_loader -max_total_time=$${FUZZ_SECONDS:-60} -artifact_prefix=build-fuzz/ build-fuzz/corpus fuzz/corpus
+	@# Each fuzzer runs FUZZ_SECONDS (default 60). New inputs go to a scratch corpus (the seeds in
+	@# fuzz/corpus* stay as committed); a crash input is saved as build-fuzz/crash-*: copy it into the
+	@# fuzzer's corpus folder once fixed, so the replay tests keep it.
+	@set -e; for pair in scene_loader:corpus script_parser:corpus_script store_values:corpus_store; do \
+	  name=$${pair%%:*}; seeds=fuzz/$${pair#*:}; mkdir -p build-fuzz/$$name-corpus; \
+	  echo "== fuzz_$$name ($$seeds)"; \
+	  ./build-fuzz/fuzz_$$name -max_total_time=$${FUZZ_SECONDS:-60} -artifact_prefix=build-fuzz/ build-fuzz/$$name-corpus $$seeds; \
+	done
+
+# The long kill test: KILLS kills of the headless autoplayer on each of KILL_STORES stores at once.
+kill-test: build
+	KV_KILLS=$${KILLS:-1250} KV_KILL_STORES=$${KILL_STORES:-8} ./$(BUILD)/kavro_tests --gtest_filter='StoreKillTest.*'
 
 clean:
 	rm -rf build build-bench build-fuzz

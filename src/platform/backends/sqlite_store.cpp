@@ -7,10 +7,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <set>
 
 namespace kv {
@@ -323,23 +326,43 @@ std::optional<StoreEntry> SqliteStore::readFromFile(const std::string& key) {
     std::optional<StoreEntry> out;
     int rc = sqlite3_step(get_);
     if (rc == SQLITE_ROW) {
-        StoreEntry e;
-        e.key = key;
-        e.type = static_cast<StoreType>(sqlite3_column_int(get_, 0));
-        switch (e.type) {
-        case StoreType::Int: e.intValue = sqlite3_column_int64(get_, 1); break;
-        case StoreType::Float: e.floatValue = sqlite3_column_double(get_, 1); break;
-        case StoreType::String:
-            e.stringValue.assign(reinterpret_cast<const char*>(sqlite3_column_text(get_, 1)),
-                                 static_cast<size_t>(sqlite3_column_bytes(get_, 1)));
-            break;
-        }
-        out = e;
+        out = decodeRow(key);
     } else if (rc != SQLITE_DONE) {
         fail("read");
     }
     sqlite3_reset(get_);
     return out;
+}
+
+std::optional<StoreEntry> SqliteStore::decodeRow(const std::string& key) {
+    // The game writes every row itself, but a file edited by hand or damaged in a way the
+    // integrity check cannot see may hold anything: a row whose type number or value kind is not
+    // the game's reads as missing, so the caller gets its default.
+    StoreEntry e;
+    e.key = key;
+    const int kind = sqlite3_column_type(get_, 1);
+    switch (sqlite3_column_int64(get_, 0)) {
+    case 0:
+        if (sqlite3_column_type(get_, 0) != SQLITE_INTEGER || kind != SQLITE_INTEGER) return std::nullopt;
+        e.type = StoreType::Int;
+        e.intValue = sqlite3_column_int64(get_, 1);
+        if (e.intValue < INT32_MIN || e.intValue > INT32_MAX) return std::nullopt;  // no int of the game's
+        return e;
+    case 1:
+        if (sqlite3_column_type(get_, 0) != SQLITE_INTEGER || (kind != SQLITE_FLOAT && kind != SQLITE_INTEGER))
+            return std::nullopt;
+        e.type = StoreType::Float;
+        e.floatValue = sqlite3_column_double(get_, 1);
+        if (!(std::fabs(e.floatValue) <= std::numeric_limits<float>::max())) return std::nullopt;  // no float either
+        return e;
+    case 2:
+        if (sqlite3_column_type(get_, 0) != SQLITE_INTEGER || kind != SQLITE_TEXT) return std::nullopt;
+        e.type = StoreType::String;
+        e.stringValue.assign(reinterpret_cast<const char*>(sqlite3_column_text(get_, 1)),
+                             static_cast<size_t>(sqlite3_column_bytes(get_, 1)));
+        return e;
+    default: return std::nullopt;
+    }
 }
 
 std::optional<StoreEntry> SqliteStore::entry(const std::string& key) {
@@ -433,7 +456,8 @@ std::vector<StoreEntry> SqliteStore::entries() {
         } else {
             std::vector<std::string> keys;
             while (sqlite3_step(st) == SQLITE_ROW)
-                keys.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+                if (const unsigned char* k = sqlite3_column_text(st, 0))  // a NULL key is no key
+                    keys.emplace_back(reinterpret_cast<const char*>(k), static_cast<size_t>(sqlite3_column_bytes(st, 0)));
             sqlite3_finalize(st);
             for (const std::string& k : keys)
                 if (auto e = readFromFile(k)) all[k] = *e;

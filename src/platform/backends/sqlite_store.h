@@ -65,6 +65,7 @@ private:
     void releaseLock();
     void moveAside(const std::string& why);
     std::optional<StoreEntry> readFromFile(const std::string& key);
+    std::optional<StoreEntry> decodeRow(const std::string& key);  // the row get_ stands on
     // Writes one change (or the clearing of all) to the file; false when the file is busy.
     bool writeToFile(const std::string& key, const std::optional<StoreEntry>& value);
     bool clearFile();
