@@ -47,16 +47,18 @@ double numberOf(const kv::StoreEntry& e) {
     return e.type == kv::StoreType::Int ? static_cast<double>(e.intValue) : e.floatValue;
 }
 
+// SQLite's full check, on a connection like the game's own (it recovers a journal a kill left).
 std::string integrityOf(const std::string& path) {
     sqlite3* db = nullptr;
-    std::string verdict = "cannot open";
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    std::string verdict;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
             sqlite3_step(st) == SQLITE_ROW)
             verdict = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
         sqlite3_finalize(st);
     }
+    if (verdict.empty()) verdict = std::string("cannot check: ") + (db ? sqlite3_errmsg(db) : "out of memory");
     sqlite3_close(db);
     return verdict;
 }
