@@ -60,6 +60,7 @@ void CustomerController::bindFields(kv::FieldBinder<CustomerController>& b) {
         .field("requestBubble", &C::requestBubble)
         .field("patienceBarFG", &C::patienceBarFG)
         .field("patienceBarBG", &C::patienceBarBG)
+        .field("patienceBarColors", &C::patienceBarColors)
         .field("orderIsOkSfx", &C::orderIsOkSfx)
         .field("currentLevel", &C::currentLevel)
         .field("customerName", &C::customerName)
@@ -209,11 +210,7 @@ kv::Routine CustomerController::patienceBar() {
         MainGameController* d = driver();
         if (!(d && d->isTutorial))
             currentCustomerPatience -= kv::Time::deltaTime() * static_cast<float>(kv::Time::targetFrameRate()) * 0.02f;
-        if (kv::GameObject* fg = patienceBarFG.get()) {
-            kv::Vec3 s = fg->transform.localScale();
-            s.x = customerPatience > 0 ? currentCustomerPatience / customerPatience : 0;
-            fg->transform.setLocalScale(s);
-        }
+        showPatience();
         co_await kv::NextFrame{};
     }
     if (kv::GameObject* fg = patienceBarFG.get())
@@ -221,16 +218,31 @@ kv::Routine CustomerController::patienceBar() {
     startRoutine(leave());
 }
 
+void CustomerController::showPatience() {
+    kv::GameObject* fg = patienceBarFG.get();
+    if (!fg) return;
+    const float left = customerPatience > 0 ? std::clamp(currentCustomerPatience / customerPatience, 0.f, 1.f) : 0;
+    kv::Vec3 s = fg->transform.localScale();
+    s.x = left;
+    fg->transform.setLocalScale(s);
+    if (patienceBarColors.size() < 3) return;
+    // Full to half blends the first colour into the second, half to empty the second into the third.
+    const bool upperHalf = left >= 0.5f;
+    const kv::Color& a = upperHalf ? patienceBarColors[1] : patienceBarColors[2];
+    const kv::Color& b = upperHalf ? patienceBarColors[0] : patienceBarColors[1];
+    const float u = upperHalf ? (left - 0.5f) * 2 : left * 2;
+    if (auto* r = fg->getComponent<kv::Renderer>())
+        r->material.color = {a.r + (b.r - a.r) * u, a.g + (b.g - a.g) * u, a.b + (b.b - a.b) * u, a.a + (b.a - a.a) * u};
+}
+
 void CustomerController::fillCustomerPatience() {
     currentCustomerPatience = customerPatience;
     if (kv::GameObject* fg = patienceBarFG.get()) {
-        kv::Vec3 s = fg->transform.localScale();
         kv::Vec3 p = fg->transform.localPosition();
-        s.x = 1;
         p.x = 0;
-        fg->transform.setLocalScale(s);
         fg->transform.setLocalPosition(p);
     }
+    showPatience();  // full again, and green
 }
 
 // ---- leaving

@@ -35,6 +35,9 @@ public:
     kv::ObjectRef gameController;
     kv::ObjectRef requestBubble;
     kv::ObjectRef patienceBarFG, patienceBarBG;
+    // The patience bar's colour when full, at half and when empty (scene value); between them it
+    // blends, so the pressure can be read at a glance. Empty: the bar keeps its material's colour.
+    std::vector<kv::Color> patienceBarColors;
     kv::SoundClip orderIsOkSfx;
 
     // ---- orders and payment
@@ -119,6 +122,7 @@ private:
     MainGameController* driver() const;
     kv::Renderer* renderer() const { return gameObject().getComponent<kv::Renderer>(); }
     void setMood(int mood);
+    void showPatience();
     void tint(bool close);
     void playSfx(const kv::SoundClip& clip);
 };

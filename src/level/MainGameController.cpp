@@ -92,6 +92,7 @@ void MainGameController::bindFields(kv::FieldBinder<MainGameController>& b) {
         .field("canCreateNewCustomer", &M::canCreateNewCustomer)
         .field("startGamePlay", &M::startGamePlay)
         .field("isTutorial", &M::isTutorial)
+        .field("tutorialStarted", &M::tutorialStarted)
         .field("tutorialString", &M::tutorialString)
         .field("gameMsg", &M::gameMsg)
         .field("seconds", &M::seconds)
@@ -124,6 +125,10 @@ void MainGameController::awake() {
     showHud(true);
     if (kv::GameObject* g = kv::find("ButtonSoundObject")) buttonSoundObject = g->ref();
 
+    // A play scene opened without a level button (the first start, a script, --scene) has no level
+    // chosen yet: it plays the theme's first level rather than an empty one that ends at once.
+    // Chosen before the tutorial is decided, so the first start opens on level 1's tutorial.
+    if (Globals::currentLavel < 1) Globals::currentLavel = 1;
     CheckForTuTorial();
 
     // A tutorial shows one serving plate only, so the hand points at the one the player uses.
@@ -166,9 +171,6 @@ void MainGameController::Init() {
     gameIsFinished = false;
     seconds = minutes = 0;
 
-    // A play scene opened without a level button (a script, --scene) has no level chosen yet:
-    // it plays the theme's first level rather than an empty one that ends at once.
-    if (Globals::currentLavel < 1) Globals::currentLavel = 1;
     currentLevel = Globals::currentLavel;
     // The level buttons build the theme's product table before loading the scene; a scene opened
     // any other way (a script, a replay after a fresh start) builds it here, or its customers would
@@ -386,6 +388,9 @@ void MainGameController::OnPauseButtonClicked() {
 }
 
 void MainGameController::IntroduceCharacter() {
+    // Every customer who sits down in a tutorial calls the presenter; once the player has started
+    // the tutorial it stays away, or it would cover the kitchen again in the middle of a step.
+    if (tutorialStarted) return;
     setActive(gameCharacter, true);
     if (auto* presenter = componentOn<GameMsgController>(gameCharacter)) presenter->SetMsg(gameMsg);
 }
@@ -396,6 +401,7 @@ void MainGameController::OnClickedToStart() {
 }
 
 void MainGameController::StartTutorial() {
+    tutorialStarted = true;
     setActive(wall, false);
     const TutorialRow* row = ThemeDescription::current().tutorialRowFor(currentLevel);
     auto* hand = componentOn<HelpHandController>(helpHand);

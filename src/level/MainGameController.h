@@ -43,6 +43,7 @@ public:
     bool canCreateNewCustomer = false;
     bool startGamePlay = false;
     bool isTutorial = false;
+    bool tutorialStarted = false;  // the presenter's start button was pressed: it does not come back
     std::string tutorialString;  // store key written when the tutorial's order is served
     std::string gameMsg;         // the presenter's message in a tutorial
     int seconds = 0, minutes = 0;
