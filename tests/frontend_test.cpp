@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -388,9 +389,11 @@ TEST(Screenshot, HeadlessRunWritesAPicture) {
 // The game in a real window under Xvfb: clicked with xdotool, photographed with import. The
 // script exits 77 when a tool is missing.
 TEST(XvfbWindow, OpensClicksAndShowsTheGame) {
-    const std::string out = ::testing::TempDir();
+    // A directory of its own: other clones of the repository run this test at the same time.
+    std::string dir = (std::filesystem::temp_directory_path() / "kavro-xvfb-XXXXXX").string();
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
     std::string cmd = std::string("sh ") + KV_TEST_DIR + "/xvfb_window_test.sh " + KV_KAVRO_BIN + " " + kFixture + " " +
-                      out + " 2>&1";
+                      dir + " 2>&1";
     std::string log;
     int status = -1;
     if (FILE* p = popen(cmd.c_str(), "r")) {
@@ -398,8 +401,11 @@ TEST(XvfbWindow, OpensClicksAndShowsTheGame) {
         while (fgets(buf, sizeof buf, p)) log += buf;
         status = pclose(p);
     }
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << log;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log;
+    const bool skipped = WIFEXITED(status) && WEXITSTATUS(status) == 77;
+    const bool passed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (passed || skipped) std::filesystem::remove_all(dir);  // kept after a failure, for its picture and logs
+    if (skipped) GTEST_SKIP() << log;
+    EXPECT_TRUE(passed) << log << "(picture and logs in " << dir << ")";
 }
 
 #endif  // KV_HAVE_SDL

@@ -5,6 +5,7 @@
 # the input layer and the camera ray to the button).
 #
 #   xvfb_window_test.sh KAVRO_BINARY SCENE OUT_DIR [CLICK_X CLICK_Y]
+# OUT_DIR is the caller's own (private) directory: the picture, the logs and the store go there.
 # Exits 77 (skipped) when Xvfb, xdotool or import is not installed.
 set -u
 KAVRO=$1
@@ -20,10 +21,8 @@ for tool in Xvfb xdotool import identify; do
     fi
 done
 
-# A free display number.
-N=$(( 90 + $$ % 100 ))
-while [ -e "/tmp/.X$N-lock" ]; do N=$((N + 1)); done
-Xvfb ":$N" -screen 0 1280x720x24 -nolisten tcp >"$OUT/xvfb.log" 2>&1 &
+# Xvfb picks a free display itself and writes its number (no race with other runs for a lock).
+Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$OUT/display" >"$OUT/xvfb.log" 2>&1 &
 XVFB=$!
 GAME=
 cleanup() {
@@ -31,12 +30,12 @@ cleanup() {
     kill "$XVFB" 2>/dev/null
 }
 trap cleanup EXIT
-export DISPLAY=":$N"
 i=0
-until xdotool getdisplaygeometry >/dev/null 2>&1; do
-    i=$((i + 1)); [ $i -gt 50 ] && { echo "Xvfb did not start"; cat "$OUT/xvfb.log"; exit 1; }
+until [ -s "$OUT/display" ] && DISPLAY=":$(cat "$OUT/display")" xdotool getdisplaygeometry >/dev/null 2>&1; do
+    i=$((i + 1)); [ $i -gt 100 ] && { echo "Xvfb did not start"; cat "$OUT/xvfb.log"; exit 1; }
     sleep 0.1
 done
+export DISPLAY=":$(cat "$OUT/display")"
 
 STORE="$OUT/xvfb_store.db"
 rm -f "$STORE"
@@ -50,17 +49,18 @@ while [ -z "$WID" ]; do
     sleep 0.1
     WID=$(xdotool search --name 'Kavro Restaurant' 2>/dev/null | head -n 1)
 done
-sleep 1  # some frames drawn
-
+# Photographed until the first frame has been drawn (a window that stays blank for 20 s fails).
 SHOT="$OUT/xvfb_window.png"
-import -window "$WID" "$SHOT" || { echo "import failed"; exit 1; }
+COLOURS=0
+i=0
+while :; do
+    import -window "$WID" "$SHOT" 2>/dev/null && COLOURS=$(identify -format '%k' "$SHOT" 2>/dev/null || echo 0)
+    [ "${COLOURS:-0}" -ge 50 ] && break
+    i=$((i + 1)); [ $i -gt 100 ] && { echo "the window looks blank ($COLOURS colours after 20 s)"; cat "$OUT/xvfb_game.log"; exit 1; }
+    sleep 0.2
+done
 SIZE=$(identify -format '%w x %h' "$SHOT")
-COLOURS=$(identify -format '%k' "$SHOT")
 echo "window $WID: $SIZE, $COLOURS colours, picture $SHOT"
-if [ "$COLOURS" -lt 50 ]; then
-    echo "the window looks blank"
-    exit 1
-fi
 
 xdotool mousemove --window "$WID" "$CLICK_X" "$CLICK_Y" click 1
 i=0

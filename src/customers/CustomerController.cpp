@@ -92,6 +92,8 @@ void CustomerController::bindFields(kv::FieldBinder<CustomerController>& b) {
         .field("angryMsg", &C::angryMsg)
         .field("isMoneyGiven", &C::isMoneyGiven)
         .field("orderIsNotOkSfx", &C::orderIsNotOkSfx)
+        .field("tipSfx", &C::tipSfx)
+        .field("leftAngrySfx", &C::leftAngrySfx)
         .field("isCloseEnoughToCandy", &C::isCloseEnoughToCandy)
         .field("distanceToCandy", &C::distanceToCandy)
         .field("deliveryCandy", &C::deliveryCandy)
@@ -552,6 +554,11 @@ void CustomerController::GetProductMoney() {
                     angryMsg.empty() ? "" : angryMsg[kv::Random::range(0, static_cast<int>(angryMsg.size()))];
                 captionMesh->color = kComplaintRed;
             }
+        }
+        // The customer's own source is busy with its order sound: the money text speaks for it.
+        if (textObject) {
+            if (tip > 0) playCue(*textObject, tipSfx);
+            else if (money == 0) playCue(*textObject, leftAngrySfx);
         }
     }
 

@@ -66,6 +66,8 @@ public:
     std::vector<std::string> angryMsg;
     bool isMoneyGiven = false;
     kv::SoundClip orderIsNotOkSfx;
+    // Heard from the money text as the customer pays: a tip, or walking out with nothing.
+    kv::SoundClip tipSfx, leftAngrySfx;
 
     // ---- candy
     bool isCloseEnoughToCandy = false;

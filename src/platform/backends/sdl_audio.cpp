@@ -3,16 +3,69 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <iostream>
 
 #include "platform/assets.h"
 #include "platform/sound_synth.h"
 
+#if __has_include(<unistd.h>)
+#include <fcntl.h>
+#include <unistd.h>
+#define KV_HAVE_POSIX_FDS 1
+#endif
+
 namespace kv::sdl {
 
 namespace {
 constexpr int kChannels = 32;  // effects that may overlap, plus the music
+
+// The sound libraries under SDL (ALSA's among them) print a dozen lines of their own on the way
+// to failing when there is no device; the game says why in one line of its own, so their output
+// is held back while the device is opened.
+class QuietStderr {
+public:
+    QuietStderr() {
+#ifdef KV_HAVE_POSIX_FDS
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        const int devNull = ::open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && devNull >= 0) dup2(devNull, STDERR_FILENO);
+        if (devNull >= 0) close(devNull);
+#endif
+    }
+    ~QuietStderr() {
+#ifdef KV_HAVE_POSIX_FDS
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+        }
+#endif
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+// Opens the audio subsystem and the mixer's device; false with SDL's reason.
+bool openDevice(std::string& err) {
+    QuietStderr quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        err = std::string("no audio: ") + SDL_GetError();
+        return false;
+    }
+    // No format changes allowed: SDL converts to the device, so the clips are made once, as they are.
+    if (Mix_OpenAudioDevice(kSynthSampleRate, AUDIO_S16SYS, 1, 512, nullptr, 0) != 0) {
+        err = std::string("no audio device: ") + Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
 }
+}  // namespace
 
 MixerAudio::~MixerAudio() {
     Mix_HaltChannel(-1);
@@ -22,16 +75,7 @@ MixerAudio::~MixerAudio() {
 }
 
 std::unique_ptr<MixerAudio> MixerAudio::open(const Json& clips, std::string& err) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        err = std::string("no audio: ") + SDL_GetError();
-        return nullptr;
-    }
-    // No format changes allowed: SDL converts to the device, so the clips are made once, as they are.
-    if (Mix_OpenAudioDevice(kSynthSampleRate, AUDIO_S16SYS, 1, 512, nullptr, 0) != 0) {
-        err = std::string("no audio device: ") + Mix_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
-    }
+    if (!openDevice(err)) return nullptr;
     std::unique_ptr<MixerAudio> audio(new MixerAudio());
     Mix_AllocateChannels(kChannels);
     for (auto it = clips.begin(); it != clips.end(); ++it) {
