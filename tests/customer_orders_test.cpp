@@ -3,6 +3,7 @@
 
 #include "core/StoreKeys.h"
 #include "customers/WishPopUpScript.h"
+#include "kitchen/PlateController.h"
 #include "level_fixture.h"
 #include "tutorial/HelpHandController.h"
 
@@ -36,6 +37,35 @@ TEST_F(Customers, PatienceRunsDownThroughTheMoods) {
               c.customerMoods[1].mainTexture);
     // Unserved: pays nothing.
     EXPECT_FLOAT_EQ(MainGameController::totalMoneyMade, 0);
+}
+
+// The highlight while a plate is carried close shades the mood's own colour: an angry customer
+// stays visibly angry under it, and gets its mood colour back when the plate moves away.
+TEST_F(Customers, CloseHighlightKeepsTheMoodColour) {
+    kv::Store::setInt("firstburger", 1);
+    play(smallLevel(), 1, 1);
+    ASSERT_TRUE(until([&] { return !customers().empty() && customers()[0]->isOnSeat; }, 12));
+    CustomerController& c = *customers()[0];
+    frames(2);  // the patience bar has started
+    c.currentCustomerPatience = c.customerPatience / 10;
+    frames(1);
+    ASSERT_EQ(c.moodIndex, 1);
+    const kv::Color angry = c.customerMoods[1].color;
+    ASSERT_NE(angry, (kv::Color{1, 1, 1, 1}));
+    kv::Renderer& look = *c.gameObject().getComponent<kv::Renderer>();
+    kv::ObjectRef plate = world.create("CarriedPlate");
+    c.deliveryPlate = plate;
+    PlateController::canDeliverOrder = true;
+    plate->transform.setPosition(c.transform().position() + kv::Vec3{10, 0, 0});
+    frames(1);
+    EXPECT_EQ(look.material.color, angry);
+    plate->transform.setPosition(c.transform().position());
+    frames(1);
+    EXPECT_EQ(look.material.color, (kv::Color{angry.r * 0.5f, angry.g * 0.5f, angry.b * 0.5f, angry.a}));
+    plate->transform.setPosition(c.transform().position() + kv::Vec3{10, 0, 0});
+    frames(1);
+    EXPECT_EQ(look.material.color, angry);
+    PlateController::canDeliverOrder = false;
 }
 
 // A customer is counted gone once, pays once and frees its own seat, even when leave runs twice.
@@ -102,6 +132,21 @@ TEST_F(WishDraw, OneWishBelowLevel20AndNoRepeats) {
             for (int id : needs) EXPECT_NE(std::find(table.begin(), table.end(), id + 1), table.end());
         }
     }
+}
+
+// Above level 20 the draw avoids the product accepted last, and stops early only when no other
+// product is left: a table of two products still gives two wishes, the last accepted one second.
+TEST_F(WishDraw, TwoProductTableAboveLevel20GivesTwoWishes) {
+    Globals::Theme1_ProductList[24] = {1, 2, 2};
+    for (int i = 0; i < 50; ++i) {
+        Globals::prevDemand = 0;
+        EXPECT_EQ(draw(1, 25, 2), (std::vector<int>{1, 0}));
+    }
+    Globals::Theme1_ProductList[24] = {3};
+    Globals::prevDemand = 2;
+    EXPECT_TRUE(draw(1, 25, 2).empty()) << "the only product was accepted last";
+    Globals::prevDemand = 0;
+    EXPECT_EQ(draw(1, 25, 2), (std::vector<int>{2}));
 }
 
 // Repeated entries weigh more: theme 1 level 16 is 1, 2, 5, 3, 5.

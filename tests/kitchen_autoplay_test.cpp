@@ -13,6 +13,7 @@
 
 #include "app/autoplay.h"
 #include "core/Globals.h"
+#include "level/MainGameController.h"
 #include "platform/backends/sqlite_store.h"
 #include "tutorial/HelpHandController.h"
 
@@ -37,6 +38,43 @@ TEST(Autoplay, PlaysTheBurgerTutorialByTheHandAndWins) {
     EXPECT_NE(t.find("tap the presenter's start button"), std::string::npos) << t;
     for (int step = 1; step <= 7; ++step)
         EXPECT_NE(t.find("follow the hand, step " + std::to_string(step) + " "), std::string::npos) << "step " << step << "\n" << t;
+    HelpHandController::isThisTutorial = false;
+}
+
+// The play scene opened straight from a fresh store (as `--scene` or a script opens it, with no
+// level map before it), its first level won by a player's finger: the next level is unlocked.
+TEST(Autoplay, LevelOneWonFromAFreshStoreUnlocksLevelTwo) {
+    Globals::resetToStartValues();
+    kv::GameSession game;
+    kv::CommandLine options;
+    options.headless = true;
+    options.scene = "ThemeRestaurent";
+    std::string err;
+    ASSERT_TRUE(game.start(options, err)) << err;
+    kv::World& w = game.world();
+    std::unique_ptr<kv::KitchenPlayer> player = kv::makeRestaurantPlayer();
+    auto send = [&](kv::InputEvent::Kind kind, kv::Vec2 at) {
+        w.input().queue(kv::InputEvent{kind, at, ""});
+        w.step();
+    };
+    for (int gestures = 0; gestures < 400 && !MainGameController::gameIsFinished; ++gestures) {
+        kv::Gesture g;
+        if (!player->nextGesture(w, g)) {
+            for (int f = 0; f < 10; ++f) w.step();
+            continue;
+        }
+        send(kv::InputEvent::Kind::MouseDown, g.from);
+        for (int i = 1; i <= 12; ++i)
+            send(kv::InputEvent::Kind::MouseMove,
+                 {g.from.x + (g.to.x - g.from.x) * i / 12, g.from.y + (g.to.y - g.from.y) * i / 12});
+        send(kv::InputEvent::Kind::MouseUp, g.to);
+        for (int f = 0; f < 15; ++f) w.step();
+    }
+    ASSERT_TRUE(MainGameController::gameIsFinished);
+    ASSERT_GE(MainGameController::totalMoneyMade, MainGameController::requiredBalance);
+    EXPECT_EQ(w.store().getInt("UnlockLevel"), 2);
+    EXPECT_EQ(w.store().getInt("maxUnlockLevel1"), 2);
+    EXPECT_EQ(w.store().getInt("firstburger"), 1);
     HelpHandController::isThisTutorial = false;
 }
 

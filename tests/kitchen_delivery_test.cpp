@@ -54,6 +54,27 @@ TEST_F(Delivery, RefusedPlateComesBackWithItsContentAndCanGoAgain) {
     release(nearA);
 }
 
+// A customer who wishes for two different dishes takes the first once: a second copy of it is
+// refused and comes back, and the customer waits on for the other dish.
+TEST_F(Delivery, SecondCopyOfAServedDishIsRefused) {
+    load();
+    CustomerController& c = customer(0);
+    c.customerNeeds = {0, 1};
+    c.IngredientsList = {c.IngredientsList.at(0), {5, 7, 6}};  // the second wish: a hot dog
+    makeQuickBurger();
+    drag(at("serverPlate_1"), nearA);
+    ASSERT_EQ(c.correctServedProduct, (std::vector<int>{0}));
+    seconds(1.1f);  // the dispensers are ready again
+    makeQuickBurger();
+    const kv::Vec3 rest = at("serverPlate_1");
+    drag(rest, nearA);
+    EXPECT_EQ(c.correctServedProduct, (std::vector<int>{0}));
+    EXPECT_EQ(c.customerNeeds, (std::vector<int>{-1, 1}));
+    EXPECT_FALSE(c.isLeaving);
+    EXPECT_EQ(at("serverPlate_1"), rest);
+    EXPECT_EQ(plate().itemOnPlate, 2) << "the refused burger is still on its plate";
+}
+
 TEST_F(Delivery, LaterOfTwoCloseCustomersReceives) {
     load();
     makeQuickBurger();

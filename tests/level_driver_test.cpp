@@ -1,8 +1,11 @@
+#include <functional>
 #include <map>
 #include <set>
 
 #include "core/Labels.h"
 #include "core/StoreKeys.h"
+#include "level/GameUIController.h"
+#include "platform/scenario.h"
 #include "level_fixture.h"
 #include "tutorial/HelpHandController.h"
 
@@ -191,8 +194,9 @@ TEST_F(LevelDriver, ServingEveryWishWinsAndSavesProgress) {
     EXPECT_FALSE(active("Scorepanel"));
     EXPECT_EQ(kv::Store::getInt("star_1_2"), 3);  // served at once: well over half the time left
     EXPECT_FLOAT_EQ(kv::Store::getFloat("levelscore1_2"), MainGameController::totalMoneyMade);
-    EXPECT_EQ(kv::Store::getInt("UnlockLevel"), 1);
-    EXPECT_EQ(kv::Store::getInt("maxUnlockLevel1"), 1);
+    // Played straight from a fresh store, the counter starts at level 1 as the map would set it.
+    EXPECT_EQ(kv::Store::getInt("UnlockLevel"), 2);
+    EXPECT_EQ(kv::Store::getInt("maxUnlockLevel1"), 2);
     // Four burgers at 30: the prices go to the coins, the tips only to the level's money.
     EXPECT_FLOAT_EQ(kv::Store::getFloat("gameCoin"), 500 + 4 * 30);
     EXPECT_FLOAT_EQ(Globals::_totalGameCoin, 620);
@@ -247,6 +251,112 @@ TEST_F(LevelDriver, TutorialLevel) {
     play("ThemeRestaurent", 1, 1);
     EXPECT_FALSE(driver().isTutorial);
     EXPECT_FALSE(HelpHandController::isThisTutorial);
+}
+
+// A stored mode that is none of the three plays as free play: every customer of the level comes
+// and the level ends when the last has walked out.
+TEST_F(LevelDriver, UnknownStoredModePlaysAsFreePlay) {
+    kv::Store::setInt("firstburger", 1);
+    struct Case {
+        const char* what;
+        std::function<void()> store;
+    };
+    const Case cases[] = {
+        {"missing", [] { kv::Store::get().deleteKey("gameMode"); }},
+        {"an int under the key", [] { kv::Store::setInt("gameMode", 2); }},
+        {"a foreign text", [] { kv::Store::setString("gameMode", "ARCADE"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Globals::currentTheme = 1;
+        Globals::currentLavel = 2;
+        Globals::buildProductList(1);
+        c.store();
+        std::string err;
+        ASSERT_TRUE(world.loadSceneNow(smallLevel(), err)) << err;
+        EXPECT_EQ(MainGameController::gameMode, "FREEPLAY");
+        EXPECT_TRUE(MainGameController::canUseCandy);
+        ASSERT_TRUE(until([] { return MainGameController::gameIsFinished; }, 300));
+        EXPECT_EQ(driver().customerCount, driver().maxCustomer + 1);
+        EXPECT_GT(driver().customerCount, 1);
+    }
+}
+
+// Free play counts the seconds used and rates a win by what is left of the level's career time,
+// so a slow free-play win is worth one star, not three.
+TEST_F(LevelDriver, FreePlayWinsAreRatedAgainstTheLevelsTime) {
+    kv::Store::setInt("firstburger", 1);
+    play(smallLevel(), 1, 2, "FREEPLAY");
+    MainGameController& gc = driver();
+    ASSERT_EQ(gc.availableTime, gc.availableLevelTime[1]);
+    const int allowed = gc.availableTime;
+    struct Case {
+        int used, stars;
+    };
+    for (Case c : {Case{0, 3}, Case{allowed / 2 - 1, 3}, Case{allowed / 2 + 1, 2}, Case{allowed - allowed / 4 - 1, 2},
+                   Case{allowed, 1}, Case{allowed * 3, 1}}) {
+        kv::Store::get().deleteKey("star_1_2");
+        MainGameController::gameTime = c.used;
+        EXPECT_EQ(gc.SaveStar(), c.stars) << c.used << " s used of " << allowed;
+    }
+}
+
+// A tutorial can always be finished: the kitchen extras bought in the shop stay off while it runs
+// (a ready patty from the warmer would skip the hand past its steps and switch every dispenser
+// off), and are back in the next ordinary level.
+TEST_F(LevelDriver, ShopExtrasStayOffInATutorial) {
+    for (int item = 1; item <= 3; ++item) kv::Store::setInt(StoreKeys::shopItem(item), 1);
+    for (int level : {1, 3, 6, 9, 13, 15, 18}) {
+        play("ThemeRestaurent", 1, level);
+        ASSERT_TRUE(driver().isTutorial) << level;
+        for (kv::ObjectRef extra : driver().additionalItems) EXPECT_FALSE(extra->activeSelf()) << level;
+    }
+    kv::Store::setInt("firstburger", 1);
+    play("ThemeRestaurent", 1, 2);
+    for (kv::ObjectRef extra : driver().additionalItems) EXPECT_TRUE(extra->activeSelf());
+}
+
+// After a win on a theme's last level every button that shows can be tapped at any time, and
+// every way out opens the next theme, once.
+TEST_F(LevelDriver, LastLevelOfATheme) {
+    struct Case {
+        const char* button;
+        const char* scene;
+    };
+    for (Case c : {Case{"NextButton", "RestaurentThemeLevel"}, Case{"HomeButton", "MainScene"},
+                   Case{"ShopButton", "UpgradeScene"}, Case{"ReplayButton", "ThemeRestaurent"},
+                   Case{"RainHomeButton", "MainScene"}}) {
+        SCOPED_TRACE(c.button);
+        kv::Store::deleteAll();
+        for (const char* key : {"firstburger", "firsthotdog", "firstCheesBurger", "firstcheeshotdog", "firsttea",
+                                "firstjuice", "firstpopcorn"})
+            kv::Store::setInt(key, 1);
+        play("ThemeRestaurent", 1, 30);
+        MainGameController& gc = driver();
+        MainGameController::totalMoneyMade = MainGameController::requiredBalance;
+        gc.deadCustomerCount = gc.maxCustomer + 1;  // the last customer has walked out
+        frames(1);
+        ASSERT_TRUE(active("GameWinPanel"));
+        seconds(6);  // the congratulation card is up
+        ASSERT_TRUE(active("Congratulations"));
+        kv::GameObject* button = nullptr;
+        for (kv::GameObject* g : world.sceneObjects())
+            if (g->name == c.button && g->activeInHierarchy()) button = g;
+        ASSERT_NE(button, nullptr);
+        kv::Vec2 p;
+        std::string err;
+        ASSERT_TRUE(kv::screenPointOf(*button, p, err)) << err;
+        world.input().queue({kv::InputEvent::Kind::MouseDown, p, ""});
+        world.step();
+        world.input().queue({kv::InputEvent::Kind::MouseUp, p, ""});
+        frames(2);
+        EXPECT_EQ(world.activeScene(), c.scene);
+        EXPECT_EQ(kv::Store::getInt(StoreKeys::maxUnlockTheme), 2);
+        if (std::string(c.button) == "NextButton") {
+            GameUIController::applyThemeUnlockRule();  // a second way out after the first
+            EXPECT_EQ(kv::Store::getInt(StoreKeys::maxUnlockTheme), 2) << "only one theme opens";
+        }
+    }
 }
 
 // Every play scene holds every kitchen object its theme's hide tables name, and each scene loads

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -450,8 +452,9 @@ TEST_F(ScenarioTest, StateDumpHoldsSceneStoreStaticsAndEveryObjectInSceneOrder) 
 
 // ---- the binary
 
-Outcome runKavro(const std::string& args) {
-    std::string cmd = std::string("\"") + KV_KAVRO_BIN + "\" " + args + " 2>&1";
+// `env` goes before the binary: variables to set (NAME=value) or `env -u NAME` to clear one.
+Outcome runKavro(const std::string& args, const std::string& env = "") {
+    std::string cmd = env + " \"" + KV_KAVRO_BIN + "\" " + args + " 2>&1";
     Outcome r{-1, ""};
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -511,6 +514,34 @@ TEST(KavroBinary, BadInputExitsTwoWithAMessage) {
     }
     EXPECT_NE(runKavro("--bogus").log.find("usage: kavro"), std::string::npos);
 }
+
+TEST(KavroBinary, HelpPrintsTheUsage) {
+    Outcome r = runKavro("--help");
+    EXPECT_EQ(r.status, 0) << r.log;
+    EXPECT_NE(r.log.find("usage: kavro"), std::string::npos) << r.log;
+}
+
+// A headless run without --store keeps its progress in memory: the player's own save file (under
+// XDG_DATA_HOME) is neither created nor changed.
+TEST(KavroBinary, HeadlessRunLeavesThePlayersStoreAlone) {
+    char dirTemplate[] = "/tmp/kavro_xdg_XXXXXX";
+    ASSERT_NE(mkdtemp(dirTemplate), nullptr);
+    const std::string home = dirTemplate;
+    Outcome r = runKavro("--headless --scene ThemeRestaurent --frames 3", "XDG_DATA_HOME=" + home);
+    EXPECT_EQ(r.status, 0) << r.log;
+    EXPECT_FALSE(std::filesystem::exists(home + "/kavro")) << "a headless run wrote the player's store";
+    std::filesystem::remove_all(home);
+}
+
+#if KV_HAVE_SDL
+// The window without a display stops at once and says what is missing and how to run headless.
+TEST(KavroBinary, WindowWithoutADisplayFailsWithAMessage) {
+    Outcome r = runKavro("--store :memory: --frames 100000", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    EXPECT_EQ(r.status, 2) << r.log;
+    EXPECT_NE(r.log.find("display"), std::string::npos) << r.log;
+    EXPECT_NE(r.log.find("--headless"), std::string::npos) << r.log;
+}
+#endif
 
 TEST(KavroBinary, ScreenshotLinesSaveTheFrameMidRun) {
     const std::string script = ::testing::TempDir() + "kavro_screenshot.kvs";

@@ -121,7 +121,9 @@ TEST_F(ResultPanelTest, ButtonsAndTheThemeUnlockRule) {
         {"home mid-theme", &G::OnHomeButtonClicked, true, 1, 12, 1, "MainScene", 1, 12},
         {"shop after a win at 30", &G::OnShopButtonClicked, true, 1, 30, 1, "UpgradeScene", 2, 30},
         {"shop after a loss at 30", &G::OnShopButtonClicked, false, 1, 30, 1, "UpgradeScene", 1, 30},
-        {"replay", &G::OnReplayButtonClicked, true, 1, 30, 1, "Level", 1, 30},
+        {"replay after a win at 30", &G::OnReplayButtonClicked, true, 1, 30, 1, "Level", 2, 30},
+        {"replay after a loss at 30", &G::OnReplayButtonClicked, false, 1, 30, 1, "Level", 1, 30},
+        {"home after a win at 30, key missing", &G::OnHomeButtonClicked, true, 1, 30, 0, "MainScene", 2, 30},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -131,7 +133,10 @@ TEST_F(ResultPanelTest, ButtonsAndTheThemeUnlockRule) {
         Globals::currentTheme = c.theme;
         Globals::currentLavel = c.level;
         Globals::prevSceneName.clear();
-        kv::Store::setInt(StoreKeys::maxUnlockTheme, c.storedMaxTheme);
+        if (c.storedMaxTheme == 0)
+            kv::Store::get().deleteKey(StoreKeys::maxUnlockTheme);  // never visited the theme screen
+        else
+            kv::Store::setInt(StoreKeys::maxUnlockTheme, c.storedMaxTheme);
         panel->isWin = c.won;
         (panel->*c.button)();
         world.step();

@@ -72,7 +72,7 @@ TEST_P(SideAutoplay, WinsASingleItemLevel) {
     Globals::resetToStartValues();
     Globals::currentTheme = 1;
     Globals::currentLavel = c.level;
-    Globals::_maxUnlockedLevel = c.level;  // the player has just reached this level
+    kv::Store::setInt("UnlockLevel", c.level);  // the player has just reached this level
     Globals::buildProductList(1);
     IngredientsController::itemIsInHand = false;
     std::string err;

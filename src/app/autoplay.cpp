@@ -125,8 +125,6 @@ bool AutoplayRun::startLevel() {
     Globals::currentTheme = theme_;
     Globals::currentLavel = level_;
     if (theme->products && theme->products->empty()) Globals::buildProductList(theme_);
-    const int unlocked = w.store().getInt("UnlockLevel");
-    Globals::_maxUnlockedLevel = unlocked == 0 ? 1 : unlocked;
     w.store().setString("gameMode", "CAREER");
     std::string err;
     if (!w.loadSceneNow(theme->playScene, err)) {

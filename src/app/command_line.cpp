@@ -16,7 +16,9 @@ bool toInteger(const std::string& s, long long& out) {
 std::string usage() {
     return "usage: kavro [--headless] [--scene NAME] [--store PATH|:memory:] [--seed N]\n"
            "             [--script FILE] [--dump FILE] [--frames N] [--screenshot FILE]\n"
-           "             [--autoplay --theme T --levels A-B]\n";
+           "             [--autoplay --theme T --levels A-B] [--help]\n"
+           "Without --headless the game opens a window and keeps the player's progress; headless runs\n"
+           "keep theirs in memory unless --store names a file.\n";
 }
 
 bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& err) {
@@ -45,7 +47,9 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             return true;
         };
         long long n = 0;
-        if (a == "--headless") {
+        if (a == "--help" || a == "-h") {
+            out.help = true;
+        } else if (a == "--headless") {
             out.headless = true;
         } else if (a == "--autoplay") {
             out.autoplay = true;

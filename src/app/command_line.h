@@ -9,7 +9,8 @@ namespace kv {
 struct CommandLine {
     bool headless = false;
     std::string scene;         // start scene; empty = first of the build list
-    std::string store;         // settings store path; empty = the player's own
+    bool help = false;         // --help: print the usage and stop
+    std::string store;         // settings store path; empty = in memory headless, the player's own in the window
     std::optional<unsigned long long> seed;
     std::string script;        // scenario script to run (headless)
     std::string dump;          // state dump written when the run ends

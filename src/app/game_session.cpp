@@ -11,8 +11,13 @@ GameSession::GameSession() = default;
 GameSession::~GameSession() = default;
 
 bool GameSession::start(const CommandLine& options, std::string& err) {
+    // A headless run (a script, a test, the autoplayer) never touches the player's own progress
+    // unless --store names it; the window plays on the player's store.
+    const std::string store = !options.store.empty() ? options.store
+                              : options.headless    ? std::string(":memory:")
+                                                    : SqliteStore::defaultPath();
     try {
-        world_.setStore(std::make_unique<SqliteStore>(options.store.empty() ? SqliteStore::defaultPath() : options.store));
+        world_.setStore(std::make_unique<SqliteStore>(store));
     } catch (const StoreError& e) {
         err = e.what();
         return false;

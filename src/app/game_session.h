@@ -17,7 +17,7 @@ public:
     GameSession();
     ~GameSession();
 
-    // Opens the store (--store, else the player's own), reads the assets and installs the scene
+    // Opens the store (--store; else an in-memory one headless and the player's own in the window), reads the assets and installs the scene
     // loader, seeds the random source (--seed; 1 headless, the clock otherwise) and loads the start
     // scene (--scene, else the first of the build list). False with a message naming the file,
     // field or option at fault.

@@ -73,6 +73,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kavro: %s\n%s", err.c_str(), kv::usage().c_str());
         return 2;
     }
+    if (options.help) {
+        std::fputs(kv::usage().c_str(), stdout);
+        return 0;
+    }
     kv::GameSession game;
     if (options.autoplay && options.headless) {
         if (!game.start(options, err)) {

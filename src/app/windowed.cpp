@@ -20,6 +20,9 @@ namespace {
 constexpr int kW = static_cast<int>(InputState::kScreenWidth);
 constexpr int kH = static_cast<int>(InputState::kScreenHeight);
 constexpr float kLongestFrame = 0.1f;  // seconds of game time one frame may take at most
+constexpr const char* kNoDisplayHint =
+    "\nThe window needs a display (a desktop session, or Xvfb with DISPLAY set); without one, run the "
+    "game headless: kavro --headless --scene ThemeRestaurent --frames 300 --screenshot out.png";
 
 // SDL's key names are the game's ("Escape", "P", "F1"); the phone's back key is Escape.
 std::string keyName(const SDL_Keysym& k) {
@@ -73,7 +76,15 @@ public:
     bool open(std::string& err) {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            err = std::string("cannot start the video: ") + SDL_GetError();
+            err = std::string("cannot start the video: ") + SDL_GetError() + kNoDisplayHint;
+            return false;
+        }
+        // With no display SDL falls back to drawing offscreen: the game would run where nobody sees
+        // it. Only a driver asked for by name (SDL_VIDEODRIVER) may be one without a screen.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const bool screenless = driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy");
+        if (screenless && !SDL_getenv("SDL_VIDEODRIVER")) {
+            err = std::string("no display to open the window on (DISPLAY is not set)") + kNoDisplayHint;
             return false;
         }
         window = SDL_CreateWindow("Kavro Restaurant", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kW, kH,

@@ -26,8 +26,9 @@ float distanceBetween(kv::ObjectRef a, kv::ObjectRef b) {
     return kv::Vec3::distance(a->transform.position(), b->transform.position());
 }
 
-const kv::Color kCloseTint{0.5f, 0.5f, 0.5f, 1};
-const kv::Color kNoTint{1, 1, 1, 1};
+// A customer close to the carried plate, item or candy is shown darker: its mood's colour at half
+// brightness, so the highlight never hides how the customer feels.
+constexpr float kCloseShade = 0.5f;
 const kv::Color kComplaintRed{1, 0, 0, 1};
 
 float smoothstep01(float u) {
@@ -124,6 +125,7 @@ void CustomerController::awake() {
     isLeaving = false;
 
     startingPosition = transform().position();
+    if (kv::Renderer* r = renderer()) moodColor_ = r->material.color;
 
     if (kv::GameObject* g = kv::findWithTag("GameController")) gameController = g->ref();
     if (kv::GameObject* plate = kv::findWithTag("serverPlate")) deliveryPlate = plate->ref();
@@ -202,7 +204,9 @@ void CustomerController::updateCustomerMood() {
 
 void CustomerController::setMood(int mood) {
     kv::Renderer* r = renderer();
-    if (r && mood >= 0 && mood < static_cast<int>(customerMoods.size())) r->material = customerMoods[mood];
+    if (!r || mood < 0 || mood >= static_cast<int>(customerMoods.size())) return;
+    r->material = customerMoods[mood];
+    moodColor_ = r->material.color;
 }
 
 kv::Routine CustomerController::patienceBar() {
@@ -354,19 +358,20 @@ void CustomerController::GetNeedsArrayFill(int count) {
     const std::vector<int>* table = Globals::productTable(Globals::currentTheme, currentLevel);
     if (!table || table->empty()) return;  // the theme's table was never built: nothing to wish
     // Never the same product twice in one customer, and above level 20 never the product accepted
-    // last for anyone; each accepted draw becomes prevDemand. A table with too few distinct products
-    // for that could never finish, so such a table gives as many wishes as it can.
-    std::vector<int> distinct(*table);
-    std::sort(distinct.begin(), distinct.end());
-    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    // last for anyone; each accepted draw becomes prevDemand (after the first wish, that is this
+    // customer's own last wish). The draw stops early only when no product of the table is left
+    // that it could accept: a table of too few products gives as many wishes as it can.
     const bool avoidPrevious = Globals::currentLavel > 20;
-    const bool previousOffered =
-        avoidPrevious && std::binary_search(distinct.begin(), distinct.end(), Globals::prevDemand + 1);
-    count = std::min(count, static_cast<int>(distinct.size()) - (previousOffered ? 1 : 0));
-    while (static_cast<int>(customerNeeds.size()) < count) {
+    auto acceptable = [&](int id) {
+        return std::find(customerNeeds.begin(), customerNeeds.end(), id) == customerNeeds.end() &&
+               !(avoidPrevious && id == Globals::prevDemand);
+    };
+    auto anyLeft = [&] {
+        return std::any_of(table->begin(), table->end(), [&](int entry) { return acceptable(entry - 1); });
+    };
+    while (static_cast<int>(customerNeeds.size()) < count && anyLeft()) {
         const int id = (*table)[kv::Random::range(0, static_cast<int>(table->size()))] - 1;
-        if (std::find(customerNeeds.begin(), customerNeeds.end(), id) != customerNeeds.end()) continue;
-        if (avoidPrevious && id == Globals::prevDemand) continue;
+        if (!acceptable(id)) continue;
         Globals::prevDemand = id;
         customerNeeds.push_back(id);
     }
@@ -427,7 +432,10 @@ void CustomerController::lateUpdate() {
 }
 
 void CustomerController::tint(bool close) {
-    if (kv::Renderer* r = renderer()) r->material.color = close ? kCloseTint : kNoTint;
+    kv::Renderer* r = renderer();
+    if (!r) return;
+    const float shade = close ? kCloseShade : 1;
+    r->material.color = {moodColor_.r * shade, moodColor_.g * shade, moodColor_.b * shade, moodColor_.a};
 }
 
 void CustomerController::checkDistanceToDelivery() {
@@ -466,6 +474,9 @@ void CustomerController::receiveOrder(const std::vector<int>& _getOrder) {
     if (!isLeaving && isAbleToRecieve) {
         const bool anyOrder = ThemeDescription::current().plateMatching == PlateMatching::AnyOrder;
         for (int i = 0; i < static_cast<int>(IngredientsList.size()); ++i) {
+            // A wish already served is closed: a second copy of its dish would be taken and lost
+            // unpaid while the other wish stays open, so it is refused and goes back.
+            if (i < static_cast<int>(customerNeeds.size()) && customerNeeds[i] < 0) continue;
             const std::vector<int>& recipe = IngredientsList[i];
             if (recipe.size() != _getOrder.size()) continue;
             const bool match =

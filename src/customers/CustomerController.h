@@ -125,6 +125,9 @@ private:
     kv::Renderer* renderer() const { return gameObject().getComponent<kv::Renderer>(); }
     void setMood(int mood);
     void showPatience();
+    // Shades the mood's colour while something carried is close (the proximity highlight).
     void tint(bool close);
     void playSfx(const kv::SoundClip& clip);
+
+    kv::Color moodColor_;  // the colour of the material the mood last set, before any highlight
 };

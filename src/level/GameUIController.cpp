@@ -64,7 +64,8 @@ kv::Routine GameUIController::countUp(double total, double amount) {
 void GameUIController::applyThemeUnlockRule() {
     const int theme = Globals::currentTheme;
     if (Globals::currentLavel < Globals::maxAllowedLevel) return;
-    if (theme != kv::Store::getInt(StoreKeys::maxUnlockTheme) || theme > 3) return;
+    // Missing, the key reads as the theme screen's start value: only the first theme is open.
+    if (theme != kv::Store::getInt(StoreKeys::maxUnlockTheme, 1) || theme > 3) return;
     MenuLinks::setFlag("ThemeSelectionController", "isNewThemeUnlocked", true);
     kv::Store::setInt(StoreKeys::maxUnlockTheme, theme + 1);
 }
@@ -78,6 +79,7 @@ void GameUIController::OnHomeButtonClicked() {
 
 void GameUIController::OnReplayButtonClicked() {
     MenuLinks::playButtonSound();
+    if (isWin) applyThemeUnlockRule();  // every way out of a won last level opens the next theme
     kv::Scenes::reload();
     InterstitialAdsManager_NEW::showShared();
 }

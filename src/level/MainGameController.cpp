@@ -1,5 +1,6 @@
 #include "level/MainGameController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -120,15 +121,12 @@ KV_REGISTER_COMPONENT(MainGameController)
 // ---- set-up, on creation
 
 void MainGameController::awake() {
+    chooseLevelAsTheMapWould();
     setActive(gameWinPanel, false);
     setActive(gameLoosePanel, false);
     showHud(true);
     if (kv::GameObject* g = kv::find("ButtonSoundObject")) buttonSoundObject = g->ref();
 
-    // A play scene opened without a level button (the first start, a script, --scene) has no level
-    // chosen yet: it plays the theme's first level rather than an empty one that ends at once.
-    // Chosen before the tutorial is decided, so the first start opens on level 1's tutorial.
-    if (Globals::currentLavel < 1) Globals::currentLavel = 1;
     CheckForTuTorial();
 
     // A tutorial shows one serving plate only, so the hand points at the one the player uses.
@@ -141,6 +139,19 @@ void MainGameController::awake() {
     }
 
     Init();
+}
+
+// A play scene opened without the level map before it (the first start, a script, --scene) finds
+// nothing chosen yet. It plays the theme's first level, with that level's tutorial and hidden
+// objects (chosen before the tutorial is decided), rather than an empty one that ends at once; it
+// builds the theme's product table, or its customers would come with no wishes (an already built
+// table is left as it is); and it takes the unlock counter from the store as the map does, so that
+// a win raises what the store holds rather than a counter that starts at 0.
+void MainGameController::chooseLevelAsTheMapWould() {
+    if (Globals::currentLavel < 1) Globals::currentLavel = 1;
+    if (ThemeProductList* products = Globals::productList(Globals::currentTheme); products && products->empty())
+        Globals::buildProductList(Globals::currentTheme);
+    Globals::_maxUnlockedLevel = std::max(1, kv::Store::getInt(StoreKeys::UnlockLevel, 1));
 }
 
 void MainGameController::CheckForTuTorial() {
@@ -172,11 +183,6 @@ void MainGameController::Init() {
     seconds = minutes = 0;
 
     currentLevel = Globals::currentLavel;
-    // The level buttons build the theme's product table before loading the scene; a scene opened
-    // any other way (a script, a replay after a fresh start) builds it here, or its customers would
-    // come with no wishes. An already built table is left as it is.
-    if (ThemeProductList* products = Globals::productList(Globals::currentTheme); products && products->empty())
-        Globals::buildProductList(Globals::currentTheme);
     const int i = levelIndex();
     const bool levelListed = i >= 0 && i < static_cast<int>(targetCoin.size()) &&
                              i < static_cast<int>(customerGap.size()) &&
@@ -199,17 +205,25 @@ void MainGameController::Init() {
 
     for (size_t s = 0; s < availableSeatForCustomers.size(); ++s) availableSeatForCustomers[s] = true;
 
+    // Bought kitchen extras stay off in a tutorial: a ready piece from one put on the tutorial's
+    // plate would skip the hand past its steps and leave every dispenser switched off.
     for (size_t n = 0; n < additionalItems.size(); ++n)
-        setActive(additionalItems[n], kv::Store::getInt(StoreKeys::shopItem(static_cast<int>(n) + 1)) == 1);
+        setActive(additionalItems[n],
+                  !isTutorial && kv::Store::getInt(StoreKeys::shopItem(static_cast<int>(n) + 1)) == 1);
 
-    gameMode = kv::Store::hasKey(StoreKeys::gameMode) ? kv::Store::getString(StoreKeys::gameMode) : "FREEPLAY";
+    // A stored mode that is none of the three (a foreign text, a value of another type) reads as a
+    // missing key: set up as none of them, the level would bring one customer and never end.
+    gameMode = kv::Store::getString(StoreKeys::gameMode, "FREEPLAY");
+    if (gameMode != "CAREER" && gameMode != "LIMITED_CUSTOMER") gameMode = "FREEPLAY";
     if (gameMode == "CAREER") {
         requiredBalance = targetCoin[i];
         availableTime = availableLevelTime[i];
         canUseCandy = kv::Store::getInt(StoreKeys::canUseCandy) == 1;
         setCustomerLabel(maxCustomer - customerCount + 1);
-    } else if (gameMode == "FREEPLAY" || gameMode == "LIMITED_CUSTOMER") {
+    } else {
         requiredBalance = targetCoin[i];
+        // Free play's clock counts up; its wins are rated against the same time as career wins.
+        availableTime = availableLevelTime[i];
         gameTime = 0;
         canUseCandy = true;
         if (gameMode == "LIMITED_CUSTOMER") setCustomerLabel(maxCustomer - customerCount + 1);
@@ -344,13 +358,15 @@ kv::Routine MainGameController::checkGameWinState() {
 }
 
 int MainGameController::SaveStar() {
+    // Rated by the time left: the career clock counts it down, free play's counts the time used.
+    const int left = gameMode == "FREEPLAY" ? availableTime - gameTime : gameTime;
     int stars;
     if (HelpHandController::isThisTutorial)
         stars = 3;
-    else if (!(gameTime > availableTime / 4))
+    else if (!(left > availableTime / 4))
         stars = 1;
     else
-        stars = gameTime > availableTime / 2 ? 3 : 2;
+        stars = left > availableTime / 2 ? 3 : 2;
     const std::string key = StoreKeys::star(Globals::currentTheme, currentLevel);
     if (kv::Store::getInt(key, 0) < stars) kv::Store::setInt(key, stars);
     return stars;

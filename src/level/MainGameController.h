@@ -95,6 +95,7 @@ public:
     static constexpr kv::Vec3 kCustomerTurn{0, 180, 0};
 
 private:
+    void chooseLevelAsTheMapWould();
     kv::Routine introThenPlay();
     void hideKitchenObjectsForLevel();
     void showHud(bool shown);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Globals.h"
+#include "level/GameUIController.h"
 #include "platform/ui.h"
 
 void FallingStarController::bindFields(kv::FieldBinder<FallingStarController>& b) {
@@ -50,7 +51,11 @@ kv::Routine FallingStarController::StartFallingStar() {
     }
 }
 
-void FallingStarController::OnHomeClicked() { kv::Scenes::load("MainScene"); }
+// A way out of the won last level like the win panel's own: the next theme opens on it too.
+void FallingStarController::OnHomeClicked() {
+    GameUIController::applyThemeUnlockRule();
+    kv::Scenes::load("MainScene");
+}
 
 KV_REGISTER_COMPONENT(FallingStarController)
 KV_REGISTER_COMPONENT(fallingStarItem)
