@@ -52,7 +52,7 @@ TEST(Autoplay, LevelOneWonFromAFreshStoreUnlocksLevelTwo) {
     std::string err;
     ASSERT_TRUE(game.start(options, err)) << err;
     kv::World& w = game.world();
-    std::unique_ptr<kv::KitchenPlayer> player = kv::makeRestaurantPlayer();
+    std::unique_ptr<kv::KitchenPlayer> player = kv::makeKitchenPlayer(1);
     auto send = [&](kv::InputEvent::Kind kind, kv::Vec2 at) {
         w.input().queue(kv::InputEvent{kind, at, ""});
         w.step();
