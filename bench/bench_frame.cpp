@@ -1,7 +1,8 @@
 // One frame of a busy level: 1,000 components with a frame update (a few of them walk, as
 // customers do), 200 routines waiting on seconds or frames, and 20 camera raycasts into 200
 // colliders made by a component's update, as the kitchen's press tests make them.
-// Target: median at most 30 microseconds per frame.
+// Target: median at most 5 microseconds per frame. Also a frame of 10,000 components whose update
+// does almost nothing (target 15 microseconds): the cost of visiting a component.
 #include <benchmark/benchmark.h>
 
 #include "platform/engine.h"
@@ -105,5 +106,36 @@ void BM_Frame(benchmark::State& state) {
                                    static_cast<double>(state.iterations() + 1);
 }
 BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
+
+// Counts its frames, and nothing else.
+class Counter : public kv::Component {
+    KV_COMPONENT(Counter)
+public:
+    int frames = 0;
+    static void bindFields(kv::FieldBinder<Counter>& b) { b.field("frames", &Counter::frames); }
+    void update() override { ++frames; }
+};
+KV_REGISTER_COMPONENT(Counter)
+
+// Sets itself up once and then has nothing to do in a frame, like most of a scene's pieces.
+class Fixture : public kv::Component {
+    KV_COMPONENT(Fixture)
+public:
+    static void bindFields(kv::FieldBinder<Fixture>&) {}
+};
+KV_REGISTER_COMPONENT(Fixture)
+
+void BM_PlainUpdates(benchmark::State& state) {
+    kv::World w;
+    for (int i = 0; i < 10000; ++i) {
+        kv::ObjectRef o = w.create("counter");
+        o->addComponent<Counter>();
+        o->addComponent<Fixture>();  // not visited in a frame
+    }
+    w.step();
+    for (auto _ : state) w.step();
+    state.counters["components"] = 20000;
+}
+BENCHMARK(BM_PlainUpdates)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
 
 }  // namespace

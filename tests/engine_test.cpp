@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,40 @@ public:
 };
 KV_REGISTER_COMPONENT(Sequencer)
 
+// Runs a test's action in its update; logs "<label>:update".
+class Actor : public kv::Component {
+    KV_COMPONENT(Actor)
+public:
+    std::string label = "a";
+    std::function<void()> onUpdate;
+    static void bindFields(kv::FieldBinder<Actor>&) {}
+    void update() override {
+        note(label + ":update");
+        if (onUpdate) onUpdate();
+    }
+};
+KV_REGISTER_COMPONENT(Actor)
+
+// Has a start() and a lateUpdate() but no update(): it must still start at its place in the order.
+class Finisher : public kv::Component {
+    KV_COMPONENT(Finisher)
+public:
+    std::string label = "f";
+    static void bindFields(kv::FieldBinder<Finisher>&) {}
+    void start() override { note(label + ":start"); }
+    void lateUpdate() override { note(label + ":late"); }
+};
+KV_REGISTER_COMPONENT(Finisher)
+
+// No frame hook at all.
+class Inert : public kv::Component {
+    KV_COMPONENT(Inert)
+public:
+    static void bindFields(kv::FieldBinder<Inert>&) {}
+    void onEnable() override { note("inert:enable"); }
+};
+KV_REGISTER_COMPONENT(Inert)
+
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -154,6 +189,51 @@ TEST_F(EngineTest, FrameRunsUpdatesRoutinesLateUpdatesEndOfFrameThenDestroys) {
     w.step();
     EXPECT_EQ(g_log, (Log{"seq:update", "r:seconds", "seq:late"}));
     EXPECT_EQ(w.routineCount(), 0u);
+}
+
+TEST(FrameHooks, AClassIsVisitedOnlyForTheHooksItOverrides) {
+    EXPECT_EQ(Probe().frameHooks(), kv::kEveryFrameHook);
+    EXPECT_EQ(Actor().frameHooks(), kv::kUpdateHook);
+    EXPECT_EQ(Finisher().frameHooks(), kv::kStartHook | kv::kLateUpdateHook);
+    EXPECT_EQ(Inert().frameHooks(), 0u);
+}
+
+// Components enabled, attached and destroyed by an update keep the order of a frame: one enabled
+// later in the order starts in this frame's updates (and gets its lateUpdate), one earlier in the
+// order waits for the next frame's starts; one attached begins next frame; one destroyed runs to
+// the end of the frame.
+TEST_F(EngineTest, ComponentsChangedDuringAFrameKeepTheFrameOrder) {
+    auto& early = make<Finisher>("early");
+    early.label = "early";
+    early.setEnabled(false);
+    auto& actor = make<Actor>("actor");
+    auto& later = make<Finisher>("later");
+    later.label = "later";
+    later.setEnabled(false);
+    make<Inert>("inert");
+    auto& victim = make("victim");
+    victim.label = "v";
+    actor.onUpdate = [&] {
+        if (kv::Time::frameCount() == 1) {
+            early.setEnabled(true);
+            later.setEnabled(true);
+            make("newcomer").label = "n";
+        } else if (kv::Time::frameCount() == 2) {
+            kv::destroy(victim.objectRef());
+        }
+    };
+    g_log.clear();
+
+    w.step();
+    EXPECT_EQ(g_log, (Log{"v:start", "a:update", "p:awake", "p:enable", "later:start", "v:update", "later:late",
+                          "v:late"}));
+    g_log.clear();
+    w.step();
+    EXPECT_EQ(g_log, (Log{"early:start", "n:start", "a:update", "v:update", "n:update", "early:late", "later:late",
+                          "v:late", "n:late", "v:disable", "v:destroy"}));
+    g_log.clear();
+    w.step();
+    EXPECT_EQ(g_log, (Log{"a:update", "n:update", "early:late", "later:late", "n:late"}));
 }
 
 TEST_F(EngineTest, LifecycleHooksRunInOrderAndOnlyForActiveObjects) {
@@ -385,6 +465,31 @@ TEST_F(EngineTest, FindingGoesInCreationOrderAndSkipsInactiveObjectsAndTemplates
     w.destroy(b);
     EXPECT_EQ(w.findWithTag("seat"), c.get());
     EXPECT_EQ(w.find("nothing"), nullptr);
+}
+
+// Finding by tag follows every change of tag, activity and life, in creation order whenever
+// the tag was given.
+TEST_F(EngineTest, FindingByTagFollowsRetaggingActivationClonesAndDestroys) {
+    kv::ObjectRef a = w.create("a"), b = w.create("b"), c = w.create("c");
+    a->tag = "dish";
+    c->tag = "dish";
+    c->setActive(false);
+    using Found = std::vector<kv::GameObject*>;
+    EXPECT_EQ(w.findAllWithTag("dish"), (Found{a.get()}));
+    b->tag = "dish";  // tagged after c, found before it
+    c->setActive(true);
+    EXPECT_EQ(w.findAllWithTag("dish"), (Found{a.get(), b.get(), c.get()}));
+    kv::ObjectRef copy = w.instantiate(a, {});
+    EXPECT_EQ(copy->tag, "dish");
+    a->tag = "cup";
+    EXPECT_EQ(w.findAllWithTag("dish"), (Found{b.get(), c.get(), copy.get()}));
+    EXPECT_EQ(w.findWithTag("cup"), a.get());
+    w.destroy(b);
+    EXPECT_EQ(w.findAllWithTag("dish"), (Found{c.get(), copy.get()}));
+    c->tag = "Untagged";
+    EXPECT_EQ(w.findWithTag("Untagged"), c.get());
+    EXPECT_EQ(w.findAllWithTag("dish"), (Found{copy.get()}));
+    EXPECT_EQ(w.findAllWithTag("nobody"), Found{});
 }
 
 TEST_F(EngineTest, ParentingKeepsOrMovesTheWorldPosition) {

@@ -11,6 +11,7 @@
 //   onApplicationPause(bool)  the app went to the background (true) or came back (false)
 #pragma once
 #include <string_view>
+#include <type_traits>
 
 #include "object.h"
 #include "routine.h"
@@ -18,11 +19,27 @@
 namespace kv {
 
 struct ClassInfo;
+class Component;
+
+// The frame hooks a class overrides. The World visits a component in a frame only for the hooks
+// its class has, so a scene full of components with nothing to do each frame costs nothing.
+enum FrameHook : unsigned { kStartHook = 1, kUpdateHook = 2, kLateUpdateHook = 4, kEveryFrameHook = 7 };
+
+// Given &C::start, &C::update, &C::lateUpdate: a member pointer whose class is Component itself
+// names the base's empty hook, so C (and every class between) left that hook alone.
+template <class S, class U, class L>
+constexpr unsigned frameHooksOf(void (S::*)(), void (U::*)(), void (L::*)()) {
+    return (std::is_same_v<S, Component> ? 0u : kStartHook) | (std::is_same_v<U, Component> ? 0u : kUpdateHook) |
+           (std::is_same_v<L, Component> ? 0u : kLateUpdateHook);
+}
 
 class Component {
 public:
     virtual ~Component() = default;
     virtual const ClassInfo& classInfo() const = 0;
+    // The frame hooks this component's class overrides (KV_COMPONENT fills it in); a class
+    // without the macro is visited for all of them.
+    virtual unsigned frameHooks() const { return kEveryFrameHook; }
 
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const { return owner_->transform; }
@@ -58,6 +75,10 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
+    unsigned hooks_ = 0;           // frameHooks(), read once when the World takes the component
+    // enabled_ and the object active in the hierarchy, kept by the World whenever either changes,
+    // so a frame asks the component alone (its object sits elsewhere in memory).
+    bool live_ = false;
     bool enableNotified_ = false;  // onEnable ran without a matching onDisable
 };
 

@@ -349,6 +349,9 @@ const ClassInfo& registerStaticsClass(const char* name) {
 public:                                                                            \
     static const ::kv::ClassInfo& staticClassInfo();                               \
     const ::kv::ClassInfo& classInfo() const override { return staticClassInfo(); } \
+    unsigned frameHooks() const override {                                         \
+        return ::kv::frameHooksOf(&Class::start, &Class::update, &Class::lateUpdate); \
+    }                                                                              \
                                                                                    \
 private:
 

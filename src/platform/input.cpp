@@ -21,16 +21,27 @@ void InputState::beginFrame() {
     for (const InputEvent& e : events) {
         switch (e.kind) {
         case InputEvent::Kind::KeyDown:
-            if (!keysHeld_.count(e.key)) keysDown_.insert(e.key);
-            keysHeld_.insert(e.key);
+            if (!has(keysHeld_, e.key)) {
+                keysHeld_.push_back(e.key);
+                if (!has(keysDown_, e.key)) keysDown_.push_back(e.key);
+            }
             break;
         case InputEvent::Kind::KeyUp:
-            if (keysHeld_.erase(e.key)) keysUp_.insert(e.key);
+            if (erase(keysHeld_, e.key) && !has(keysUp_, e.key)) keysUp_.push_back(e.key);
             break;
         default:
             applyPointer(e);
         }
     }
+}
+
+bool InputState::erase(KeyList& keys, std::string_view k) {
+    for (size_t i = 0; i < keys.size(); ++i)
+        if (keys[i] == k) {
+            keys.erase(keys.begin() + static_cast<long>(i));
+            return true;
+        }
+    return false;
 }
 
 void InputState::consumePointer() {

@@ -6,8 +6,8 @@
 // As on phones, the mouse follows the first touch: a touch that begins on an empty screen presses the
 // primary button, and only that finger moves and lifts it; other fingers are touches only.
 #pragma once
-#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "math.h"
@@ -54,21 +54,30 @@ public:
     // Whether k is a key name the front ends give (letters, digits, F1 to F12, Escape, Return, Space,
     // Backspace, Tab and the arrows: SDL's names), so a script cannot wait on a key no one can press.
     static bool isKeyName(const std::string& k);
-    bool key(const std::string& k) const { return keysHeld_.count(k) > 0; }
-    bool keyDown(const std::string& k) const { return keysDown_.count(k) > 0; }
-    bool keyUp(const std::string& k) const { return keysUp_.count(k) > 0; }
+    bool key(std::string_view k) const { return has(keysHeld_, k); }
+    bool keyDown(std::string_view k) const { return has(keysDown_, k); }
+    bool keyUp(std::string_view k) const { return has(keysUp_, k); }
     // Pointer movement along x this frame, in screen widths x 10 (small, signed, frame-rate free).
     float horizontalAxis() const { return axisX_; }
 
 private:
     void applyPointer(const InputEvent& e);
     Touch* touchOf(int pointer);
+    // Keys are asked for by name every frame and few are ever down at once: a short list that is
+    // usually empty beats a set, and a name given as a literal is compared, never copied.
+    using KeyList = std::vector<std::string>;
+    static bool has(const KeyList& keys, std::string_view k) {
+        for (const std::string& held : keys)
+            if (held == k) return true;
+        return false;
+    }
+    static bool erase(KeyList& keys, std::string_view k);
     std::vector<InputEvent> pending_;
     std::vector<Touch> touches_;
     Vec2 mouse_{};
     bool mouseHeld_ = false, mouseDown_ = false, mouseUp_ = false;
     int mouseFinger_ = -1;  // fingerId of the touch the mouse follows; -1 none
-    std::set<std::string> keysHeld_, keysDown_, keysUp_;
+    KeyList keysHeld_, keysDown_, keysUp_;
     float axisX_ = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "object.h"
 
+#include <ostream>
+
 #include "component.h"
 #include "fields.h"
 #include "world.h"
@@ -13,6 +15,16 @@ GameObject* ObjectRef::get() const {
 
 GameObject::~GameObject() = default;
 
+ObjectTag& ObjectTag::operator=(std::string_view t) {
+    if (value_ == t) return *this;
+    std::string old(t);
+    value_.swap(old);
+    owner_.world().onTagChanged(owner_, old);
+    return *this;
+}
+
+std::ostream& operator<<(std::ostream& out, const ObjectTag& t) { return out << t.str(); }
+
 void GameObject::setActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
@@ -22,6 +34,7 @@ void GameObject::setActive(bool active) {
 Component& GameObject::attach(std::unique_ptr<Component> c) {
     Component& r = *c;
     c->owner_ = this;
+    c->live_ = c->enabled_ && activeInHierarchy_;
     components_.push_back(std::move(c));
     world_.onComponentAttached(*this, r);
     return r;

@@ -5,6 +5,7 @@
 // handle to it reads as empty from then on. No component ever keeps a raw pointer across frames.
 #pragma once
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -98,15 +99,39 @@ private:
     std::vector<ObjectRef> children_;
 };
 
+// A scene object's tag: reads as its text; assigning it keeps the World's index of tagged objects
+// up to date, so that finding by tag (asked every frame by the kitchens) walks only the objects
+// that carry the tag.
+class ObjectTag {
+public:
+    explicit ObjectTag(GameObject& owner) : owner_(owner) {}
+    ObjectTag(const ObjectTag&) = delete;
+    ObjectTag& operator=(const ObjectTag& o) { return *this = std::string_view(o.value_); }
+    ObjectTag& operator=(std::string_view t);
+    ObjectTag& operator=(const std::string& t) { return *this = std::string_view(t); }
+    ObjectTag& operator=(const char* t) { return *this = std::string_view(t); }
+
+    const std::string& str() const { return value_; }
+    operator const std::string&() const { return value_; }
+    bool operator==(std::string_view t) const { return value_ == t; }
+
+    static constexpr std::string_view kUntagged = "Untagged";
+
+private:
+    GameObject& owner_;
+    std::string value_{kUntagged};
+};
+std::ostream& operator<<(std::ostream& out, const ObjectTag& t);
+
 class GameObject {
 public:
-    GameObject(World& world, ObjectRef self) : transform(*this), world_(world), self_(self) {}
+    GameObject(World& world, ObjectRef self) : tag(*this), transform(*this), world_(world), self_(self) {}
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
     ~GameObject();
 
     std::string name;
-    std::string tag = "Untagged";
+    ObjectTag tag;
     int layer = 0;
     Transform transform;
 
@@ -161,6 +186,7 @@ private:
     bool isTemplate_ = false;
     bool destroyPending_ = false;
     bool persistent_ = false;  // survives scene loads
+    bool tagIndexed_ = false;  // listed in the World's tag index
     uint64_t creationOrder_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -291,7 +291,7 @@ Json readScenarioPath(World& w, const ScenarioPath& p, std::string* note) {
     if (!g) return missing("there is no object " + p.object.text);
     switch (p.kind) {
     case K::Active: return g->activeInHierarchy();
-    case K::Tag: return g->tag;
+    case K::Tag: return g->tag.str();
     case K::Name: return g->name;
     case K::Position: return tidyNumbers(FieldCodec<Vec3>::save(g->transform.position()));
     default: break;

@@ -64,7 +64,7 @@ Json componentState(const Component& c) {
 Json objectState(const GameObject& g) {
     Json j = Json::object();
     j["name"] = g.name;
-    j["tag"] = g.tag;
+    j["tag"] = g.tag.str();
     j["active"] = g.activeInHierarchy();
     if (g.activeSelf() != g.activeInHierarchy()) j["activeSelf"] = g.activeSelf();
     j["parent"] = FieldCodec<ObjectRef>::save(g.transform.parent());

@@ -10,8 +10,6 @@
 namespace kv {
 
 namespace {
-World* g_current = nullptr;
-
 std::vector<std::function<std::unique_ptr<WorldModule>()>>& moduleFactories() {
     static std::vector<std::function<std::unique_ptr<WorldModule>()>> factories;
     return factories;
@@ -23,8 +21,8 @@ void World::addModuleFactory(std::function<std::unique_ptr<WorldModule>()> make)
 }
 
 World::World() : audio_(std::make_unique<SilentAudio>()) {
-    previous_ = g_current;
-    g_current = this;
+    previous_ = current_;
+    current_ = this;
     slots_.push_back({});  // index 0 is never used, so a zero handle is always empty
     for (auto& make : moduleFactories()) modules_.push_back(make());
 }
@@ -35,16 +33,17 @@ World::~World() {
     routines_.clear();
     // Objects go without hooks: the run is over.
     behaviours_.clear();
+    starters_.clear();
+    updaters_.clear();
+    lateUpdaters_.clear();
     colliders_.clear();
     colliderIndex_.bounds.clear();
     cameras_.clear();
+    tagged_.clear();
     for (auto& s : slots_) s.object.reset();
     graveyard_.clear();
-    if (g_current == this) g_current = previous_;
+    if (current_ == this) current_ = previous_;
 }
-
-World& World::current() { return *g_current; }
-bool World::hasCurrent() { return g_current != nullptr; }
 
 double routineScaledNow() { return World::current().time().time; }
 double routineRealNow() { return World::current().time().unscaledTime; }
@@ -81,6 +80,7 @@ ObjectRef World::allocate(const std::string& name, ObjectRef parent, bool isTemp
     go.isTemplate_ = isTemplate;
     go.creationOrder_ = nextCreation_++;
     (isTemplate ? templateOrder_ : order_).push_back(ref);
+    if (!isTemplate) indexTag(go);
     if (parent) {
         go.transform.parent_ = parent;
         parent->transform.children_.push_back(ref);
@@ -103,9 +103,32 @@ GameObject* World::resolve(ObjectRef r) const {
 void World::onComponentAttached(GameObject& go, Component& c) {
     if (go.isTemplate_) return;
     BusyScope busy(*this);
-    behaviours_.push_back(&c);
-    ++unstarted_;
+    enlist(c);
     if (go.activeInHierarchy_) activateComponent(c);
+}
+
+void World::enlist(Component& c) {
+    c.hooks_ = c.frameHooks();
+    behaviours_.push_back(&c);
+    if (c.hooks_ == 0) return;  // nothing to do in any frame
+    starters_.push_back(&c);
+    updaters_.push_back(&c);
+    if (c.hooks_ & kLateUpdateHook) lateUpdaters_.push_back(&c);
+    startsDue_ = true;
+}
+
+void World::compactLists() {
+    if (!listsDirty_) return;
+    listsDirty_ = false;
+    // A destroyed component's object no longer sits in its slot (the memory is still there: it
+    // waits in the graveyard until after this).
+    auto dead = [this](const Component* c) { return resolve(c->owner_->ref()) != c->owner_; };
+    std::erase_if(behaviours_, dead);
+    std::erase_if(starters_, [&](const Component* c) { return c->started_ || dead(c); });
+    std::erase_if(updaters_, [&](const Component* c) {
+        return dead(c) || (c->started_ && !(c->hooks_ & kUpdateHook));
+    });
+    std::erase_if(lateUpdaters_, dead);
 }
 
 void World::activateComponent(Component& c) {
@@ -114,6 +137,7 @@ void World::activateComponent(Component& c) {
         return;
     }
     BusyScope busy(*this);
+    if (!c.started_) startsDue_ = true;
     if (!c.awoken_) {
         c.awoken_ = true;
         c.awake();
@@ -162,6 +186,7 @@ void World::onComponentEnabledChanged(Component& c) {
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    live_ = on && owner_ && owner_->activeInHierarchy();
     if (owner_) owner_->world().onComponentEnabledChanged(*this);
 }
 
@@ -175,6 +200,7 @@ void World::refreshActive(GameObject& go, bool parentActive) {
     bool now = parentActive && go.activeSelf_ && !go.isTemplate_;
     if (now != go.activeInHierarchy_) {
         go.activeInHierarchy_ = now;
+        for (auto& c : go.components_) c->live_ = now && c->enabled_;
         // Index loops: a hook may add components; one that deactivates or destroys the object
         // ends the walk, so no component of an inactive or dead object is woken.
         if (now) {
@@ -264,6 +290,7 @@ ObjectRef World::instantiate(ObjectRef original, const Vec3& position, const Vec
         std::erase(templateOrder_, to);
         order_.push_back(to);
         d->creationOrder_ = nextCreation_++;
+        indexTag(*d);
     }
     GameObject& r = *resolve(root);
     r.name += "(Clone)";
@@ -274,10 +301,7 @@ ObjectRef World::instantiate(ObjectRef original, const Vec3& position, const Vec
     r.transform.setPosition(position);
     r.transform.setEulerAngles(euler);
     for (auto& [from, to] : map)
-        for (auto& c : resolve(to)->components_) {
-            behaviours_.push_back(c.get());
-            ++unstarted_;
-        }
+        for (auto& c : resolve(to)->components_) enlist(*c);
     GameObject* p = r.transform.parent_.get();
     refreshActive(r, p ? p->activeInHierarchy_ : true);
     return root;
@@ -329,16 +353,11 @@ void World::destroyNow(GameObject& go) {
     }
     stopRoutines(go);  // onDestroy may have started one
     go.activeInHierarchy_ = false;
+    for (auto& c : go.components_) c->live_ = false;
     go.destroyPending_ = true;
+    unindexTag(go, go.tag.str());
     if (GameObject* p = go.transform.parent_.get()) std::erase(p->transform.children_, self);
-    for (auto& c : go.components_) {
-        auto it = std::find(behaviours_.begin(), behaviours_.end(), c.get());
-        if (it != behaviours_.end()) {
-            *it = nullptr;
-            behavioursDirty_ = true;
-            if (!c->started_) --unstarted_;
-        }
-    }
+    if (!go.components_.empty()) listsDirty_ = true;
     Slot& s = slots_[self.index];
     ++s.generation;
     if (s.generation == 0) s.generation = 1;
@@ -357,6 +376,7 @@ void World::flushDestroyQueue() {
 
 void World::freeGraveyard() {
     collectRoutines();  // coroutine frames go before the components they belong to
+    compactLists();     // and no list may point into them
     std::vector<std::unique_ptr<GameObject>> dead;
     dead.swap(graveyard_);
 }
@@ -380,10 +400,6 @@ void World::flushDestroys() {
         }
     }
     flushDestroyQueue();
-    if (behavioursDirty_) {
-        std::erase(behaviours_, nullptr);
-        behavioursDirty_ = false;
-    }
     if (order_.size() > 64 && order_.size() > 2 * (slots_.size() - freeSlots_.size()))
         std::erase_if(order_, [this](ObjectRef r) { return !resolve(r); });
 }
@@ -402,16 +418,64 @@ GameObject* World::find(std::string_view name) const {
     return nullptr;
 }
 
+void World::onTagChanged(GameObject& go, std::string_view from) {
+    if (!go.tagIndexed_) return;  // a template, or not yet a scene object
+    unindexTag(go, from);
+    indexTag(go);
+}
+
+void World::indexTag(GameObject& go) {
+    go.tagIndexed_ = true;
+    const std::string& tag = go.tag.str();
+    if (tag == ObjectTag::kUntagged) return;
+    auto it = tagged_.find(tag);
+    if (it == tagged_.end()) it = tagged_.emplace(tag, std::vector<GameObject*>{}).first;
+    std::vector<GameObject*>& list = it->second;
+    auto at = std::upper_bound(list.begin(), list.end(), go.creationOrder_,
+                               [](uint64_t order, const GameObject* g) { return order < g->creationOrder_; });
+    list.insert(at, &go);
+}
+
+void World::unindexTag(GameObject& go, std::string_view tag) {
+    if (!go.tagIndexed_) return;
+    go.tagIndexed_ = false;
+    auto it = tagged_.find(tag);
+    if (it == tagged_.end()) return;
+    std::vector<GameObject*>& list = it->second;
+    auto at = std::lower_bound(list.begin(), list.end(), go.creationOrder_,
+                               [](const GameObject* g, uint64_t order) { return g->creationOrder_ < order; });
+    if (at != list.end() && *at == &go) list.erase(at);
+}
+
+// Calls visit(g) for every active scene object with the tag, in creation order, until it returns true.
+template <class Visit>
+void World::forEachTagged(std::string_view tag, Visit visit) const {
+    if (tag == ObjectTag::kUntagged) {
+        for (ObjectRef r : order_)
+            if (GameObject* g = resolve(r); g && g->activeInHierarchy_ && g->tag == tag && visit(g)) return;
+        return;
+    }
+    auto it = tagged_.find(tag);
+    if (it == tagged_.end()) return;
+    for (GameObject* g : it->second)
+        if (g->activeInHierarchy_ && visit(g)) return;
+}
+
 GameObject* World::findWithTag(std::string_view tag) const {
-    for (ObjectRef r : order_)
-        if (GameObject* g = resolve(r); g && g->activeInHierarchy_ && g->tag == tag) return g;
-    return nullptr;
+    GameObject* found = nullptr;
+    forEachTagged(tag, [&](GameObject* g) {
+        found = g;
+        return true;
+    });
+    return found;
 }
 
 std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
-    for (ObjectRef r : order_)
-        if (GameObject* g = resolve(r); g && g->activeInHierarchy_ && g->tag == tag) out.push_back(g);
+    forEachTagged(tag, [&](GameObject* g) {
+        out.push_back(g);
+        return false;
+    });
     return out;
 }
 
@@ -543,25 +607,24 @@ void World::step(float unscaledSeconds) {
     for (auto& m : modules_) m->afterInput(*this);
 
     // Every start() due this frame runs before the first update(), so no update sees another
-    // component not yet set up. Components attached during this frame's updates begin next frame.
-    size_t count = behaviours_.size();
-    if (unstarted_ > 0)
-        for (size_t i = 0; i < count; ++i) startIfDue(behaviours_[i]);
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = behaviours_[i];
-        if (!c || !c->enabled_ || !c->owner_->activeInHierarchy_) continue;
+    // component not yet set up. Components attached during this frame's starts and updates
+    // begin next frame. Index loops: hooks may attach components, which grows the lists.
+    const size_t updaters = updaters_.size();
+    startDueComponents();
+    for (size_t i = 0; i < updaters; ++i) {
+        Component* c = updaters_[i];
+        if (!c->live_) continue;
         if (!c->started_) {  // enabled by an earlier update of this frame
             startIfDue(c);
-            c = behaviours_[i];
-            if (!c || !c->enabled_ || !c->owner_->activeInHierarchy_) continue;
+            if (!c->live_) continue;
         }
-        c->update();
+        if (c->hooks_ & kUpdateHook) c->update();
     }
     runRoutines(RoutineWait::None);
-    count = behaviours_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = behaviours_[i];
-        if (c && c->started_ && c->enabled_ && c->owner_->activeInHierarchy_) c->lateUpdate();
+    const size_t lateUpdaters = lateUpdaters_.size();
+    for (size_t i = 0; i < lateUpdaters; ++i) {
+        Component* c = lateUpdaters_[i];
+        if (c->started_ && c->live_) c->lateUpdate();
     }
     runRoutines(RoutineWait::EndOfFrame);
     flushDestroys();
@@ -570,10 +633,19 @@ void World::step(float unscaledSeconds) {
     freeGraveyard();
 }
 
+void World::startDueComponents() {
+    // Only when something was attached or activated since the last pass: what was not ready
+    // then is not ready now.
+    if (!startsDue_) return;
+    startsDue_ = false;
+    const size_t count = starters_.size();
+    for (size_t i = 0; i < count; ++i) startIfDue(starters_[i]);
+}
+
 void World::startIfDue(Component* c) {
-    if (!c || c->started_ || !c->enabled_ || !c->owner_->activeInHierarchy_) return;
+    if (c->started_ || !c->live_) return;
     c->started_ = true;
-    --unstarted_;
+    listsDirty_ = true;  // it leaves the list of those waiting to start
     c->start();
 }
 
@@ -611,8 +683,7 @@ void World::clearScene() {
         if (GameObject* g = resolve(r); g && !g->transform.parent_) destroyNow(*g);
     // Delayed destroys of objects that survive the load still happen.
     std::erase_if(delayedDestroys_, [this](const DelayedDestroy& d) { return !resolve(d.object); });
-    std::erase(behaviours_, nullptr);
-    behavioursDirty_ = false;
+    compactLists();
     std::erase_if(order_, [this](ObjectRef r) { return !resolve(r); });
     std::erase_if(templateOrder_, [this](ObjectRef r) { return !resolve(r); });
     collectRoutines();
@@ -663,8 +734,9 @@ AudioBackend& World::audio() { return *audio_; }
 
 void World::applicationPause(bool paused) {
     BusyScope busy(*this);
+    // A copy: a hook may load a scene, which compacts the list (the dead read as inactive).
     for (Component* c : std::vector<Component*>(behaviours_))
-        if (c && c->owner_->activeInHierarchy_) c->onApplicationPause(paused);
+        if (c->owner_->activeInHierarchy_) c->onApplicationPause(paused);
 }
 
 void World::openUrl(const std::string& url) {

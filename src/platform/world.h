@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -72,8 +73,9 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    static World& current();
-    static bool hasCurrent();
+    // Inline: game code asks for it in every facade call (Time::deltaTime(), Input::...).
+    static World& current() { return *current_; }
+    static bool hasCurrent() { return current_ != nullptr; }
 
     // ---- objects
     ObjectRef create(const std::string& name, ObjectRef parent = {});
@@ -184,6 +186,7 @@ public:
     void onActiveChanged(GameObject& go);
     void onComponentAttached(GameObject& go, Component& c);
     void onComponentEnabledChanged(Component& c);
+    void onTagChanged(GameObject& go, std::string_view from);
 
 private:
     struct Slot {
@@ -209,7 +212,14 @@ private:
     void markDestroy(GameObject& go);
     void destroyNow(GameObject& go);
     void flushDestroys();
+    void enlist(Component& c);
+    void compactLists();
+    void startDueComponents();
     void startIfDue(Component* c);
+    void indexTag(GameObject& go);
+    void unindexTag(GameObject& go, std::string_view tag);
+    template <class Visit>
+    void forEachTagged(std::string_view tag, Visit visit) const;
     void runRoutines(RoutineWait kind);
     void resumeRoutine(size_t index);
     void collectRoutines();
@@ -238,9 +248,20 @@ private:
     std::vector<uint32_t> freeSlots_;
     std::vector<ObjectRef> order_;           // scene objects in creation order (may hold dead refs)
     std::vector<ObjectRef> templateOrder_;
-    std::vector<Component*> behaviours_;     // components of scene objects, in attach order
-    bool behavioursDirty_ = false;
-    size_t unstarted_ = 0;                   // of behaviours_, not yet started
+    // Scene objects by tag, each list in creation order (so in order_'s order); untagged ones are
+    // left out (they are most objects, and nobody looks for them by tag in a frame).
+    std::map<std::string, std::vector<GameObject*>, std::less<>> tagged_;
+    // Components of scene objects, in attach order: all of them, then one list per frame hook.
+    // The update list also holds components with a start() or lateUpdate() until they have
+    // started, so that one enabled by an earlier update starts at its place in the order.
+    // Destroyed ones stay (their objects read as inactive) until compactLists(), which runs
+    // before their memory is freed.
+    std::vector<Component*> behaviours_;
+    std::vector<Component*> starters_;       // not started yet
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
+    bool listsDirty_ = false;                // a listed component died or started
+    bool startsDue_ = false;                 // a component may have become ready to start
     std::vector<GameObject*> destroyQueue_;
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<RoutineEntry> routines_;
@@ -274,6 +295,7 @@ private:
     bool quitRequested_ = false;
     std::vector<std::string> openedUrls_;
     World* previous_ = nullptr;
+    inline static World* current_ = nullptr;
 };
 
 // ---- facades: the short names game code uses
@@ -308,9 +330,9 @@ inline bool mouseButton() { return state().mouseButton(); }
 inline bool mouseButtonDown() { return state().mouseButtonDown(); }
 inline bool mouseButtonUp() { return state().mouseButtonUp(); }
 inline Vec3 mousePosition() { return state().mousePosition(); }
-inline bool key(const std::string& k) { return state().key(k); }
-inline bool keyDown(const std::string& k) { return state().keyDown(k); }
-inline bool keyUp(const std::string& k) { return state().keyUp(k); }
+inline bool key(std::string_view k) { return state().key(k); }
+inline bool keyDown(std::string_view k) { return state().keyDown(k); }
+inline bool keyUp(std::string_view k) { return state().keyUp(k); }
 inline float horizontalAxis() { return state().horizontalAxis(); }
 }  // namespace Input
 
