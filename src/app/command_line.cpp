@@ -16,7 +16,7 @@ bool toInteger(const std::string& s, long long& out) {
 std::string usage() {
     return "usage: kavro [--headless] [--scene NAME] [--store PATH|:memory:] [--seed N]\n"
            "             [--script FILE] [--dump FILE] [--frames N] [--screenshot FILE]\n"
-           "             [--autoplay --theme T --levels A-B] [--help]\n"
+           "             [--autoplay [--journey] --theme T --levels A-B] [--help]\n"
            "Without --headless the game opens a window and keeps the player's progress; headless runs\n"
            "keep theirs in memory unless --store names a file.\n";
 }
@@ -53,6 +53,8 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             out.headless = true;
         } else if (a == "--autoplay") {
             out.autoplay = true;
+        } else if (a == "--journey") {
+            out.journey = true;
         } else if (a == "--scene") {
             if (!value(out.scene)) return false;
         } else if (a == "--store") {

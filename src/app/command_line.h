@@ -17,6 +17,7 @@ struct CommandLine {
     long long frames = -1;     // stop after this many frames when there is no script
     std::string screenshot;    // picture written when the run ends
     bool autoplay = false;
+    bool journey = false;      // with --autoplay: from the splash through the menus, not level by level
     int theme = 1;
     int firstLevel = 1, lastLevel = 1;
 };

@@ -30,9 +30,12 @@ bool GameSession::start(const CommandLine& options, std::string& err) {
     if (!assets_->load(err)) return false;
     installSceneLoader(world_, *assets_);
 
+    // A script and the level autoplayer load their own scenes; the game itself starts at the
+    // first scene of the build list.
     std::string scene = options.scene;
-    if (scene.empty() && !world_.buildList().empty()) scene = world_.buildList().front();
-    if (scene.empty()) return true;  // nothing to show yet; a script loads its own scene
+    const bool loadsOwnScenes = !options.script.empty() || (options.autoplay && !options.journey);
+    if (scene.empty() && !loadsOwnScenes && !world_.buildList().empty()) scene = world_.buildList().front();
+    if (scene.empty()) return true;
     std::string why;
     if (!world_.loadSceneNow(scene, why)) {
         err = "cannot load scene \"" + scene + "\": " + why;

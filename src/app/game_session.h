@@ -19,7 +19,8 @@ public:
 
     // Opens the store (--store; else an in-memory one headless and the player's own in the window), reads the assets and installs the scene
     // loader, seeds the random source (--seed; 1 headless, the clock otherwise) and loads the start
-    // scene (--scene, else the first of the build list). False with a message naming the file,
+    // scene (--scene, else the first of the build list, except for a script or the level autoplayer,
+    // which load their own). False with a message naming the file,
     // field or option at fault.
     bool start(const CommandLine& options, std::string& err);
 

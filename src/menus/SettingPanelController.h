@@ -1,0 +1,65 @@
+// The settings panel of the main menu (the sound switch, the language panel, the maker's other
+// games), the language panel, and the title picture that follows the stored language.
+#pragma once
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/ui.h"
+
+class SettingPanelController : public kv::Component {
+    KV_COMPONENT(SettingPanelController)
+public:
+    bool soundOn = true;
+    kv::ObjectRef Sound, SoundOff;  // the on and off icons, found by these names
+    kv::ObjectRef languagePanel;
+    int status = 0;  // 1 while the language panel is marked open
+    std::string moreGamesUrl;
+    static void bindFields(kv::FieldBinder<SettingPanelController>& b);
+
+    void awake() override;
+    void onEnable() override;
+    void update() override { ChangeSprite(); }
+    void onDisable() override;
+
+    void ChangeSprite();
+    void OnSoundButtonClicked();
+    void OnLanguageButtonClicked();
+    void OnMOreGamesBUttonClicked();
+    void OnCrossClicked();
+};
+
+// Hides the settings text while it is shown; a language button stores its code and, 1.5 s later,
+// the panel closes again.
+class LanguagePanel : public kv::Component {
+    KV_COMPONENT(LanguagePanel)
+public:
+    kv::ObjectRef SettingPanelText;
+    static constexpr float kCloseDelay = 1.5f;
+    static void bindFields(kv::FieldBinder<LanguagePanel>& b);
+
+    void onEnable() override;
+    void OnLanguageChosen();  // bound to every language button; the code is on the button
+    kv::Routine HidePanel();
+    void OnDesable();
+    void ResetPanel() {}
+};
+
+// The language code a language button stands for.
+class LanguageButton : public kv::Component {
+    KV_COMPONENT(LanguageButton)
+public:
+    std::string code;
+    static void bindFields(kv::FieldBinder<LanguageButton>& b);
+};
+
+class TitleLanguageController : public kv::Component {
+    KV_COMPONENT(TitleLanguageController)
+public:
+    kv::CompRef<kv::UISprite> titleSprite;
+    std::string englishTitle, chineseTitle, koreanTitle, spanishTitle, franceTitle, purtageseTitle, japaneseTitle;
+    static void bindFields(kv::FieldBinder<TitleLanguageController>& b);
+
+    void start() override { UpdateTitle(); }
+    void onEnable() override { UpdateTitle(); }
+    void UpdateTitle();
+};

@@ -1,0 +1,31 @@
+// The music and the click sound of every menu: one of each for the whole run, kept across scene
+// loads (every menu scene holds a copy; a later copy removes itself). Both obey the one sound
+// switch, Globals.isSoundOn, mirrored in the store as "soundstate" (1 = off).
+#pragma once
+#include "platform/engine.h"
+
+class BgSoundController : public kv::Component {
+    KV_COMPONENT(BgSoundController)
+public:
+    static kv::CompRef<BgSoundController> _instance;
+    kv::CompRef<kv::AudioSource> bgAudioSource;  // plays the music, looping
+    static void bindFields(kv::FieldBinder<BgSoundController>& b);
+
+    void awake() override;
+    void start() override;
+    void MuteSound();
+    void UnMuteSound();
+};
+
+class ButtonSoundController : public kv::Component {
+    KV_COMPONENT(ButtonSoundController)
+public:
+    static kv::CompRef<ButtonSoundController> _instance;
+    kv::CompRef<kv::AudioSource> buttonAudioSource;
+    kv::SoundClip buttonSound, levelLockSound;
+    static void bindFields(kv::FieldBinder<ButtonSoundController>& b);
+
+    void awake() override;
+    void PlayButtonSound();
+    void PlayLevelUnlockSOund();
+};

@@ -1,0 +1,71 @@
+// Theme selection ("SelectTheme"): a scrolled list of the four themes. Picking one sets the
+// current theme, builds its product tables and opens its level selection. Three components share
+// the scene, each with its own set of handlers that the scene's buttons bind to: the theme buttons
+// (ThemeController), the list (ThemeMovementController, which glides to the highest unlocked
+// theme) and ThemeSelectionController (the one-time unlock message and the back key).
+#pragma once
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/ui.h"
+
+// Sets the theme, builds its tables and loads the scene (the part every theme handler shares).
+void pickTheme(int theme, const std::string& scene);
+
+class ThemeController : public kv::Component {
+    KV_COMPONENT(ThemeController)
+public:
+    int themeId = 1;
+    bool isOpen = false;
+    std::string onSprite, offSprite;
+    int maxUnlockTheme = 1;
+    bool canSelectTheme = false;
+    static constexpr float kTapGuardSeconds = 1.25f;
+    static void bindFields(kv::FieldBinder<ThemeController>& b);
+
+    void awake() override;
+    void start() override;
+    void update() override;
+    void OnClickToThis();
+    kv::Routine ActivateTheme();
+    void SetLanguage() {}
+
+private:
+    kv::UIDragScrollArea* dragArea() const;
+};
+
+class ThemeMovementController : public kv::Component {
+    KV_COMPONENT(ThemeMovementController)
+public:
+    kv::CompRef<kv::UIScrollBar> scrollBar;
+    kv::ObjectRef modeText, _movePanel;
+    static void bindFields(kv::FieldBinder<ThemeMovementController>& b);
+
+    void start() override;
+    kv::Routine SetTweenPos();
+    kv::Routine SetScrollBar(float target);
+
+    void OnClickedToRestaurent();
+    void OnClickedToSeaBeach();
+    void OnClickedToHomeThmeme();
+    void OnClickedToBakery();
+    void OnBackClicked();
+};
+
+class ThemeSelectionController : public kv::Component {
+    KV_COMPONENT(ThemeSelectionController)
+public:
+    static bool isNewThemeUnlocked;  // set by the result panel when a theme's last level opened the next
+    kv::ObjectRef exitPanel;
+    kv::ObjectRef unLockMassege;  // placed at scale 0
+    static void bindFields(kv::FieldBinder<ThemeSelectionController>& b);
+
+    void start() override { ShowMassesgePopUp(); }
+    void update() override;
+    void ShowMassesgePopUp();
+
+    void OnRestaurentClicked();
+    void OnSeaBeachClicked();
+    void OnKitchenClicked();
+    void OnBakeryClicked();
+};
