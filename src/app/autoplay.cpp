@@ -21,6 +21,7 @@ constexpr float kPauseSeconds = 0.3f;       // between one action's end and the 
 constexpr float kWorldUnitsPerSecond = 15;  // the fastest a finger moves
 constexpr float kLevelTimeLimit = 900;      // a level still running after this long is given up
 constexpr float kResultSeconds = 1;         // the result panel shows its stars meanwhile
+constexpr float kMenuTimeLimit = 120;       // menus that lead to no level after this long are given up
 
 int readStars(World& w) {
     for (GameObject* g : w.sceneObjects())
@@ -107,9 +108,49 @@ std::unique_ptr<KitchenPlayer> makeKitchenPlayer(int theme) {
     return d && d->makePlayer ? d->makePlayer() : nullptr;
 }
 
+// What a player taps in the menus to reach a level: the next button on the way, by scene.
+class AutoplayRun::MenuPlayer {
+public:
+    // The gesture for the screen now, or false to wait (the splash, a scene still opening).
+    static bool nextGesture(World& w, int theme, int level, bool journeyOver, Gesture& out) {
+        const std::string& scene = w.activeScene();
+        if (scene == "Agescene") return tap(w, w.find("ConfirmButton") ? "ConfirmButton" : "UpButton", out);
+        if (scene == "MainScene") {
+            if (w.find("ExitPanel")) return tap(w, "ExitNoButton", out);
+            if (theme == 1) return tap(w, "PlayButton", out);
+            return tap(w, w.find("PlayDialog") ? "ChooseThemeButton" : "ThemesButton", out);
+        }
+        if (scene == "SelectTheme") return tap(w, "Theme" + std::to_string(theme), out);
+        if (scene == mapOf(theme)) return !journeyOver && tap(w, "Level" + std::to_string(level), out);
+        if (scene == "HelperScene") return tap(w, "NextButton", out);
+        if (Globals::playScene(theme) && scene == Globals::playScene(theme)) return tap(w, "HomeButton", out);
+        for (const char* way : {"DoneButton", "CloseButton", "BackButton"})
+            if (tap(w, way, out)) return true;
+        return false;
+    }
+    static std::string mapOf(int theme) {
+        static const char* const kMaps[] = {"RestaurentThemeLevel", "SeaThemeLevel", "HomeThemeLevel", "BakeryThemeLevel"};
+        return theme >= 1 && theme <= 4 ? kMaps[theme - 1] : "";
+    }
+
+private:
+    static bool tap(World& w, const std::string& object, Gesture& out) {
+        Vec2 p;
+        if (!screenPointOfWidget(w, object, p)) return false;
+        out = {p, p, "tap " + object};
+        return true;
+    }
+};
+
 AutoplayRun::AutoplayRun(GameSession& game, int theme, int firstLevel, int lastLevel, std::ostream& out,
-                         std::ostream* trace)
-    : game_(game), theme_(theme), level_(firstLevel), lastLevel_(lastLevel), out_(out), trace_(trace) {}
+                         std::ostream* trace, bool journey)
+    : game_(game), theme_(theme), level_(firstLevel), lastLevel_(lastLevel), out_(out), trace_(trace), journey_(journey) {
+    if (journey_) {
+        finger_ = std::make_unique<Finger>();
+        scenesAtLevelEnd_ = game_.world().scenesLoaded();
+        menusSince_ = game_.world().time().time;
+    }
+}
 
 AutoplayRun::~AutoplayRun() = default;
 
@@ -132,9 +173,54 @@ bool AutoplayRun::startLevel() {
         return false;
     }
     finger_ = std::make_unique<Finger>();
-    startedAt_ = w.time().time;
+    beginLevel();
+    return true;
+}
+
+void AutoplayRun::beginLevel() {
+    startedAt_ = game_.world().time().time;
     finishedAt_ = -1;
     playing_ = true;
+}
+
+// Between the levels of a journey: taps through the menus until the next level's scene has been
+// opened (false when the journey is over, back on the map, or is stuck).
+bool AutoplayRun::journeyStep() {
+    World& w = game_.world();
+    const std::string& scene = w.activeScene();
+    if (scene != lastScene_) {
+        out_ << "journey: " << scene << std::endl;
+        lastScene_ = scene;
+    }
+    const bool over = level_ > lastLevel_ || status_ != 0;
+    const char* playScene = Globals::playScene(theme_);
+    if (!over && playScene && scene == playScene && w.scenesLoaded() != scenesAtLevelEnd_) {
+        if (Globals::currentTheme != theme_ || Globals::currentLavel != level_) {
+            out_ << "kavro: autoplay: the menus opened theme " << Globals::currentTheme << " level " << Globals::currentLavel
+                 << " for theme " << theme_ << " level " << level_ << "\n";
+            status_ = 2;
+            return false;
+        }
+        player_ = makeKitchenPlayer(theme_);
+        if (!player_) {
+            out_ << "kavro: autoplay: no kitchen player for theme " << theme_ << "\n";
+            status_ = 2;
+            return false;
+        }
+        beginLevel();
+        return true;
+    }
+    if (over && scene == MenuPlayer::mapOf(theme_) && finger_->idle()) return false;
+    if (w.time().time - menusSince_ > kMenuTimeLimit) {
+        out_ << "kavro: autoplay: the menus led nowhere in " << kMenuTimeLimit << " s (stuck in " << scene << ")\n";
+        if (status_ == 0) status_ = 2;
+        return false;
+    }
+    Gesture g;
+    if (finger_->idle() && MenuPlayer::nextGesture(w, theme_, level_, over, g)) {
+        if (trace_) *trace_ << "  " << scene << ": " << g.what << "\n";
+        finger_->start(g);
+    }
     return true;
 }
 
@@ -158,6 +244,8 @@ void AutoplayRun::endLevel() {
     if (finger_) finger_->lift(w);
     playing_ = false;
     ++level_;
+    scenesAtLevelEnd_ = w.scenesLoaded();
+    menusSince_ = w.time().time;
 }
 
 bool AutoplayRun::beforeFrame() {
@@ -167,14 +255,16 @@ bool AutoplayRun::beforeFrame() {
         if (MainGameController::gameIsFinished && finishedAt_ < 0) finishedAt_ = now;
         if ((finishedAt_ >= 0 && now - finishedAt_ > kResultSeconds) || now - startedAt_ > kLevelTimeLimit) endLevel();
     }
-    if (!playing_) {
+    if (!playing_ && journey_) {
+        if (!journeyStep()) return false;
+    } else if (!playing_) {
         if (level_ > lastLevel_) return false;
         if (!startLevel()) {
             status_ = 2;
             return false;
         }
     }
-    if (finger_->idle() && finishedAt_ < 0) {
+    if (playing_ && finger_->idle() && finishedAt_ < 0) {
         Gesture g;
         if (player_->nextGesture(w, g)) {
             if (trace_)
@@ -203,7 +293,7 @@ bool autoplayLevel(GameSession& game, int theme, int level, AutoplayLevelResult&
 }
 
 int runAutoplay(GameSession& game, const CommandLine& options, std::ostream& out) {
-    AutoplayRun run(game, options.theme, options.firstLevel, options.lastLevel, out);
+    AutoplayRun run(game, options.theme, options.firstLevel, options.lastLevel, out, nullptr, options.journey);
     while (run.beforeFrame()) game.world().step();
     return run.status();
 }

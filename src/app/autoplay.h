@@ -7,6 +7,13 @@
 //
 // Each level starts as from the level map (theme chosen, product tables built, career mode, the
 // play scene loaded); one line per level is printed; the status is 0 only when every level was won.
+//
+//   kavro --headless --autoplay --journey --theme 1 --levels 1-3 [--script CHECKS.kvs]
+//
+// The journey starts at the splash instead and reaches every level by tapping through the menus
+// (the age gate, the main menu's Play, the level map, the help pages), going back to the map by
+// the result panel's Home after each level; it ends on the map after the last one. A script given
+// with it runs then, so its expect lines check where the journey left the game.
 // What to do in a kitchen is each kitchen's own knowledge (KitchenPlayer, one per theme, in the
 // theme's folder).
 #pragma once
@@ -38,7 +45,7 @@ struct AutoplayLevelResult {
 class AutoplayRun {
 public:
     AutoplayRun(GameSession& game, int theme, int firstLevel, int lastLevel, std::ostream& out,
-                std::ostream* trace = nullptr);
+                std::ostream* trace = nullptr, bool journey = false);
     ~AutoplayRun();
     bool beforeFrame();
     // 0 when every level was won, 1 when one was not, 2 when a level could not be started.
@@ -49,6 +56,10 @@ private:
     class Finger;
     bool startLevel();
     void endLevel();
+    bool journeyStep();
+    void beginLevel();
+
+    class MenuPlayer;
 
     GameSession& game_;
     int theme_, level_, lastLevel_;
@@ -56,6 +67,11 @@ private:
     std::ostream* trace_;
     std::unique_ptr<KitchenPlayer> player_;
     std::unique_ptr<Finger> finger_;
+    bool journey_ = false;
+    std::unique_ptr<MenuPlayer> menus_;
+    uint64_t scenesAtLevelEnd_ = 0;  // scene loads counted when the last level ended
+    double menusSince_ = 0;          // when the journey last left a level (or began)
+    std::string lastScene_;
     bool playing_ = false;
     double startedAt_ = 0, finishedAt_ = -1;
     int status_ = 0;

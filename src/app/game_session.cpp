@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "core/Globals.h"
 #include "platform/assets.h"
 #include "platform/backends/sqlite_store.h"
 
@@ -30,11 +31,13 @@ bool GameSession::start(const CommandLine& options, std::string& err) {
     if (!assets_->load(err)) return false;
     installSceneLoader(world_, *assets_);
 
-    // A script and the level autoplayer load their own scenes; the game itself starts at the
-    // first scene of the build list.
+    // The game starts at the first scene of the build list; the level autoplayer in the kitchen it
+    // plays; a script loads its own scenes (one run after a journey checks where it ended).
     std::string scene = options.scene;
-    const bool loadsOwnScenes = !options.script.empty() || (options.autoplay && !options.journey);
-    if (scene.empty() && !loadsOwnScenes && !world_.buildList().empty()) scene = world_.buildList().front();
+    if (scene.empty() && options.autoplay && !options.journey && Globals::playScene(options.theme))
+        scene = Globals::playScene(options.theme);
+    const bool scriptLoadsItsOwn = !options.script.empty() && !options.journey;
+    if (scene.empty() && !scriptLoadsItsOwn && !world_.buildList().empty()) scene = world_.buildList().front();
     if (scene.empty()) return true;
     std::string why;
     if (!world_.loadSceneNow(scene, why)) {

@@ -8,8 +8,14 @@
 namespace kv {
 
 bool checkHeadlessOptions(const CommandLine& options, std::string& err) {
-    if (options.autoplay && (!options.script.empty() || !options.dump.empty() || !options.screenshot.empty())) {
-        err = "--autoplay plays by itself: --script, --dump and --screenshot are for runs without it";
+    if (options.journey && !options.autoplay) {
+        err = "--journey is a way to --autoplay: give both";
+        return false;
+    }
+    if (options.autoplay && (!options.dump.empty() || !options.screenshot.empty() ||
+                             (!options.script.empty() && !options.journey))) {
+        err = "--autoplay plays by itself: --script (except after a --journey), --dump and --screenshot are for runs "
+              "without it";
         return false;
     }
     if (!options.script.empty() && !options.headless) {

@@ -29,7 +29,8 @@ int runWindow(kv::GameSession& game, const kv::CommandLine& options) {
         return 2;
     }
     if (options.autoplay) {  // the demo: the autoplayer plays in the window
-        kv::AutoplayRun run(game, options.theme, options.firstLevel, options.lastLevel, std::cout);
+        kv::AutoplayRun run(game, options.theme, options.firstLevel, options.lastLevel, std::cout, nullptr,
+                            options.journey);
         const int status = runWindowed(game.world(), options, [&](kv::World&) { return run.beforeFrame(); });
         return status != 0 ? status : run.status();
     }
@@ -79,11 +80,20 @@ int main(int argc, char** argv) {
     }
     kv::GameSession game;
     if (options.autoplay && options.headless) {
+        // A journey's checks are read before it starts, so a bad line costs no run.
+        kv::Scenario checks;
+        if (!options.script.empty() && !kv::Scenario::readFile(options.script, checks, err)) {
+            std::fprintf(stderr, "kavro: %s\n", err.c_str());
+            return 2;
+        }
         if (!game.start(options, err)) {
             std::fprintf(stderr, "kavro: %s\n", err.c_str());
             return 2;
         }
-        return kv::runAutoplay(game, options, std::cout);
+        const int status = kv::runAutoplay(game, options, std::cout);
+        if (status != 0 || options.script.empty()) return status;
+        checks.useAssets(game.assets());
+        return checks.run(game.world(), std::cerr);
     }
     return options.headless ? runHeadlessWithPicture(game, options) : runWindow(game, options);
 }

@@ -17,6 +17,11 @@ ThemeProductList Globals::Theme2_ProductList;
 ThemeProductList Globals::Theme3_ProductList;
 ThemeProductList Globals::Theme4_ProductList;
 
+const char* Globals::playScene(int theme) {
+    const ThemeDescription* d = ThemeDescription::find(theme);
+    return d && !d->playScene.empty() ? d->playScene.c_str() : nullptr;
+}
+
 void Globals::resetToStartValues() {
     _maxUnlockedLevel = 0;
     currentLavel = 0;

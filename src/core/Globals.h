@@ -45,6 +45,9 @@ public:
     static const std::vector<int>* productTable(int theme, int level);
     static ThemeProductList* productList(int theme);
 
+    // The play scene of a theme, as its description names it; null for a theme nobody registered.
+    static const char* playScene(int theme);
+
     // 30 x (theme - 1) + level.
     static int globalLevelNumber(int theme, int level) { return kLevelsPerTheme * (theme - 1) + level; }
 

@@ -33,9 +33,15 @@ int LevelBlockController::GetMaxUnlockLevel() const {
     return kv::Store::getInt(StoreKeys::maxUnlockLevel(Globals::currentTheme), 1);
 }
 
+// 1 to 30, and any number outside the other themes' ranges: the restaurant.
+int LevelBlockController::buttonTheme() const {
+    return levelNosea >= 31 && levelNosea <= 120 ? (levelNosea - 1) / Globals::kLevelsPerTheme + 1 : 1;
+}
+
+// The stars are those of the button's own theme, whichever theme was played last.
 void LevelBlockController::SetStarValue() {
     if (maxUnlockLevel < levelNo) return;
-    thisLevelStar = kv::Store::getInt(StoreKeys::star(Globals::currentTheme, levelNo));
+    thisLevelStar = kv::Store::getInt(StoreKeys::star(buttonTheme(), levelNo));
     kv::Transform& t = transform();
     for (int k = 0; k < thisLevelStar; ++k)
         if (kv::GameObject* star = t.child(offSet + k)) star->setActive(true);
@@ -77,18 +83,8 @@ void LevelBlockController::OnLevelClicked() {
         kv::Tween::shakePosition(gameObject(), {0.05f, 0, 0}, {.time = 1});
         return;
     }
-    int theme = 1;
-    const char* scene = "ThemeRestaurent";
-    if (levelNosea >= 31 && levelNosea <= 60) {
-        theme = 2;
-        scene = "ThemeSeaBeach";
-    } else if (levelNosea >= 61 && levelNosea <= 90) {
-        theme = 3;
-        scene = "ThemeHome";
-    } else if (levelNosea >= 91 && levelNosea <= 120) {
-        theme = 4;
-        scene = "ThemeBakery";
-    }
+    const int theme = buttonTheme();
+    std::string scene = Globals::playScene(theme);
     Globals::currentTheme = theme;
     Globals::buildProductList(theme);
     kv::Store::setString(StoreKeys::gameMode, "CAREER");

@@ -27,5 +27,6 @@ public:
 
 private:
     kv::UILabel* numberLabel() const;
+    int buttonTheme() const;
     bool locked() const { return maxUnlockLevel < levelNosea; }
 };

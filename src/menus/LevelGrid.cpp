@@ -49,12 +49,11 @@ void LevelController::onClickeToLevel() {
     kv::GameObject* button = kv::UIButton::current();
     auto* block = button ? button->getComponent<LevelBlock>() : nullptr;
     if (!block || !block->isLevelActive) return;
-    static const char* const kScenes[] = {"ThemeRestaurent", "ThemeSeaBeach", "ThemeHome", "ThemeBakery"};
-    const int theme = Globals::currentTheme;
-    if (theme < 1 || theme > 4) return;
+    const char* scene = Globals::playScene(Globals::currentTheme);
+    if (!scene) return;
     kv::Store::setString(StoreKeys::gameMode, "CAREER");
     Globals::currentLavel = block->lvlNo;
-    kv::Scenes::load(kScenes[theme - 1]);
+    kv::Scenes::load(scene);
 }
 
 // ---- LevelBlock
