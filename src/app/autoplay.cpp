@@ -143,8 +143,15 @@ private:
 };
 
 AutoplayRun::AutoplayRun(GameSession& game, int theme, int firstLevel, int lastLevel, std::ostream& out,
-                         std::ostream* trace, bool journey)
-    : game_(game), theme_(theme), level_(firstLevel), lastLevel_(lastLevel), out_(out), trace_(trace), journey_(journey) {
+                         std::ostream* trace, bool journey, Recording* recording)
+    : game_(game),
+      driver_(game.world(), recording),
+      theme_(theme),
+      level_(firstLevel),
+      lastLevel_(lastLevel),
+      out_(out),
+      trace_(trace),
+      journey_(journey) {
     if (journey_) {
         finger_ = std::make_unique<Finger>();
         scenesAtLevelEnd_ = game_.world().scenesLoaded();
@@ -155,20 +162,14 @@ AutoplayRun::AutoplayRun(GameSession& game, int theme, int firstLevel, int lastL
 AutoplayRun::~AutoplayRun() = default;
 
 bool AutoplayRun::startLevel() {
-    World& w = game_.world();
     const ThemeDescription* theme = ThemeDescription::find(theme_);
     player_ = makeKitchenPlayer(theme_);
     if (!theme || !player_) {
         out_ << "kavro: autoplay: no kitchen player for theme " << theme_ << "\n";
         return false;
     }
-    // What the level map does when its button is tapped.
-    Globals::currentTheme = theme_;
-    Globals::currentLavel = level_;
-    if (theme->products && theme->products->empty()) Globals::buildProductList(theme_);
-    w.store().setString("gameMode", "CAREER");
     std::string err;
-    if (!w.loadSceneNow(theme->playScene, err)) {
+    if (!driver_.startLevel(theme_, level_, err)) {
         out_ << "kavro: autoplay: " << err << "\n";
         return false;
     }
@@ -293,8 +294,24 @@ bool autoplayLevel(GameSession& game, int theme, int level, AutoplayLevelResult&
 }
 
 int runAutoplay(GameSession& game, const CommandLine& options, std::ostream& out) {
-    AutoplayRun run(game, options.theme, options.firstLevel, options.lastLevel, out, nullptr, options.journey);
-    while (run.beforeFrame()) game.world().step();
+    Recording recording;
+    recording.seed = game.seed();
+    recording.startScene = game.world().activeScene();
+    AutoplayRun run(game, options.theme, options.firstLevel, options.lastLevel, out, nullptr, options.journey,
+                    options.record.empty() ? nullptr : &recording);
+    ChecksumLines checksums(options.checksum, out);
+    while (run.beforeFrame()) {
+        game.world().step();
+        checksums.afterFrame(game.world());
+    }
+    if (!options.record.empty()) {
+        recording.frames = game.world().time().frameCount;
+        std::string err;
+        if (!recording.write(options.record, err)) {
+            out << "kavro: " << err << "\n";
+            return 2;
+        }
+    }
     return run.status();
 }
 

@@ -24,6 +24,7 @@
 
 #include "app/command_line.h"
 #include "app/game_session.h"
+#include "app/recording.h"
 #include "kitchen/KitchenPlayer.h"
 #include "platform/math.h"
 
@@ -44,8 +45,9 @@ struct AutoplayLevelResult {
 // level when one has ended) and says false once every level has been played.
 class AutoplayRun {
 public:
+    // With a recording, every level start and every input goes into it.
     AutoplayRun(GameSession& game, int theme, int firstLevel, int lastLevel, std::ostream& out,
-                std::ostream* trace = nullptr, bool journey = false);
+                std::ostream* trace = nullptr, bool journey = false, Recording* recording = nullptr);
     ~AutoplayRun();
     bool beforeFrame();
     // 0 when every level was won, 1 when one was not, 2 when a level could not be started.
@@ -62,6 +64,7 @@ private:
     class MenuPlayer;
 
     GameSession& game_;
+    DriverActions driver_;
     int theme_, level_, lastLevel_;
     std::ostream& out_;
     std::ostream* trace_;

@@ -16,7 +16,8 @@ bool toInteger(const std::string& s, long long& out) {
 std::string usage() {
     return "usage: kavro [--headless] [--scene NAME] [--store PATH|:memory:] [--seed N]\n"
            "             [--script FILE] [--dump FILE] [--frames N] [--screenshot FILE]\n"
-           "             [--autoplay [--journey] --theme T --levels A-B] [--help]\n"
+           "             [--autoplay [--journey] --theme T --levels A-B] [--monkey --minutes M]\n"
+           "             [--record FILE] [--replay FILE] [--checksum N] [--help]\n"
            "Without --headless the game opens a window and keeps the player's progress; headless runs\n"
            "keep theirs in memory unless --store names a file.\n";
 }
@@ -65,6 +66,18 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             if (!value(out.dump)) return false;
         } else if (a == "--screenshot") {
             if (!value(out.screenshot)) return false;
+        } else if (a == "--record") {
+            if (!value(out.record)) return false;
+        } else if (a == "--replay") {
+            if (!value(out.replay)) return false;
+        } else if (a == "--checksum") {
+            if (!number(n, 1, 1000000000LL)) return false;
+            out.checksum = n;
+        } else if (a == "--monkey") {
+            out.monkey = true;
+        } else if (a == "--minutes") {
+            if (!number(n, 1, 100000)) return false;
+            out.minutes = static_cast<double>(n);
         } else if (a == "--seed") {
             if (!number(n, 0, 4294967295LL)) return false;
             out.seed = static_cast<unsigned long long>(n);

@@ -20,6 +20,11 @@ struct CommandLine {
     bool journey = false;      // with --autoplay: from the splash through the menus, not level by level
     int theme = 1;
     int firstLevel = 1, lastLevel = 1;
+    std::string record;        // the run's driver actions are written here (--autoplay, --monkey)
+    std::string replay;        // a recording played back instead of a driver
+    long long checksum = 0;    // print the state's checksum every this many frames (0: never)
+    bool monkey = false;       // random play across the build list, checking invariants
+    double minutes = 10;       // how many simulated minutes the monkey plays
 };
 
 // Parses argv; on a bad option returns false with a message naming it.

@@ -26,6 +26,7 @@ bool GameSession::start(const CommandLine& options, std::string& err) {
     unsigned long long seed = options.seed ? *options.seed
                                            : options.headless ? 1ULL : static_cast<unsigned long long>(std::time(nullptr));
     world_.random().seed(seed);
+    seed_ = seed;
 
     assets_ = std::make_unique<Assets>();
     if (!assets_->load(err)) return false;

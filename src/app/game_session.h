@@ -25,12 +25,15 @@ public:
     bool start(const CommandLine& options, std::string& err);
 
     World& world() { return world_; }
+    // The seed the random source was given by start().
+    unsigned long long seed() const { return seed_; }
     // The catalogues read by start(); null before it.
     const Assets* assets() const { return assets_.get(); }
 
 private:
     World world_;
     std::unique_ptr<Assets> assets_;
+    unsigned long long seed_ = 0;
 };
 
 }  // namespace kv

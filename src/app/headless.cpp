@@ -18,6 +18,29 @@ bool checkHeadlessOptions(const CommandLine& options, std::string& err) {
               "without it";
         return false;
     }
+    if (!options.record.empty() && !options.autoplay && !options.monkey) {
+        err = "--record writes down what --autoplay or --monkey does";
+        return false;
+    }
+    if ((options.monkey || !options.replay.empty()) && !options.headless) {
+        err = std::string(options.monkey ? "--monkey" : "--replay") + " needs --headless";
+        return false;
+    }
+    if (!options.record.empty() && !options.store.empty() && options.store != ":memory:") {
+        err = "--record starts from an empty store: leave out --store (or give :memory:)";
+        return false;
+    }
+    if ((options.monkey || !options.replay.empty()) && (!options.dump.empty() || !options.screenshot.empty())) {
+        err = "--dump and --screenshot are for scripted runs and runs of --frames";
+        return false;
+    }
+    // A journey's script runs after it, on the map it ends on: the one pair of drivers that go together.
+    const int drivers =
+        options.autoplay + options.monkey + !options.replay.empty() + (!options.script.empty() && !options.journey);
+    if (drivers > 1) {
+        err = "--autoplay, --monkey, --replay and --script each drive the game: choose one";
+        return false;
+    }
     if (!options.script.empty() && !options.headless) {
         err = "--script needs --headless";
         return false;

@@ -6,6 +6,7 @@
 // As on phones, the mouse follows the first touch: a touch that begins on an empty screen presses the
 // primary button, and only that finger moves and lifts it; other fingers are touches only.
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,7 +38,12 @@ public:
     static constexpr float kScreenWidth = 854;
     static constexpr float kScreenHeight = 480;
 
-    void queue(const InputEvent& e) { pending_.push_back(e); }
+    void queue(const InputEvent& e) {
+        if (observer_) observer_(e);
+        pending_.push_back(e);
+    }
+    // Told of every event as it is queued (a recording of the run); empty for none.
+    void setQueueObserver(std::function<void(const InputEvent&)> observer) { observer_ = std::move(observer); }
     // Applies the events queued since the last frame; clears this-frame flags first.
     void beginFrame();
     // Takes this frame's pointer events away from the rest of the game, for a press the UI has
@@ -73,6 +79,7 @@ private:
     }
     static bool erase(KeyList& keys, std::string_view k);
     std::vector<InputEvent> pending_;
+    std::function<void(const InputEvent&)> observer_;
     std::vector<Touch> touches_;
     Vec2 mouse_{};
     bool mouseHeld_ = false, mouseDown_ = false, mouseUp_ = false;
