@@ -96,6 +96,14 @@ void setMaterial(kv::GameObject* g, const kv::Material& m) {
         if (auto* r = g->getComponent<kv::Renderer>()) r->material = m;
 }
 
+void setLook(kv::GameObject* g, const std::string& look) {
+    if (!g || look.empty()) return;
+    if (auto* s = g->getComponent<kv::SpriteRenderer>())
+        s->sprite = look;
+    else if (auto* r = g->getComponent<kv::Renderer>())
+        r->material.mainTexture = look;
+}
+
 void setActive(kv::ObjectRef o, bool on) {
     if (kv::GameObject* g = o.get()) g->setActive(on);
 }

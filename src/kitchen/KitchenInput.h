@@ -3,6 +3,7 @@
 // core/Sound.h). Stations, pieces, plates and the items of the later kitchens all call these, so a
 // touch means the same thing everywhere.
 #pragma once
+#include <string>
 #include <string_view>
 
 #include "platform/engine.h"
@@ -69,6 +70,9 @@ void setColliderEnabled(kv::GameObject* g, bool on);
 void setMaterialColor(kv::GameObject* g, const kv::Color& c);
 void setMaterialAlpha(kv::GameObject* g, float alpha);
 void setMaterial(kv::GameObject* g, const kv::Material& m);
+// Shows another look (a sprite renderer's sprite, else the material's texture); an empty name
+// changes nothing.
+void setLook(kv::GameObject* g, const std::string& look);
 void setActive(kv::ObjectRef o, bool on);
 
 }  // namespace KitchenInput

@@ -1,0 +1,78 @@
+#include "kitchen/ItemShelf.h"
+
+#include <algorithm>
+#include <cctype>
+
+
+KV_REGISTER_COMPONENT(ItemShelf)
+KV_REGISTER_DERIVED(ShelfItem, HandedItem)
+
+// ---- the shelf
+
+void ItemShelf::bindFields(kv::FieldBinder<ItemShelf>& b) {
+    b.field("emptyPositions", &ItemShelf::emptyPositions)
+        .field("emptyPos", &ItemShelf::emptyPos)
+        .field("hitInfo", &ItemShelf::press);
+    b.method("ManageClick", &ItemShelf::ManageClick).method("SetInitial", &ItemShelf::SetInitial);
+}
+
+size_t ItemShelf::placeCount() const { return std::min(emptyPos.size(), emptyPositions.size()); }
+
+void ItemShelf::start() { SetInitial(); }
+void ItemShelf::update() { ManageClick(); }
+
+void ItemShelf::SetInitial() {
+    for (size_t i = 0; i < emptyPos.size(); ++i) emptyPos[i] = true;
+    for (size_t i = 0; i < placeCount(); ++i) fill(i);
+}
+
+void ItemShelf::ManageClick() {
+    if (!KitchenInput::pressedOn(gameObject(), "sideRequest", press)) return;
+    if (KitchenInput::itemInHand()) return;
+    CreateNew();
+}
+
+bool ItemShelf::CreateNew() {
+    for (size_t i = 0; i < placeCount(); ++i)
+        if (emptyPos[i]) {
+            fill(i);
+            return true;
+        }
+    return false;  // a full shelf ignores the press
+}
+
+void ItemShelf::fill(size_t place) {
+    const kv::ObjectRef original = itemTemplate();
+    if (!original) return;
+    const kv::ObjectRef item = kv::instantiate(original, emptyPositions[place]);
+    kv::GameObject* g = item.get();
+    if (!g) return;
+    g->name = itemName(place);
+    g->transform.setParent(objectRef());
+    emptyPos[place] = false;
+}
+
+bool ItemShelf::freePlaceOf(const std::string& name) {
+    const size_t at = std::string(itemPrefix()).size();
+    if (name.size() <= at || !std::isdigit(static_cast<unsigned char>(name[at]))) return false;
+    const size_t place = static_cast<size_t>(name[at] - '0');
+    if (place >= emptyPos.size()) return false;
+    emptyPos[place] = true;
+    return true;
+}
+
+// ---- the item
+
+void ShelfItem::bindFields(kv::FieldBinder<ShelfItem>& b) { b.field("initPos", &ShelfItem::initPos); }
+
+void ShelfItem::start() { initPos = transform().position(); }
+
+void ShelfItem::update() {
+    if (KitchenInput::isHeld()) ManageClicke();
+}
+
+void ShelfItem::OnCorrectlyServed() {
+    const char* cls = shelfClass();
+    kv::GameObject* shelf = cls ? transform().parent().get() : nullptr;
+    if (auto* s = shelf ? dynamic_cast<ItemShelf*>(shelf->getComponent(cls)) : nullptr) s->freePlaceOf(gameObject().name);
+}
