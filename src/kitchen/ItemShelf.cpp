@@ -4,35 +4,35 @@
 #include <cctype>
 
 
-KV_REGISTER_COMPONENT(ItemShelf)
+KV_REGISTER_COMPONENT(ShelfController)
 KV_REGISTER_DERIVED(ShelfItem, HandedItem)
 
 // ---- the shelf
 
-void ItemShelf::bindFields(kv::FieldBinder<ItemShelf>& b) {
-    b.field("emptyPositions", &ItemShelf::emptyPositions)
-        .field("emptyPos", &ItemShelf::emptyPos)
-        .field("hitInfo", &ItemShelf::press);
-    b.method("ManageClick", &ItemShelf::ManageClick).method("SetInitial", &ItemShelf::SetInitial);
+void ShelfController::bindFields(kv::FieldBinder<ShelfController>& b) {
+    b.field("emptyPositions", &ShelfController::emptyPositions)
+        .field("emptyPos", &ShelfController::emptyPos)
+        .field("hitInfo", &ShelfController::press);
+    b.method("ManageClick", &ShelfController::ManageClick).method("SetInitial", &ShelfController::SetInitial);
 }
 
-size_t ItemShelf::placeCount() const { return std::min(emptyPos.size(), emptyPositions.size()); }
+size_t ShelfController::placeCount() const { return std::min(emptyPos.size(), emptyPositions.size()); }
 
-void ItemShelf::start() { SetInitial(); }
-void ItemShelf::update() { ManageClick(); }
+void ShelfController::start() { SetInitial(); }
+void ShelfController::update() { ManageClick(); }
 
-void ItemShelf::SetInitial() {
+void ShelfController::SetInitial() {
     for (size_t i = 0; i < emptyPos.size(); ++i) emptyPos[i] = true;
     for (size_t i = 0; i < placeCount(); ++i) fill(i);
 }
 
-void ItemShelf::ManageClick() {
+void ShelfController::ManageClick() {
     if (!KitchenInput::pressedOn(gameObject(), "sideRequest", press)) return;
     if (KitchenInput::itemInHand()) return;
     CreateNew();
 }
 
-bool ItemShelf::CreateNew() {
+bool ShelfController::CreateNew() {
     for (size_t i = 0; i < placeCount(); ++i)
         if (emptyPos[i]) {
             fill(i);
@@ -41,7 +41,7 @@ bool ItemShelf::CreateNew() {
     return false;  // a full shelf ignores the press
 }
 
-void ItemShelf::fill(size_t place) {
+void ShelfController::fill(size_t place) {
     const kv::ObjectRef original = itemTemplate();
     if (!original) return;
     const kv::ObjectRef item = kv::instantiate(original, emptyPositions[place]);
@@ -52,7 +52,7 @@ void ItemShelf::fill(size_t place) {
     emptyPos[place] = false;
 }
 
-bool ItemShelf::freePlaceOf(const std::string& name) {
+bool ShelfController::freePlaceOf(const std::string& name) {
     const size_t at = std::string(itemPrefix()).size();
     if (name.size() <= at || !std::isdigit(static_cast<unsigned char>(name[at]))) return false;
     const size_t place = static_cast<size_t>(name[at] - '0');
@@ -74,5 +74,5 @@ void ShelfItem::update() {
 void ShelfItem::OnCorrectlyServed() {
     const char* cls = shelfClass();
     kv::GameObject* shelf = cls ? transform().parent().get() : nullptr;
-    if (auto* s = shelf ? dynamic_cast<ItemShelf*>(shelf->getComponent(cls)) : nullptr) s->freePlaceOf(gameObject().name);
+    if (auto* s = shelf ? dynamic_cast<ShelfController*>(shelf->getComponent(cls)) : nullptr) s->freePlaceOf(gameObject().name);
 }

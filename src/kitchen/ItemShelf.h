@@ -3,7 +3,7 @@
 // item to a customer through the side-request hand-over; a served item frees its place, and a
 // press on the shelf puts a new item on the lowest free place.
 //
-// What a kitchen gives: a shelf class deriving from ItemShelf (its template field under its own
+// What a kitchen gives: a shelf class deriving from ShelfController (its template field under its own
 // name, and the prefix its items are named with: the place number follows it, and is read back
 // from that one character, so a shelf has at most ten places), and an item class deriving from
 // ShelfItem (where it is carried, its pick-up sound, and which shelf class it frees a place on).
@@ -42,14 +42,14 @@ struct FieldCodec<ShelfPlaces<T>> {
 };
 }  // namespace kv
 
-class ItemShelf : public kv::Component {
-    KV_COMPONENT(ItemShelf)
+class ShelfController : public kv::Component {
+    KV_COMPONENT(ShelfController)
 public:
     ShelfPlaces<kv::Vec3> emptyPositions;  // world position of each place
     ShelfPlaces<bool> emptyPos;            // true while the place is free
     KitchenInput::PressState press;
 
-    static void bindFields(kv::FieldBinder<ItemShelf>& b);
+    static void bindFields(kv::FieldBinder<ShelfController>& b);
 
     void start() override;   // fills every place
     void update() override;  // ManageClick

@@ -2,6 +2,7 @@
 
 #include "platform/engine.h"
 #include "platform/ui.h"
+#include "tutorial/HelpHandController.h"
 
 namespace kv {
 
@@ -18,6 +19,44 @@ bool screenPointOfWidget(World& world, const std::string& objectName, Vec2& out)
     Rect r;
     if (!g || !uiScreenRect(*g, r)) return false;
     out = r.centre();
+    return true;
+}
+
+namespace {
+
+// The point the hand names (its picture sits 50 pixels right of and below it), on screen.
+Vec2 handPoint(const GameObject& hand, const Vec3& shown) {
+    const Vec3 local{shown.x - 50, shown.y + 50, shown.z};
+    const GameObject* parent = hand.transform.parent().get();
+    return uiCanvasPoint(parent ? parent->transform.transformPoint(local) : local);
+}
+
+}  // namespace
+
+bool followTutorial(World& w, Gesture& out, bool& wait) {
+    wait = false;
+    if (GameObject* presenter = w.find("GameCharacter"); presenter && presenter->activeInHierarchy()) {
+        Vec2 p;
+        if (screenPointOfWidget(w, "StartButton", p)) {
+            out = {p, p, "tap the presenter's start button"};
+            return true;
+        }
+    }
+    if (!HelpHandController::isThisTutorial) return false;
+    GameObject* handObject = w.find("HelpHand");
+    auto* hand = handObject ? handObject->getComponent<HelpHandController>() : nullptr;
+    if (!hand || hand->itemName.empty()) {
+        // Before the start button the kitchen is walled off; after the tutorial dish the hand is
+        // gone and the level is played as any other.
+        wait = hand != nullptr;
+        return false;
+    }
+    if (!hand->spriteShown()) {  // the hand waits for a machine
+        wait = true;
+        return false;
+    }
+    out = {handPoint(*handObject, hand->movementFrom), handPoint(*handObject, hand->movementTo),
+           "follow the hand, step " + std::to_string(hand->currentStep)};
     return true;
 }
 

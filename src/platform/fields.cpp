@@ -1,6 +1,8 @@
 #include "fields.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 #include "object.h"
@@ -80,11 +82,15 @@ ClassRegistry& ClassRegistry::instance() {
 
 ClassInfo& ClassRegistry::add(const std::string& name) {
     auto& slot = byName_[name];
-    if (!slot) {
-        slot = std::make_unique<ClassInfo>();
-        slot->name = name;
-        order_.push_back(slot.get());
+    if (slot) {
+        // Two classes under one name would share one field list, each reading the other's fields
+        // at its own offsets: a build that links both cannot run.
+        std::fprintf(stderr, "two component classes are registered under the name \"%s\"\n", name.c_str());
+        std::abort();
     }
+    slot = std::make_unique<ClassInfo>();
+    slot->name = name;
+    order_.push_back(slot.get());
     return *slot;
 }
 

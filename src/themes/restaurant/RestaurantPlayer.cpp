@@ -109,7 +109,7 @@ bool isPrefix(const std::vector<int>& content, const std::vector<int>& recipe) {
 class RestaurantPlayer : public KitchenPlayer {
 public:
     bool nextGesture(World& w, Gesture& out) override {
-        if (tutorialGesture(w, out, tutorialWaits_)) return true;
+        if (followTutorial(w, out, tutorialWaits_)) return true;
         if (tutorialWaits_) return false;
         if (GameObject* wall = w.find("Wall"); wall && pressable(*wall)) return false;  // still the intro
         // Single items ready for a customer go first (quick money, a machine freed); idle moments
@@ -120,47 +120,6 @@ public:
 
 private:
     bool tutorialWaits_ = false;
-
-    // ---- tutorials: the presenter's start button, then wherever the hand points
-    bool tutorialGesture(World& w, Gesture& out, bool& wait) {
-        wait = false;
-        if (GameObject* presenter = w.find("GameCharacter"); presenter && presenter->activeInHierarchy()) {
-            Vec2 p;
-            if (screenPointOfWidget(w, "StartButton", p)) {
-                out = {p, p, "tap the presenter's start button"};
-                return true;
-            }
-        }
-        if (!HelpHandController::isThisTutorial) return false;
-        GameObject* handObject = w.find("HelpHand");
-        auto* hand = handObject ? handObject->getComponent<HelpHandController>() : nullptr;
-        if (!hand || hand->itemName.empty()) {
-            // Before the start button the kitchen is walled off; after the tutorial dish the
-            // hand is gone and the level is played as any other.
-            wait = hand != nullptr;
-            return false;
-        }
-        if (!hand->spriteShown()) {  // the hand waits for a grill or pan
-            wait = true;
-            return false;
-        }
-        Vec2 from, to;
-        if (!handPoint(*handObject, hand->movementFrom, from) || !handPoint(*handObject, hand->movementTo, to)) {
-            wait = true;
-            return false;
-        }
-        out = {from, to, "follow the hand, step " + std::to_string(hand->currentStep)};
-        return true;
-    }
-
-    // The point the hand names (its picture sits 50 pixels right of and below it), on screen.
-    static bool handPoint(const GameObject& hand, const Vec3& shown, Vec2& out) {
-        const Vec3 local{shown.x - 50, shown.y + 50, shown.z};
-        const GameObject* parent = hand.transform.parent().get();
-        const Vec3 world = parent ? parent->transform.transformPoint(local) : local;
-        out = uiCanvasPoint(world);
-        return true;
-    }
 
     // ---- the kitchen
     static bool drag(const Vec3& from, const Vec3& to, const std::string& what, Gesture& out) {

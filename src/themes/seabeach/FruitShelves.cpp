@@ -2,8 +2,8 @@
 
 #include "core/Sound.h"
 
-KV_REGISTER_DERIVED(WaterMelonController, ItemShelf)
-KV_REGISTER_DERIVED(CoconutFactoryController, ItemShelf)
+KV_REGISTER_DERIVED(WaterMelonController, ShelfController)
+KV_REGISTER_DERIVED(CoconutFactoryController, ShelfController)
 KV_REGISTER_DERIVED(SeaBeachItemMover, ShelfItem)
 
 void WaterMelonController::bindFields(kv::FieldBinder<WaterMelonController>& b) {

@@ -3,7 +3,7 @@
 #pragma once
 #include "kitchen/ItemShelf.h"
 
-class WaterMelonController : public ItemShelf {
+class WaterMelonController : public ShelfController {
     KV_COMPONENT(WaterMelonController)
 public:
     kv::ObjectRef waterMelon;  // the fruit, carrying a SeaBeachItemMover
@@ -14,7 +14,7 @@ protected:
     const char* itemPrefix() const override { return "waterMelon"; }
 };
 
-class CoconutFactoryController : public ItemShelf {
+class CoconutFactoryController : public ShelfController {
     KV_COMPONENT(CoconutFactoryController)
 public:
     kv::ObjectRef coconut;

@@ -2,6 +2,7 @@
 // fruit juices, coconuts and watermelon handed over singly.
 #include "core/ThemeDescription.h"
 #include "customers/CustomerController.h"
+#include "themes/seabeach/SeaBeachPlayer.h"
 #include "tutorial/HelpHandController.h"
 
 namespace {
@@ -25,6 +26,7 @@ ThemeDescription makeSeaBeachTheme() {
          &H::PomGranadeTutorial},
     };
     d.tipColour = {0, 1, 0, 1};
+    d.makePlayer = &makeSeaBeachPlayer;
     return d;
 }
 
