@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "platform/assets.h"
+
 namespace kv::sdl {
 
 namespace {
@@ -138,6 +140,13 @@ std::string textFontPath() {
                                           "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf"});
 }
 
+// Chinese, Japanese and Korean letters, which DejaVu lacks: the subset of Noto Sans CJK that
+// scripts/make-cjk-font.sh cuts for the game's texts (KV_CJK_FONT names another file).
+std::string cjkFontPath() {
+    if (const char* env = std::getenv("KV_CJK_FONT"); env && *env) return env;
+    return defaultAssetRoot() + "/fonts/NotoSansCJKsc-Bold-subset.otf";
+}
+
 ArtTextures::ArtTextures(SDL_Renderer* renderer) : renderer_(renderer) {}
 
 ArtTextures::~ArtTextures() {
@@ -148,6 +157,7 @@ ArtTextures::~ArtTextures() {
     for (auto& [k, t] : solids_) SDL_DestroyTexture(t);
     if (emojiFont_) TTF_CloseFont(emojiFont_);
     for (auto& [k, f] : textFonts_) TTF_CloseFont(f);
+    for (auto& [k, f] : cjkFonts_) TTF_CloseFont(f);
 }
 
 bool ArtTextures::init(const ArtCatalogue& catalogue, std::string& err) {
@@ -168,6 +178,13 @@ bool ArtTextures::init(const ArtCatalogue& catalogue, std::string& err) {
             return false;
         }
         textFonts_[px] = f;
+        const std::string cjkPath = cjkFontPath();
+        TTF_Font* cjk = TTF_OpenFont(cjkPath.c_str(), px);
+        if (!cjk) {
+            err = "cannot open the CJK text font " + cjkPath + ": " + TTF_GetError() + " (run scripts/make-cjk-font.sh)";
+            return false;
+        }
+        cjkFonts_[px] = cjk;
     }
     for (const auto& [name, look] : catalogue.looks()) {
         for (const LookPart& part : look.parts) {
@@ -288,7 +305,7 @@ ArtTextures::TextEntry* ArtTextures::text(const std::string& s, int px, float wr
     std::string key = std::to_string(px) + "|" + std::to_string(wrap) + "|" + std::to_string(align) + "|" + s;
     auto it = texts_.find(key);
     if (it == texts_.end()) {
-        TTF_Font* font = textFonts_.at(px);
+        TTF_Font* font = fontFor(s, px);
         SDL_Color white{255, 255, 255, 255};
         SDL_Surface* surf;
         if (wrap > 0 || s.find('\n') != std::string::npos) {
@@ -311,6 +328,16 @@ ArtTextures::TextEntry* ArtTextures::text(const std::string& s, int px, float wr
     return &it->second;
 }
 
+// DejaVu, unless the text holds a letter it lacks and the CJK font has (a title in Chinese).
+TTF_Font* ArtTextures::fontFor(const std::string& s, int px) const {
+    TTF_Font* latin = textFonts_.at(px);
+    auto cjk = cjkFonts_.find(px);
+    if (cjk == cjkFonts_.end()) return latin;
+    for (uint32_t cp : codePoints(s))
+        if (cp >= 0x80 && !TTF_GlyphIsProvided32(latin, cp) && TTF_GlyphIsProvided32(cjk->second, cp)) return cjk->second;
+    return latin;
+}
+
 namespace {
 int textBucket(float height) {
     for (int px : kTextSizes)
@@ -322,7 +349,7 @@ int textBucket(float height) {
 void ArtTextures::drawText(const std::string& s, float x, float y, float height, int align, Color color, float wrapWidth) {
     if (s.empty() || height < 1 || color.a <= 0) return;
     const int px = textBucket(height);
-    TTF_Font* font = textFonts_.at(px);
+    TTF_Font* font = fontFor(s, px);
     const float scale = height / static_cast<float>(TTF_FontHeight(font));
     TextEntry* e = text(s, px, wrapWidth > 0 ? wrapWidth / scale : 0, align);
     if (!e) return;
@@ -333,7 +360,7 @@ void ArtTextures::drawText(const std::string& s, float x, float y, float height,
 
 float ArtTextures::textWidth(const std::string& s, float height) {
     const int px = textBucket(height);
-    TTF_Font* font = textFonts_.at(px);
+    TTF_Font* font = fontFor(s, px);
     int w = 0, h = 0;
     if (TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
     return w * height / static_cast<float>(TTF_FontHeight(font));

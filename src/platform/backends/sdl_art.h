@@ -71,6 +71,8 @@ private:
     SDL_Renderer* renderer_;
     TTF_Font* emojiFont_ = nullptr;
     std::map<int, TTF_Font*> textFonts_;  // by pixel size
+    std::map<int, TTF_Font*> cjkFonts_;   // by pixel size: for texts DejaVu cannot show
+    TTF_Font* fontFor(const std::string& s, int px) const;
     std::map<std::string, Mips> emoji_;
     std::map<std::string, SDL_Texture*> shapes_;  // by shape key
     std::map<std::string, TextEntry> texts_;
