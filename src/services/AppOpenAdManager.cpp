@@ -19,10 +19,9 @@ void AppOpenAdManager::LoadAd() {
     isAdAvailable = true;
 }
 
+// Like an ad network that fetches the next ad as one is shown, the stand-in stays loaded.
 void AppOpenAdManager::ShowAdIfAvailable() {
-    if (!isAdAvailable) return;
-    ++adsShown;
-    isAdAvailable = false;
+    if (isAdAvailable) ++adsShown;
 }
 
 KV_REGISTER_COMPONENT(AppOpenAdManager)

@@ -1,6 +1,6 @@
 // The app-open advertisement: one instance for the whole run, kept across scene loads. Stand-in
-// until the ad network is wired: it counts the game's requests, and a requested ad counts as
-// loaded, so ShowAdIfAvailable "shows" it (and it must be requested again).
+// until the ad network is wired: it counts the game's requests; once one has been requested an ad
+// counts as loaded, and ShowAdIfAvailable counts it as shown.
 #pragma once
 #include "platform/engine.h"
 
