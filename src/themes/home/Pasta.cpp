@@ -1,0 +1,320 @@
+#include "themes/home/Pasta.h"
+
+#include <algorithm>
+
+#include "core/Sound.h"
+#include "kitchen/CookingDevice.h"
+#include "kitchen/IngredientsController.h"
+#include "kitchen/PlateController.h"
+#include "kitchen/TrashBinController.h"
+#include "tutorial/HelpHandController.h"
+
+KV_REGISTER_COMPONENT(PastaController)
+KV_REGISTER_COMPONENT(PastaMover)
+
+using KitchenInput::refOf;
+
+namespace {
+// How the pasta lies: on its grill (flipped, as it is tossed into the pan), and on a plate.
+constexpr kv::Vec3 kOnGrill{-0.1f, -0.07f, 0};
+constexpr kv::Vec3 kOnGrillScale{0.24f, -0.24f, 0.24f};
+constexpr kv::Vec3 kBackOnGrill{0, -0.07f, 0};
+constexpr kv::Vec3 kOnPlate{0, 0.1f, -0.05f};
+
+float distanceBetween(kv::ObjectRef a, const kv::GameObject& b) {
+    kv::GameObject* g = a.get();
+    return g ? kv::Vec3::distance(g->transform.position(), b.transform.position()) : 1e30f;
+}
+
+std::string numbered(const char* prefix) { return prefix + std::to_string(kv::Random::range(100, 1000)); }
+}  // namespace
+
+// ---- the station
+
+void PastaController::bindFields(kv::FieldBinder<PastaController>& b) {
+    b.field("pasta", &PastaController::pasta)
+        .field("canCreate", &PastaController::canCreate)
+        .field("hitInfo", &PastaController::press)
+        .field("_sound", &PastaController::_sound)
+        .field("factoryId", &PastaController::factoryId);
+    b.method("CreateNewPasta", &PastaController::CreateNewPasta).method("PlaySound", &PastaController::PlaySound);
+}
+
+void PastaController::update() {
+    ManageClick();
+    if (!KitchenInput::isHeld()) canCreate = true;  // one piece per press
+}
+
+void PastaController::ManageClick() {
+    if (!KitchenInput::pressedOn(gameObject(), "pastaFactory", press)) return;
+    if (!canCreate || KitchenInput::itemInHand()) return;
+    canCreate = false;
+    CreateNewPasta();
+}
+
+void PastaController::CreateNewPasta() {
+    KitchenInput::takeIntoHand();
+    PlaySound();
+    kv::GameObject* piece = kv::instantiate(pasta, transform().position()).get();
+    if (!piece) return;
+    piece->name = numbered("Pasta_");
+    if (auto* m = piece->getComponent<PastaMover>()) m->factoryId = factoryId;
+    // Rays pass through the carried piece, so the finger finds the grill below it.
+    KitchenInput::setColliderEnabled(piece, false);
+}
+
+void PastaController::PlaySound() { playCue(gameObject(), _sound); }
+
+// ---- the piece
+
+void PastaMover::bindFields(kv::FieldBinder<PastaMover>& b) {
+    b.field("canGetDragged", &PastaMover::canGetDragged)
+        .field("initScale", &PastaMover::initScale)
+        .field("target", &PastaMover::target)
+        .field("grill", &PastaMover::grill)
+        .field("serverPlate", &PastaMover::serverPlate)
+        .field("hitInfo", &PastaMover::press)
+        .field("afterProcessed", &PastaMover::afterProcessed)
+        .field("burntSprite", &PastaMover::burntSprite)
+        .field("isProcessing", &PastaMover::isProcessing)
+        .field("isProcessed", &PastaMover::isProcessed)
+        .field("isOverburned", &PastaMover::isOverburned)
+        .field("minDeliveryDistance", &PastaMover::minDeliveryDistance)
+        .field("factoryId", &PastaMover::factoryId)
+        .field("helpingHand", &PastaMover::helpingHand)
+        .field("trashBin", &PastaMover::trashBin)
+        .field("tmpPos", &PastaMover::tmpPos)
+        .field("_Pos", &PastaMover::_Pos)
+        .field("processTime", &PastaMover::processTime)
+        .field("cookProgress", &PastaMover::cookProgress)
+        .field("keepWarmProgress", &PastaMover::keepWarmProgress);
+}
+
+GrillController* PastaMover::grillController() const {
+    kv::GameObject* g = grill.get();
+    return g ? g->getComponent<GrillController>() : nullptr;
+}
+
+PlateController* PastaMover::plate() const {
+    kv::GameObject* p = serverPlate.get();
+    return p ? p->getComponent<PlateController>() : nullptr;
+}
+
+void PastaMover::setSprite(const std::string& look) {
+    if (auto* r = gameObject().getComponent<kv::SpriteRenderer>()) r->sprite = look;
+}
+
+void PastaMover::awake() { helpingHand = refOf(kv::find("HelpHand")); }
+
+void PastaMover::start() {
+    isProcessing = isProcessed = isOverburned = false;
+    canGetDragged = true;
+    initScale = transform().localScale();
+    serverPlate = refOf(kv::findWithTag("serverPlate"));
+    grill = target = refOf(kv::findWithTag("grill"));
+    trashBin = refOf(kv::findWithTag("trashbin"));
+}
+
+void PastaMover::update() {
+    if (KitchenInput::isHeld() && canGetDragged && !isProcessed) {
+        KitchenInput::takeIntoHand();
+        followInputPosition();
+        UpDateTarget();
+    }
+    if (KitchenInput::isReleaseFrame() && canGetDragged && !isProcessed && !isProcessing) {
+        canGetDragged = false;
+        IngredientsController::itemIsInHand = false;
+        transform().setLocalScale(initScale);
+        checkCorrectPlacementOnProcessor();
+        return;
+    }
+    if (!isProcessed) return;
+    if (isOverburned && !KitchenInput::itemInHand()) manageDiscard();
+    if (!KitchenInput::itemInHand()) manageSecondDrag();
+}
+
+// ---- first drag: onto a grill
+
+void PastaMover::followInputPosition() {
+    const kv::Vec3 p = KitchenInput::pointerPosition();
+    _Pos = {p.x, p.y, -0.5f};
+    transform().setPosition({p.x - 0.2f, p.y + 0.2f, -0.9f});
+    transform().setLocalScale(initScale * 1.5f);
+}
+
+void PastaMover::UpDateTarget() {
+    if (!KitchenInput::rayUnderPointer(press)) return;
+    if (kv::GameObject* x = press.hitInfo.object.get(); x && x->tag == "grill") target = grill = x->ref();
+}
+
+void PastaMover::checkCorrectPlacementOnProcessor() {
+    GrillController* g = grillController();
+    if (!g || !g->isEmpty || distanceBetween(grill, gameObject()) >= minDeliveryDistance) {
+        kv::destroy(objectRef());
+        return;
+    }
+    transform().setParent(grill, true);
+    transform().setLocalPosition(kOnGrill);
+    transform().setLocalScale(kOnGrillScale);
+    startRoutine(processRawIngredient());
+}
+
+kv::Routine PastaMover::processRawIngredient() {
+    isProcessing = true;
+    isProcessed = false;
+    const kv::ObjectRef onGrill = grill;
+    if (GrillController* g = grillController()) {
+        g->isOn = true;
+        g->isEmpty = false;
+        g->playSfx(g->frySfx);
+        g->ActivateSmoke();
+    }
+    processTime = GrillController::grillTimer;
+    HelpHandController::hideWhileWaiting(helpingHand);
+
+    cookProgress = 0;
+    while (cookProgress < 1) {
+        cookProgress += kv::Time::deltaTime() / processTime;
+        co_await kv::NextFrame{};
+    }
+
+    HelpHandController::stepDone(helpingHand);
+    setSprite(afterProcessed);
+    isProcessing = false;
+    isProcessed = true;
+    if (GrillController* g = grillController()) {
+        g->isWarm = true;
+        g->playSfx(g->readySfx);
+        g->DeActivateSmoke();
+    }
+    // The cooked pasta is pressed through the grill's box: the grill lets the ray through.
+    KitchenInput::setColliderEnabled(onGrill.get(), false);
+    KitchenInput::setColliderEnabled(&gameObject(), true);
+    gameObject().tag = "ingredient";
+    gameObject().name = numbered("Cooked_Pasta_");
+    target = serverPlate;
+    if (HelpHandController::isThisTutorial) co_return;  // a tutorial pasta never burns
+
+    // Keeping warm: the time stands still while the player holds anything.
+    keepWarmProgress = 0;
+    while (keepWarmProgress < 1) {
+        if (!IngredientsController::itemIsInHand) keepWarmProgress += kv::Time::deltaTime() * kKeepWarmRate;
+        co_await kv::NextFrame{};
+    }
+    if (gameObject().tag == "deliveryQueueItem" || IngredientsController::itemIsInHand) co_return;
+    if (GrillController* g = grillController()) g->playSfx(g->overburnSfx);
+    isProcessing = false;
+    isProcessed = true;
+    isOverburned = true;
+    gameObject().tag = "overburnedIngredient";
+    target = trashBin;
+    // Unlike other pieces, burnt pasta frees its grill at once (the grill still looks busy).
+    if (GrillController* g = grillController()) {
+        g->isOn = false;
+        g->isEmpty = true;
+    }
+    setSprite(burntSprite);
+}
+
+// ---- second drag: onto an empty plate
+
+void PastaMover::manageSecondDrag() {
+    bool anyPress = false;
+    if (KitchenInput::pressedOn(gameObject(), "ingredient", press, &anyPress)) {
+        KitchenInput::takeIntoHand();
+        target = serverPlate;
+        KitchenInput::setColliderEnabled(&gameObject(), false);
+        kv::RaycastHit again;
+        if (kv::Physics::raycast(press.ray, again))
+            if (kv::GameObject* g = again.object.get(); g && g->tag == "grill") grill = g->ref();
+        startRoutine(followInputTimeIndependent());
+    }
+    if (anyPress) KitchenInput::setColliderEnabled(transform().parent().get(), true);
+}
+
+void PastaMover::SecondGragTarget() {
+    serverPlate = target = refOf(kv::findWithTag("serverPlate"));
+    if (KitchenInput::rayUnderPointer(press))
+        if (kv::GameObject* x = press.hitInfo.object.get(); x && x->tag == "serverPlate")
+            serverPlate = target = x->ref();
+}
+
+bool PastaMover::CheckForAcceptance() {
+    const PlateController* p = plate();
+    return p && p->itemOnPlate <= 0;
+}
+
+kv::Routine PastaMover::followInputTimeIndependent() {
+    while (true) {
+        if (!IngredientsController::itemIsInHand && target != serverPlate) co_return;
+        SecondGragTarget();
+        const kv::Vec3 p = KitchenInput::pointerPosition();
+        tmpPos = {p.x, p.y, -0.5f};
+        transform().setPosition({p.x - 0.5f, p.y + 0.5f, -1.0f});
+        if (KitchenInput::isReleaseFrame()) break;
+        co_await kv::NextFrame{};
+    }
+    PlateController* pl = plate();
+    const bool accepted = pl && distanceBetween(target, gameObject()) <= minDeliveryDistance &&
+                          std::find(pl->deliveredProduct.begin(), pl->deliveredProduct.end(), factoryId) ==
+                              pl->deliveredProduct.end() &&
+                          CheckForAcceptance();
+    if (!accepted) {
+        backOnGrill();
+        co_return;
+    }
+    if (GrillController* g = grillController()) {
+        g->DeActivateSmoke();
+        g->isEmpty = true;
+        g->isWarm = false;
+        g->isOn = false;
+    }
+    gameObject().tag = "deliveryQueueItem";
+    KitchenInput::setColliderEnabled(&gameObject(), false);
+    KitchenInput::setColliderEnabled(transform().parent().get(), true);
+    transform().setParent(serverPlate, true);
+    transform().setLocalPosition(kOnPlate);
+    pl->recordPiece(objectRef(), factoryId);
+    HelpHandController::stepDone(helpingHand);
+    setEnabled(false);
+}
+
+void PastaMover::backOnGrill() {
+    target = grill;
+    transform().setLocalPosition(kBackOnGrill);
+    transform().setParent(grill, true);
+    KitchenInput::setColliderEnabled(&gameObject(), true);
+    KitchenInput::setColliderEnabled(transform().parent().get(), false);
+}
+
+// ---- burnt pasta into the bin
+
+void PastaMover::manageDiscard() {
+    if (!KitchenInput::pressedOn(gameObject(), "overburnedIngredient", press)) return;
+    KitchenInput::takeIntoHand();
+    target = trashBin;
+    startRoutine(discardIngredient());
+}
+
+kv::Routine PastaMover::discardIngredient() {
+    while (true) {
+        if (!IngredientsController::itemIsInHand && target != trashBin) co_return;
+        const kv::Vec3 p = KitchenInput::pointerPosition();
+        tmpPos = {p.x, p.y, -0.5f};
+        transform().setPosition({p.x, p.y, -1.0f});
+        const float d = distanceBetween(trashBin, gameObject());
+        TrashBinController* bin = trashBin ? trashBin->getComponent<TrashBinController>() : nullptr;
+        if (bin) bin->updateDoorState(d <= 2);
+        if (KitchenInput::isReleaseFrame()) {
+            if (d <= 2) {
+                if (bin) bin->playSfx(bin->deleteSfx);
+                KitchenInput::setColliderEnabled(transform().parent().get(), true);
+                kv::destroy(objectRef());
+            } else {
+                backOnGrill();
+            }
+            co_return;
+        }
+        co_await kv::NextFrame{};
+    }
+}
