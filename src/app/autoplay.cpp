@@ -39,6 +39,7 @@ public:
     bool idle() const { return phase_ == Phase::Idle && rest_ <= 0; }
     void start(const Gesture& g) {
         gesture_ = g;
+        hold_ = g.hold;
         phase_ = Phase::Travel;
     }
     // Takes the finger off the screen when a level ends in the middle of a drag; a button still
@@ -64,7 +65,9 @@ public:
                 }
                 return;
             case Phase::Drag:
-                if (at(gesture_.to)) {
+                if (at(gesture_.to) && hold_ > 0) {
+                    hold_ -= dt;  // still down, e.g. pouring
+                } else if (at(gesture_.to)) {
                     send(w, InputEvent::Kind::MouseUp);
                     phase_ = Phase::Idle;
                     rest_ = kPauseSeconds;
@@ -99,6 +102,7 @@ private:
 
     Phase phase_ = Phase::Idle;
     float rest_ = 0;
+    float hold_ = 0;
     Gesture gesture_;
     Vec2 pos_{InputState::kScreenWidth / 2, InputState::kScreenHeight / 2};
 };

@@ -15,6 +15,7 @@ class World;
 struct Gesture {
     Vec2 from, to;
     std::string what;  // for the trace
+    float hold = 0;    // seconds the finger stays down at `to` before it lets go (pouring)
 };
 
 class KitchenPlayer {

@@ -4,6 +4,7 @@
 #include "customers/CustomerController.h"
 #include "kitchen/IngredientsController.h"
 #include "kitchen/PlateController.h"
+#include "themes/home/HomePlayer.h"
 #include "tutorial/HelpHandController.h"
 
 namespace {
@@ -36,6 +37,7 @@ ThemeDescription makeHomeTheme() {
         {12, "firstsoup", "The customer demands Soup. Follow the given Instructions To Serve", nullptr,
          {"Pasta", "Milk", "SandwitchObjects", "Egg Grill", "Egg", "Cup"}, "soup", &H::SoupTutorial},
     };
+    d.makePlayer = &makeHomePlayer;
     return d;
 }
 
