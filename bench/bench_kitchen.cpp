@@ -1,5 +1,6 @@
-// One headless frame of the restaurant at level 12 at its busiest: every seat taken, a plate being
-// dragged toward the customers and every grill and hot-dog pan busy with a piece.
+// One headless frame of a kitchen at its busiest: the restaurant at level 12 (every seat taken, a
+// plate being dragged toward the customers and every grill and hot-dog pan busy with a piece) and
+// the home kitchen at level 30 (below).
 // Target: median at most 200 microseconds per frame (1 % of a 20 ms frame at 50 frames a second).
 #include <benchmark/benchmark.h>
 
@@ -9,11 +10,13 @@
 #include "kitchen/CookingDevice.h"
 #include "kitchen/IngredientsController.h"
 #include "kitchen/PlateController.h"
+#include "kitchen/SideRequestMover.h"
 #include "level/MainGameController.h"
 #include "platform/assets.h"
 #include "platform/backends/sqlite_store.h"
 #include "platform/engine.h"
 #include "platform/scene_loader.h"
+#include "themes/home/Eggs.h"
 #include "tutorial/HelpHandController.h"
 
 namespace {
@@ -39,26 +42,40 @@ struct Player {
     }
 };
 
-void BM_RestaurantBusyFrame(benchmark::State& state) {
-    kv::World w;
+// A career level of a play scene as a level button starts it; false (the benchmark skipped) when
+// the assets or the scene cannot be loaded.
+bool startLevel(kv::World& w, kv::Assets& assets, benchmark::State& state, const char* scene, int theme, int level) {
     w.setStore(std::make_unique<kv::SqliteStore>(":memory:"));
-    kv::Assets assets;
     std::string err;
     if (!assets.load(err)) {
         state.SkipWithError(err.c_str());
-        return;
+        return false;
     }
     kv::installSceneLoader(w, assets);
     Globals::resetToStartValues();
-    Globals::currentTheme = 1;
-    Globals::currentLavel = 12;
-    Globals::buildProductList(1);
+    Globals::currentTheme = theme;
+    Globals::currentLavel = level;
+    Globals::buildProductList(theme);
     HelpHandController::isThisTutorial = false;
     w.store().setString("gameMode", "CAREER");
-    if (!w.loadSceneNow("ThemeRestaurent", err)) {
+    if (!w.loadSceneNow(scene, err)) {
         state.SkipWithError(err.c_str());
-        return;
+        return false;
     }
+    return true;
+}
+
+int busyDevices(kv::World& w) {
+    int busy = 0;
+    for (kv::GameObject* g : w.sceneObjects())
+        if (auto* d = g->getComponent<CookingDevice>(); d && g->activeInHierarchy() && d->isOn) ++busy;
+    return busy;
+}
+
+void BM_RestaurantBusyFrame(benchmark::State& state) {
+    kv::World w;
+    kv::Assets assets;
+    if (!startLevel(w, assets, state, "ThemeRestaurent", 1, 12)) return;
 
     // The seats fill at the level's gap; then a piece on every grill and pan, and a plate in hand.
     Player p{w};
@@ -76,9 +93,7 @@ void BM_RestaurantBusyFrame(benchmark::State& state) {
     const kv::Vec3 toward = kv::Vec3{-2.5f, 0.5f, 0};
     p.drag(p.at("serverPlate_1"), toward, false);  // held from here on
 
-    int busy = 0;
-    for (kv::GameObject* g : w.sceneObjects())
-        if (auto* d = g->getComponent<CookingDevice>(); d && g->activeInHierarchy() && d->isOn) ++busy;
+    const int busy = busyDevices(w);
     const size_t seated = w.findAllWithTag("customer").size();
 
     bool left = true;
@@ -93,6 +108,56 @@ void BM_RestaurantBusyFrame(benchmark::State& state) {
     state.counters["plateHeld"] = IngredientsController::itemIsInHand ? 1 : 0;
 }
 BENCHMARK(BM_RestaurantBusyFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(400)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+
+// The home kitchen at level 30 at its busiest: every seat taken, a pasta on each of the four
+// grills, an omelette in each of the three pans, every soup slot holding a bowl, and the teapot
+// held over a cup (a pour ray every frame).
+void BM_HomeBusyFrame(benchmark::State& state) {
+    kv::World w;
+    kv::Assets assets;
+    if (!startLevel(w, assets, state, "ThemeHome", 3, 30)) return;
+
+    Player p{w};
+    p.seconds(18);
+    for (const char* grill : {"Grill_1", "Grill_2", "Grill_3", "Grill_4"}) {
+        p.drag(p.at("Pasta"), p.at(grill));
+        p.seconds(0.3f);
+    }
+    for (const char* pan : {"FryPan_1", "FryPan_2", "FryPan_3"}) {
+        p.drag(p.at("Egg"), p.at(pan));
+        p.seconds(0.3f);
+    }
+    for (int bowl = 0; bowl < 3; ++bowl) {
+        p.drag(p.at("Soup"), p.at("Soup"));
+        p.seconds(0.6f);
+    }
+    const kv::Vec3 over = p.at("DummyCup1");
+    p.drag(p.at("TeaPot"), over, false);  // held from here on
+
+    const int busy = busyDevices(w);
+    const size_t seated = w.findAllWithTag("customer").size();
+    int omelettes = 0, bowls = 0;
+    for (kv::GameObject* g : w.sceneObjects()) {
+        omelettes += g->getComponent<EggController>() != nullptr;
+        bowls += g->name.rfind("Soup", 0) == 0 && g->getComponent<SideRequestMover>() != nullptr;
+    }
+    bool left = true;
+    for (auto _ : state) {
+        w.input().queue({kv::InputEvent::Kind::MouseMove, p.screen(over + kv::Vec3{left ? -0.05f : 0.05f, 0, 0}), ""});
+        left = !left;
+        w.step();
+    }
+    state.counters["customers"] = static_cast<double>(seated);
+    state.counters["busyGrills"] = busy;
+    state.counters["omelettes"] = omelettes;
+    state.counters["bowls"] = bowls;
+    state.counters["potHeld"] = IngredientsController::itemIsInHand ? 1 : 0;
+}
+BENCHMARK(BM_HomeBusyFrame)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(400)
     ->Repetitions(10)

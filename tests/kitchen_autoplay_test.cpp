@@ -1,5 +1,5 @@
-// The autoplayer on the real restaurant: from an empty store it plays the burger tutorial by
-// following the hand, at a human pace, and wins.
+// The autoplayer on the real kitchens: from an empty store it plays the burger tutorial by
+// following the hand, at a human pace, and wins; whole themes are won level after level.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -78,45 +78,55 @@ TEST(Autoplay, LevelOneWonFromAFreshStoreUnlocksLevelTwo) {
     HelpHandController::isThisTutorial = false;
 }
 
-// Stretches of the restaurant from an empty store, as the binary runs them: every level won, the
-// tutorials of the dishes met on the way done, stars kept and the next level unlocked.
+// Levels 1 to lastLevel of a theme from an empty store, as the binary runs them: every level won,
+// the tutorials of the dishes met on the way done, stars kept and the next level unlocked.
+void expectEveryLevelWon(int theme, int lastLevel, int seed, const std::vector<std::string>& tutorialKeys) {
+    // One store per test process: several build trees may run their suites at the same time.
+    const std::string store =
+        (std::filesystem::temp_directory_path() / ("kavro_autoplay_test_" + std::to_string(getpid()) + ".db")).string();
+    std::filesystem::remove(store);
+    const std::string cmd = std::string(KV_KAVRO_BIN) + " --headless --autoplay --theme " + std::to_string(theme) +
+                            " --levels 1-" + std::to_string(lastLevel) + " --seed " + std::to_string(seed) +
+                            " --store " + store;
+    std::string output;
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    char buf[256];
+    while (fgets(buf, sizeof buf, p)) output += buf;
+    const int status = pclose(p);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+    const std::string prefix = "theme " + std::to_string(theme) + " level ";
+    for (int level = 1; level <= lastLevel; ++level)
+        EXPECT_NE(output.find(prefix + std::to_string(level) + ": won"), std::string::npos) << output;
+    {
+        kv::SqliteStore file(store);
+        kv::SettingsStore& saved = file;
+        for (const std::string& key : tutorialKeys) EXPECT_EQ(saved.getInt(key), 1) << key;
+        for (int level = 1; level <= lastLevel; ++level)
+            EXPECT_GE(saved.getInt("star_" + std::to_string(theme) + "_" + std::to_string(level)), 1) << level;
+        EXPECT_EQ(saved.getInt("UnlockLevel"), lastLevel + 1);
+    }
+    std::filesystem::remove(store);
+}
+
 TEST(Autoplay, WinsRestaurantStretchesFromAnEmptyStore) {
-    struct Stretch {
-        int lastLevel;
-        std::vector<std::string> tutorialKeys;
-    };
     const std::vector<std::string> burgersAndHotDogs = {"firstburger", "firsthotdog", "firstCheesBurger",
                                                         "firstcheeshotdog"};
     std::vector<std::string> everything = burgersAndHotDogs;
     everything.insert(everything.end(), {"firsttea", "firstjuice", "firstpopcorn"});
-    for (const Stretch& s : {Stretch{12, burgersAndHotDogs}, Stretch{30, everything}}) {
-        SCOPED_TRACE("levels 1-" + std::to_string(s.lastLevel));
-        // One store per test process: several build trees may run their suites at the same time.
-        const std::string store =
-            (std::filesystem::temp_directory_path() / ("kavro_autoplay_test_" + std::to_string(getpid()) + ".db"))
-                .string();
-        std::filesystem::remove(store);
-        const std::string cmd = std::string(KV_KAVRO_BIN) + " --headless --autoplay --theme 1 --levels 1-" +
-                                std::to_string(s.lastLevel) + " --store " + store;
-        std::string output;
-        FILE* p = popen(cmd.c_str(), "r");
-        ASSERT_NE(p, nullptr);
-        char buf[256];
-        while (fgets(buf, sizeof buf, p)) output += buf;
-        const int status = pclose(p);
-        EXPECT_EQ(WEXITSTATUS(status), 0) << output;
-        for (int level = 1; level <= s.lastLevel; ++level)
-            EXPECT_NE(output.find("theme 1 level " + std::to_string(level) + ": won"), std::string::npos) << output;
+    {
+        SCOPED_TRACE("levels 1-12");
+        expectEveryLevelWon(1, 12, 1, burgersAndHotDogs);
+    }
+    SCOPED_TRACE("levels 1-30");
+    expectEveryLevelWon(1, 30, 1, everything);
+}
 
-        {
-            kv::SqliteStore file(store);
-            kv::SettingsStore& saved = file;
-            for (const std::string& key : s.tutorialKeys) EXPECT_EQ(saved.getInt(key), 1) << key;
-            for (int level = 1; level <= s.lastLevel; ++level)
-                EXPECT_GE(saved.getInt("star_1_" + std::to_string(level)), 1) << level;
-            EXPECT_EQ(saved.getInt("UnlockLevel"), s.lastLevel + 1);
-        }
-        std::filesystem::remove(store);
+// The whole home kitchen, tutorials included, for each seed the game is checked on.
+TEST(Autoplay, WinsEveryHomeLevelForEachSeed) {
+    for (int seed = 1; seed <= 5; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        expectEveryLevelWon(3, 30, seed, {"firstsandwitch", "firstpasta", "firstomlate", "firsthometea", "firstsoup"});
     }
 }
 
