@@ -10,24 +10,11 @@
 #include <string>
 
 #include "app/autoplay.h"
+#include "kavro_binary.h"
 
 namespace {
 
-struct KavroRun {
-    int status = -1;
-    std::string out;
-};
-
-KavroRun kavro(const std::string& args) {
-    KavroRun r;
-    FILE* p = popen((std::string("\"") + KV_KAVRO_BIN + "\" " + args + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    while (size_t n = fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
-    int raw = pclose(p);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-}
+BinaryRun kavro(const std::string& args) { return runKavroBinary(args); }
 
 std::string checksumLines(const std::string& out) {
     std::string lines;
@@ -49,18 +36,18 @@ TEST(Replay, AnAutoplayedLevelOfEveryKitchenReplaysToTheSameChecksums) {
         ++kitchens;
         SCOPED_TRACE("theme " + std::to_string(theme));
         const std::string file = std::string(dirTemplate) + "/theme" + std::to_string(theme) + ".kvr";
-        KavroRun recorded = kavro("--headless --store :memory: --autoplay --theme " + std::to_string(theme) +
+        BinaryRun recorded = kavro("--headless --store :memory: --autoplay --theme " + std::to_string(theme) +
                              " --levels 2 --seed 3 --checksum 200 --record " + file);
-        ASSERT_EQ(recorded.status, 0) << recorded.out;
-        const std::string expected = checksumLines(recorded.out);
-        ASSERT_GT(expected.size(), 100u) << recorded.out;
+        ASSERT_EQ(recorded.status, 0) << recorded.log;
+        const std::string expected = checksumLines(recorded.log);
+        ASSERT_GT(expected.size(), 100u) << recorded.log;
 
-        KavroRun replayed = kavro("--headless --store :memory: --replay " + file + " --checksum 200");
-        EXPECT_EQ(replayed.status, 0) << replayed.out;
-        EXPECT_EQ(checksumLines(replayed.out), expected);
+        BinaryRun replayed = kavro("--headless --store :memory: --replay " + file + " --checksum 200");
+        EXPECT_EQ(replayed.status, 0) << replayed.log;
+        EXPECT_EQ(checksumLines(replayed.log), expected);
 
-        KavroRun otherSeed = kavro("--headless --store :memory: --replay " + file + " --checksum 200 --seed 4");
-        EXPECT_NE(checksumLines(otherSeed.out), expected) << "another seed, another game";
+        BinaryRun otherSeed = kavro("--headless --store :memory: --replay " + file + " --checksum 200 --seed 4");
+        EXPECT_NE(checksumLines(otherSeed.log), expected) << "another seed, another game";
     }
     EXPECT_GE(kitchens, 1);
     std::filesystem::remove_all(dirTemplate);
@@ -84,9 +71,9 @@ TEST(Replay, ARecordingThatIsNotOneIsRefusedWithItsLine) {
         FILE* f = std::fopen(file.c_str(), "w");
         std::fputs(c.text, f);
         std::fclose(f);
-        KavroRun r = kavro("--headless --replay " + file);
+        BinaryRun r = kavro("--headless --replay " + file);
         EXPECT_EQ(r.status, 2) << c.text;
-        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.text << "\n" << r.out;
+        EXPECT_NE(r.log.find(c.message), std::string::npos) << c.text << "\n" << r.log;
     }
     std::filesystem::remove_all(dirTemplate);
 }

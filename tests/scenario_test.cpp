@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "fixtures/fixture_components.h"
+#include "kavro_binary.h"
 #include "platform/backends/sqlite_store.h"
 #include "platform/engine.h"
 #include "platform/scenario.h"
@@ -452,17 +453,9 @@ TEST_F(ScenarioTest, StateDumpHoldsSceneStoreStaticsAndEveryObjectInSceneOrder) 
 
 // ---- the binary
 
-// `env` goes before the binary: variables to set (NAME=value) or `env -u NAME` to clear one.
 Outcome runKavro(const std::string& args, const std::string& env = "") {
-    std::string cmd = env + " \"" + KV_KAVRO_BIN + "\" " + args + " 2>&1";
-    Outcome r{-1, ""};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    while (size_t n = fread(buf, 1, sizeof buf, p)) r.log.append(buf, n);
-    int raw = pclose(p);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
+    BinaryRun r = runKavroBinary(args, env);
+    return {r.status, r.log};
 }
 
 const std::string kScripts = std::string(KV_TEST_DIR) + "/fixtures/scripts/";

@@ -8,6 +8,7 @@
 #include "app/command_line.h"
 #include "app/game_session.h"
 #include "app/headless.h"
+#include "app/monkey.h"
 #include "app/recording.h"
 #include "platform/scenario.h"
 #if KV_HAVE_SDL && __has_include("windowed.h")
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
     }
     kv::GameSession game;
     if (!options.replay.empty()) return kv::runReplay(game, options, std::cout);
+    if (options.monkey) return kv::runMonkey(game, options, std::cout);
     if (options.autoplay && options.headless) {
         // A journey's checks are read before it starts, so a bad line costs no run.
         kv::Scenario checks;

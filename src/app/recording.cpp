@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/game_session.h"
+#include "app/monkey.h"
 #include "core/Globals.h"
 #include "core/StoreKeys.h"
 #include "core/ThemeDescription.h"
@@ -221,8 +222,10 @@ int runReplay(GameSession& game, const CommandLine& options, std::ostream& out) 
     World& w = game.world();
     DriverActions driver(w);
     ChecksumLines checksums(options.checksum, out);
+    Invariants invariants;  // a monkey's breach shows again where it happened
     size_t next = 0;
-    while (w.time().frameCount < recording.frames && !w.quitRequested()) {
+    while (w.time().frameCount < recording.frames) {
+        if (w.quitRequested()) w.relaunched();  // as the monkey did; its next action starts the game again
         for (; next < recording.actions.size() && recording.actions[next].frame <= w.time().frameCount; ++next) {
             const RecordedAction& a = recording.actions[next];
             bool ok = true;
@@ -237,8 +240,13 @@ int runReplay(GameSession& game, const CommandLine& options, std::ostream& out) 
                 return 2;
             }
         }
+        const double before = threadCpuSeconds();
         w.step();
         checksums.afterFrame(w);
+        if (std::string broken = invariants.afterFrame(w, threadCpuSeconds() - before); !broken.empty()) {
+            out << "replay: frame " << w.time().frameCount << " (" << w.activeScene() << "): " << broken << '\n';
+            return 1;
+        }
     }
     return 0;
 }

@@ -77,8 +77,9 @@ private:
     std::ostream& out_;
 };
 
-// The headless --replay run: the recording's actions at their frames, then its last frame.
-// Exit status 0, or 2 when the file cannot be read or an action cannot be carried out.
+// The headless --replay run: the recording's actions at their frames, then its last frame, with the
+// monkey's invariants checked after every frame. Exit status 0; 1 at a breach (said with its
+// frame); 2 when the file cannot be read or an action cannot be carried out.
 int runReplay(GameSession& game, const CommandLine& options, std::ostream& out);
 
 }  // namespace kv

@@ -145,6 +145,8 @@ public:
 
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
+    // The game is started again after a quit (the monkey plays on, as a player relaunching would).
+    void relaunched() { quitRequested_ = false; }
     void openUrl(const std::string& url);
     const std::vector<std::string>& openedUrls() const { return openedUrls_; }
     std::string systemLanguage = "English";

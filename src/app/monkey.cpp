@@ -1,0 +1,333 @@
+#include "app/monkey.h"
+
+#include <time.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+#include <ostream>
+#include <random>
+#include <vector>
+
+#include "app/autoplay.h"
+#include "app/game_session.h"
+#include "app/recording.h"
+#include "kitchen/KitchenInput.h"
+#include "level/MainGameController.h"
+#include "platform/engine.h"
+#include "platform/scenario.h"
+#include "platform/ui.h"
+
+namespace kv {
+
+namespace {
+constexpr double kLongestFrameCpu = 0.050;   // seconds of engine time a headless frame may take
+constexpr int kStoreCheckFrames = 10;        // the store's progress is read this often
+constexpr int kRecentInputs = 50;            // shown with a breach
+constexpr double kWaitsBeforeStuck = 3;      // a level with nobody left to come ends within this many waits
+
+// Store values the game only ever raises (spending coins is allowed, so balances are not here).
+bool neverGoesDown(const std::string& key) {
+    for (const char* prefix : {"UnlockLevel", "maxunlocktheme", "maxUnlockLevel", "star_", "levelscore", "first"})
+        if (key.rfind(prefix, 0) == 0) return true;
+    return false;
+}
+
+bool isBalance(const std::string& key) { return key == "gameCoin" || key == "gameGems" || key == "PlayerMoney"; }
+
+double numberOf(const StoreEntry& e) {
+    return e.type == StoreType::Int ? static_cast<double>(e.intValue) : e.type == StoreType::Float ? e.floatValue : 0;
+}
+
+MainGameController* levelDriver(World& w) {
+    GameObject* g = w.find("GameController");
+    return g ? g->getComponent<MainGameController>() : nullptr;
+}
+
+std::string describe(const RecordedAction& a) {
+    char line[160];
+    switch (a.kind) {
+    case RecordedAction::Kind::Input:
+        if (a.input.kind == InputEvent::Kind::KeyDown || a.input.kind == InputEvent::Kind::KeyUp)
+            std::snprintf(line, sizeof line, "frame %llu key %s %s", static_cast<unsigned long long>(a.frame),
+                          a.input.kind == InputEvent::Kind::KeyDown ? "down" : "up", a.input.key.c_str());
+        else
+            std::snprintf(line, sizeof line, "frame %llu input %d at (%.1f, %.1f) finger %d",
+                          static_cast<unsigned long long>(a.frame), static_cast<int>(a.input.kind),
+                          a.input.position.x, a.input.position.y, a.input.pointer);
+        break;
+    case RecordedAction::Kind::AppPause:
+        std::snprintf(line, sizeof line, "frame %llu app %s", static_cast<unsigned long long>(a.frame),
+                      a.paused ? "background" : "foreground");
+        break;
+    case RecordedAction::Kind::StartLevel:
+        std::snprintf(line, sizeof line, "frame %llu start theme %d level %d", static_cast<unsigned long long>(a.frame),
+                      a.theme, a.level);
+        break;
+    case RecordedAction::Kind::LoadScene:
+        std::snprintf(line, sizeof line, "frame %llu load %s", static_cast<unsigned long long>(a.frame), a.scene.c_str());
+        break;
+    }
+    return line;
+}
+}  // namespace
+
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+std::string Invariants::afterFrame(World& w, double frameCpuSeconds) {
+    char why[200];
+    if (frameCpuSeconds > kLongestFrameCpu) {
+        std::snprintf(why, sizeof why, "a frame took %.1f ms of engine time (at most %.0f)", frameCpuSeconds * 1000,
+                      kLongestFrameCpu * 1000);
+        return why;
+    }
+
+    // The held-item lock is taken only while something is held: two frames with no finger and no
+    // button down and it must be free (the release frame itself is when pieces let go of it).
+    const InputState& in = w.input();
+    framesWithNothingHeld_ = in.mouseButton() || in.touchCount() > 0 ? 0 : framesWithNothingHeld_ + 1;
+    if (framesWithNothingHeld_ >= 2 && KitchenInput::itemInHand())
+        return "the held-item lock is taken with nothing held (in " + w.activeScene() + ")";
+
+    const bool newScene = w.scenesLoaded() != scenesLoaded_;
+    scenesLoaded_ = w.scenesLoaded();
+    if (newScene || w.time().frameCount % kStoreCheckFrames == 0) {
+        for (const StoreEntry& e : w.store().entries()) {
+            if (e.type == StoreType::String) continue;
+            const double v = numberOf(e);
+            if (isBalance(e.key) && v < 0) return "the balance " + e.key + " is " + std::to_string(v);
+            if (!neverGoesDown(e.key)) continue;
+            auto [it, fresh] = progress_.emplace(e.key, v);
+            if (!fresh && v < it->second)
+                return e.key + " went down from " + std::to_string(it->second) + " to " + std::to_string(v);
+            it->second = v;
+        }
+    }
+
+    // A level always ends: once every customer of the level has come and none is left, it must end
+    // within a few customer waits (a tutorial waits for its dish: that is not being stuck).
+    MainGameController* level = levelDriver(w);
+    if (newScene || !level || !level->startGamePlay || level->isTutorial || MainGameController::gameIsFinished) {
+        nobodyLeftSince_ = -1;
+        return "";
+    }
+    const bool allCame = level->customerCount > level->maxCustomer;
+    if (!allCame || !w.findAllWithTag("customer").empty()) {
+        nobodyLeftSince_ = -1;
+        return "";
+    }
+    if (nobodyLeftSince_ < 0) nobodyLeftSince_ = w.time().time;
+    const int index = std::clamp(level->currentLevel - 1, 0, static_cast<int>(level->customerTime.size()) - 1);
+    const float wait = level->customerTime.empty() ? 60.f : level->customerTime[static_cast<size_t>(index)];
+    if (w.time().time - nobodyLeftSince_ > kWaitsBeforeStuck * std::max(wait, 10.f)) {
+        std::snprintf(why, sizeof why, "level %d has had nobody left to come for %.0f s and has not ended",
+                      level->currentLevel, w.time().time - nobodyLeftSince_);
+        return why;
+    }
+    return "";
+}
+
+namespace {
+
+// Plans the monkey's input a few frames ahead: each entry is what one frame gets.
+class MonkeyHand {
+public:
+    explicit MonkeyHand(unsigned long long seed) : random_(seed) {}
+
+    bool busy() const { return !plan_.empty(); }
+    void frame(World& w) {
+        if (plan_.empty()) return;
+        for (const InputEvent& e : plan_.front()) w.input().queue(e);
+        plan_.pop_front();
+    }
+    // Takes every finger off the screen (before the monkey changes scene itself).
+    void lift(World& w) {
+        plan_.clear();
+        if (w.input().mouseButton()) w.input().queue({InputEvent::Kind::MouseUp, pointer_, ""});
+        for (int i = 0; i < w.input().touchCount(); ++i)
+            w.input().queue({InputEvent::Kind::TouchEnded, w.input().touch(i).position, "", w.input().touch(i).pointer});
+    }
+
+    std::mt19937_64& random() { return random_; }
+    double chance() { return std::uniform_real_distribution<double>(0, 1)(random_); }
+    int between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random_); }
+    Vec2 anywhere() {
+        return {static_cast<float>(chance() * InputState::kScreenWidth), static_cast<float>(chance() * InputState::kScreenHeight)};
+    }
+
+    // Something a player could hit: the screen point of a random active collider or widget.
+    bool hittable(World& w, Vec2& out) {
+        std::vector<GameObject*> targets;
+        for (GameObject* g : w.sceneObjects()) {
+            if (!g->activeInHierarchy()) continue;
+            Rect r;
+            if (g->getComponent<BoxCollider>() || uiScreenRect(*g, r)) targets.push_back(g);
+        }
+        if (targets.empty()) return false;
+        std::string err;
+        return screenPointOf(*targets[static_cast<size_t>(between(0, static_cast<int>(targets.size()) - 1))], out, err);
+    }
+
+    void tap(Vec2 p) {
+        add({{InputEvent::Kind::MouseDown, p, ""}});
+        add({{InputEvent::Kind::MouseUp, p, ""}});
+        pointer_ = p;
+    }
+    void drag(Vec2 from, Vec2 to, int frames) {
+        add({{InputEvent::Kind::MouseDown, from, ""}});
+        for (int i = 1; i <= frames; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(frames);
+            add({{InputEvent::Kind::MouseMove, {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t}, ""}});
+        }
+        add({{InputEvent::Kind::MouseUp, to, ""}});
+        pointer_ = to;
+    }
+    // Two fingers at once: both land, move a little, and lift in either order.
+    void twoFingers(Vec2 a, Vec2 b) {
+        add({{InputEvent::Kind::TouchBegan, a, "", 1}, {InputEvent::Kind::TouchBegan, b, "", 2}});
+        const int frames = between(1, 8);
+        for (int i = 0; i < frames; ++i)
+            add({{InputEvent::Kind::TouchMoved, {a.x + static_cast<float>(i) * 4, a.y}, "", 1},
+                 {InputEvent::Kind::TouchMoved, {b.x, b.y - static_cast<float>(i) * 4}, "", 2}});
+        const bool firstLiftsFirst = chance() < 0.5;
+        add({{InputEvent::Kind::TouchEnded, firstLiftsFirst ? a : b, "", firstLiftsFirst ? 1 : 2}});
+        add({{InputEvent::Kind::TouchEnded, firstLiftsFirst ? b : a, "", firstLiftsFirst ? 2 : 1}});
+    }
+    void key(const char* name) {
+        add({{InputEvent::Kind::KeyDown, {}, name}});
+        add({{InputEvent::Kind::KeyUp, {}, name}});
+    }
+    void rest(int frames) {
+        for (int i = 0; i < frames; ++i) add({});
+    }
+
+private:
+    void add(std::vector<InputEvent> events) { plan_.push_back(std::move(events)); }
+    std::mt19937_64 random_;
+    std::deque<std::vector<InputEvent>> plan_;
+    Vec2 pointer_{InputState::kScreenWidth / 2, InputState::kScreenHeight / 2};
+};
+
+}  // namespace
+
+int runMonkey(GameSession& game, const CommandLine& options, std::ostream& out) {
+    std::string err;
+    if (!game.start(options, err)) {
+        out << "kavro: " << err << "\n";
+        return 2;
+    }
+    World& w = game.world();
+    Recording recording;
+    recording.seed = game.seed();
+    recording.startScene = w.activeScene();
+    DriverActions driver(w, &recording);
+    MonkeyHand hand(game.seed());
+    Invariants invariants;
+
+    // Every kitchen and every scene of the build list; with --scene, that scene alone.
+    std::vector<int> kitchens;
+    for (int theme = 1; theme <= 4 && options.scene.empty(); ++theme)
+        if (makeKitchenPlayer(theme)) kitchens.push_back(theme);
+    const std::vector<std::string> scenes = options.scene.empty() ? w.buildList() : std::vector<std::string>{options.scene};
+    std::unique_ptr<KitchenPlayer> player;
+    const double simulatedSeconds = options.minutes * 60;
+    double episodeEnds = 0;
+    int episodes = 0, levels = 0;
+    int backInFrames = -1;  // frames until the app comes back from the background
+
+    auto breach = [&](const std::string& what) {
+        const std::string file = options.record.empty() ? "monkey-" + std::to_string(game.seed()) + ".kvr" : options.record;
+        recording.frames = w.time().frameCount;
+        out << "monkey: seed " << game.seed() << ", frame " << w.time().frameCount << " (" << w.activeScene()
+            << "): " << what << "\nthe last inputs:\n";
+        const size_t from = recording.actions.size() > kRecentInputs ? recording.actions.size() - kRecentInputs : 0;
+        for (size_t i = from; i < recording.actions.size(); ++i) out << "  " << describe(recording.actions[i]) << "\n";
+        std::string why;
+        if (recording.write(file, why))
+            out << "recording: " << file << " (kavro --headless --replay " << file << " replays it)\n";
+        else
+            out << "kavro: " << why << "\n";
+        return 1;
+    };
+
+    int relaunches = 0;
+    while (w.time().unscaledTime < simulatedSeconds) {
+        // The game was quit (the exit panel): the player starts it again, at the first scene.
+        if (w.quitRequested()) {
+            w.relaunched();
+            ++relaunches;
+            hand.lift(w);
+            backInFrames = -1;
+            if (!scenes.empty() && !driver.loadScene(scenes.front(), err))
+                return breach("the game could not start again: " + err);
+            episodeEnds = w.time().unscaledTime + hand.between(20, 120);
+            player.reset();
+        }
+        // A new episode: a level of a kitchen, as from its map, or any scene of the build list.
+        if (w.time().unscaledTime >= episodeEnds && !hand.busy() && backInFrames < 0) {
+            hand.lift(w);
+            ++episodes;
+            bool ok;
+            if (!kitchens.empty() && hand.chance() < 0.7) {
+                const int theme = kitchens[static_cast<size_t>(hand.between(0, static_cast<int>(kitchens.size()) - 1))];
+                ok = driver.startLevel(theme, hand.between(1, 30), err);
+                player = makeKitchenPlayer(theme);
+                ++levels;
+            } else {
+                ok = scenes.empty() || driver.loadScene(scenes[static_cast<size_t>(hand.between(0, static_cast<int>(scenes.size()) - 1))], err);
+                player.reset();
+            }
+            if (!ok) return breach("an episode could not start: " + err);
+            episodeEnds = w.time().unscaledTime + hand.between(20, 120);
+        }
+
+        if (!hand.busy()) {
+            const double roll = hand.chance();
+            Gesture g;
+            Vec2 a, b;
+            if (roll < 0.45 && player && !MainGameController::gameIsFinished && player->nextGesture(w, g)) {
+                hand.drag(g.from, g.to, hand.between(3, 12));  // an order step as the autoplayer makes it
+            } else if (roll < 0.75 && hand.hittable(w, a)) {
+                if (hand.chance() < 0.5 || !hand.hittable(w, b))
+                    hand.tap(a);
+                else
+                    hand.drag(a, b, hand.between(1, 20));
+            } else if (roll < 0.85) {
+                hand.drag(hand.anywhere(), hand.anywhere(), hand.between(1, 10));
+            } else if (roll < 0.88) {
+                hand.twoFingers(hand.anywhere(), hand.anywhere());
+            } else if (roll < 0.90) {
+                hand.key(hand.chance() < 0.7 ? "Escape" : "P");
+            } else if (roll < 0.91) {
+                driver.appPause(true);  // the phone's home button; back after a while
+                backInFrames = hand.between(1, 30);
+                hand.rest(backInFrames);
+            } else {
+                hand.rest(hand.between(1, 25));
+            }
+        }
+
+        if (backInFrames >= 0 && backInFrames-- == 0) driver.appPause(false);
+        hand.frame(w);
+        const double before = threadCpuSeconds();
+        w.step();
+        const std::string broken = invariants.afterFrame(w, threadCpuSeconds() - before);
+        if (!broken.empty()) return breach(broken);
+    }
+    out << "monkey: seed " << game.seed() << ": " << options.minutes << " simulated minutes, " << w.time().frameCount
+        << " frames, " << episodes << " episodes (" << levels << " levels), " << relaunches << " quits, no breach\n";
+    if (!options.record.empty()) {
+        recording.frames = w.time().frameCount;
+        if (!recording.write(options.record, err)) {
+            out << "kavro: " << err << "\n";
+            return 2;
+        }
+    }
+    return 0;
+}
+
+}  // namespace kv
