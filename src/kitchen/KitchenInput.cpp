@@ -70,6 +70,7 @@ kv::Vec3 pointerPosition() {
 
 bool itemInHand() { return IngredientsController::itemIsInHand; }
 void takeIntoHand() { IngredientsController::itemIsInHand = true; }
+void dropFromHand() { IngredientsController::itemIsInHand = false; }
 void releaseLockIfReleased() {
     if (isReleaseFrame()) IngredientsController::itemIsInHand = false;
 }

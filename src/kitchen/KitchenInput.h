@@ -59,6 +59,8 @@ kv::Vec3 pointerPosition();
 // The held-item lock (IngredientsController::itemIsInHand).
 bool itemInHand();
 void takeIntoHand();
+// Frees the lock whatever the finger does: the level that held something is going away.
+void dropFromHand();
 // Clears the lock in a release frame; every dispenser, piece and the level driver call it each frame.
 void releaseLockIfReleased();
 

@@ -11,6 +11,7 @@
 #include "core/ThemeDescription.h"
 #include "customers/CustomerController.h"
 #include "kitchen/IngredientsController.h"
+#include "kitchen/KitchenInput.h"
 #include "level/GameUIController.h"
 #include "level/LevelHiddenObjects.h"
 #include "level/StarHandler.h"
@@ -249,6 +250,10 @@ kv::Routine MainGameController::introThenPlay() {
 }
 
 // ---- every frame
+
+// Whatever was carried goes with the level: a scene change in the middle of a drag (the back key,
+// a button under another finger) must not leave the next scene's kitchen locked.
+void MainGameController::onDestroy() { KitchenInput::dropFromHand(); }
 
 void MainGameController::update() {
     if (!gameIsFinished) {

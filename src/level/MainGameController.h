@@ -72,6 +72,7 @@ public:
     void awake() override;
     void start() override;
     void update() override;
+    void onDestroy() override;
 
     void CheckForTuTorial();
     void Init();
