@@ -1,6 +1,6 @@
 // One headless frame of a kitchen at its busiest: the restaurant at level 12 (every seat taken, a
-// plate being dragged toward the customers and every grill and hot-dog pan busy with a piece) and
-// the home kitchen at level 30 (below).
+// plate being dragged toward the customers and every grill and hot-dog pan busy with a piece), the
+// home kitchen at level 30 and the sea beach at level 20 (below).
 // Target: median at most 200 microseconds per frame (1 % of a 20 ms frame at 50 frames a second).
 #include <benchmark/benchmark.h>
 
@@ -9,6 +9,7 @@
 #include "core/Globals.h"
 #include "kitchen/CookingDevice.h"
 #include "kitchen/IngredientsController.h"
+#include "kitchen/KitchenStations.h"
 #include "kitchen/PlateController.h"
 #include "kitchen/SideRequestMover.h"
 #include "level/MainGameController.h"
@@ -17,6 +18,8 @@
 #include "platform/engine.h"
 #include "platform/scene_loader.h"
 #include "themes/home/Eggs.h"
+#include "themes/seabeach/Fish.h"
+#include "themes/seabeach/IceCream.h"
 #include "tutorial/HelpHandController.h"
 
 namespace {
@@ -158,6 +161,59 @@ void BM_HomeBusyFrame(benchmark::State& state) {
     state.counters["potHeld"] = IngredientsController::itemIsInHand ? 1 : 0;
 }
 BENCHMARK(BM_HomeBusyFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(400)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+
+// The sea beach at level 20 at its busiest: every seat taken, a plate being dragged toward the
+// customers, a fish on both pans and every ice-cream and juice machine working.
+void BM_SeaBeachBusyFrame(benchmark::State& state) {
+    kv::World w;
+    kv::Assets assets;
+    if (!startLevel(w, assets, state, "ThemeSeaBeach", 2, 20)) return;
+    // The machines work for as long as the measurement lasts (their work is the same each frame).
+    const float juiceTime = CoffeeMakerController::processTimer;
+    CoffeeMakerController::processTimer = 1000;
+    for (kv::GameObject* g : w.sceneObjects())
+        if (auto* m = g->getComponent<IceCreamMaker>()) m->processTime = 1000;
+
+    // The seats fill at the level's gap; then a lemon on a plate, a glass in every juice machine,
+    // every ice-cream machine started, a fish on both pans, and the plate in hand.
+    Player p{w};
+    p.seconds(28);
+    p.drag(p.at("Lemon"), p.at("singlePlate_1"));
+    const char* juices[][2] = {{"OrangeBasket", "OrangeJuicer"}, {"AppleBasket", "AppleJuicer"},
+                               {"PomegranateBasket", "PomegranateJuicer"}};
+    for (const auto& j : juices) p.drag(p.at(j[0]), p.at(j[1]) + kv::Vec3{0.8f, -0.8f, 0});  // the glass hangs up left
+    for (const char* machine : {"IceCreamMaker_Strawberry", "IceCreamMaker_Vanilla", "IceCreamMaker_Chocolate"})
+        p.drag(p.at(machine), p.at(machine));
+    p.drag(p.at("Fish_1"), p.at("Pan1"));
+    p.drag(p.at("Fish_2"), p.at("Pan2"));
+    const kv::Vec3 toward = kv::Vec3{-2.5f, 0.5f, 0};
+    p.drag(p.at("singlePlate_1"), toward, false);  // held from here on
+
+    int busy = 0;
+    for (kv::GameObject* g : w.sceneObjects()) {
+        if (!g->activeInHierarchy()) continue;
+        if (auto* m = g->getComponent<CoffeeMakerController>(); m && m->isOn) ++busy;
+        if (auto* m = g->getComponent<IceCreamMaker>(); m && !m->isEmpty) ++busy;
+        if (auto* pan = g->getComponent<SeaPanController>(); pan && !pan->isEmpty) ++busy;
+    }
+    const size_t seated = w.findAllWithTag("customer").size();
+    bool left = true;
+    for (auto _ : state) {
+        // The finger wobbles a little while it carries the plate.
+        w.input().queue({kv::InputEvent::Kind::MouseMove, p.screen(toward + kv::Vec3{left ? -0.05f : 0.05f, 0, 0}), ""});
+        left = !left;
+        w.step();
+    }
+    CoffeeMakerController::processTimer = juiceTime;
+    state.counters["customers"] = static_cast<double>(seated);
+    state.counters["busyDevices"] = busy;
+    state.counters["plateHeld"] = IngredientsController::itemIsInHand ? 1 : 0;
+}
+BENCHMARK(BM_SeaBeachBusyFrame)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(400)
     ->Repetitions(10)
