@@ -17,7 +17,8 @@ std::string usage() {
     return "usage: kavro [--headless] [--scene NAME] [--store PATH|:memory:] [--seed N]\n"
            "             [--script FILE] [--dump FILE] [--frames N] [--screenshot FILE]\n"
            "             [--autoplay [--journey] --theme T --levels A-B] [--monkey --minutes M]\n"
-           "             [--record FILE] [--replay FILE] [--checksum N] [--help]\n"
+           "             [--record FILE] [--replay FILE] [--checksum N] [--renderer software|accelerated]\n"
+           "             [--help]\n"
            "Without --headless the game opens a window and keeps the player's progress; headless runs\n"
            "keep theirs in memory unless --store names a file.\n";
 }
@@ -78,6 +79,12 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
         } else if (a == "--minutes") {
             if (!number(n, 1, 100000)) return false;
             out.minutes = static_cast<double>(n);
+        } else if (a == "--renderer") {
+            if (!value(out.renderer)) return false;
+            if (out.renderer != "software" && out.renderer != "accelerated") {
+                err = "option --renderer: \"" + out.renderer + "\" is neither software nor accelerated";
+                return false;
+            }
         } else if (a == "--seed") {
             if (!number(n, 0, 4294967295LL)) return false;
             out.seed = static_cast<unsigned long long>(n);

@@ -16,6 +16,7 @@ struct CommandLine {
     std::string dump;          // state dump written when the run ends
     long long frames = -1;     // stop after this many frames when there is no script
     std::string screenshot;    // picture written when the run ends
+    std::string renderer;      // the window's: "software", "accelerated"; empty = chosen by the machine
     bool autoplay = false;
     bool journey = false;      // with --autoplay: from the splash through the menus, not level by level
     int theme = 1;

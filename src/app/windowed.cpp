@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "platform/assets.h"
@@ -66,6 +67,34 @@ SDL_Surface* readFrame(SDL_Renderer* r) {
     return out;
 }
 
+// The accelerated renderer's OpenGL drawn by the CPU (Mesa's llvmpipe, softpipe or swrast, as in
+// many virtual machines): SDL's own software renderer costs a fraction of its time and memory there.
+bool drawnByTheCpu(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || std::string(info.name).rfind("opengl", 0) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    if (!name) return false;
+    const std::string gl = reinterpret_cast<const char*>(name);
+    for (const char* cpu : {"llvmpipe", "softpipe", "swrast"})
+        if (gl.find(cpu) != std::string::npos) return true;
+    return false;
+}
+
+// Whether the machine may have a graphics processor at all. On Linux every one shows as a device
+// under /dev/dri; without any, OpenGL can only be drawn by the CPU, and asking it which renderer
+// it is would cost a third of a second and 60 MB (the rasteriser gets loaded) to learn just that.
+bool mayHaveGpu() {
+#ifdef __linux__
+    std::error_code ec;
+    return std::filesystem::exists("/dev/dri", ec) && !std::filesystem::is_empty("/dev/dri", ec);
+#else
+    return true;
+#endif
+}
+
 class Window {
 public:
     ~Window() {
@@ -73,7 +102,8 @@ public:
         if (window) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
-    bool open(std::string& err) {
+    // choice: "software", "accelerated", or empty to let the machine decide (see drawnByTheCpu).
+    bool open(const std::string& choice, std::string& err) {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             err = std::string("cannot start the video: ") + SDL_GetError() + kNoDisplayHint;
@@ -93,17 +123,31 @@ public:
             err = std::string("cannot open a window: ") + SDL_GetError();
             return false;
         }
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-        if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        if (choice == "accelerated" || (choice.empty() && mayHaveGpu())) {
+            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+            if (renderer && choice.empty() && drawnByTheCpu(renderer)) {
+                SDL_DestroyRenderer(renderer);
+                renderer = nullptr;
+            }
+        }
+        if (!renderer) {
+            // Drawn into the window's own pixels, not through an OpenGL texture (framebuffer
+            // acceleration), which would bring the CPU-drawn OpenGL back.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        }
         if (!renderer) {
             err = std::string("cannot make a renderer: ") + SDL_GetError();
             return false;
         }
         SDL_RenderSetLogicalSize(renderer, kW, kH);  // letterboxed, mouse events in logical pixels
+        SDL_RendererInfo info{};
+        if (SDL_GetRendererInfo(renderer, &info) == 0 && info.name) rendererName = info.name;
         return true;
     }
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
+    std::string rendererName;  // SDL's: "software", "opengl", "opengles2", ...
 };
 
 }  // namespace
@@ -112,7 +156,7 @@ int runWindowed(World& world, const CommandLine& options, const std::function<bo
     std::string err;
     const std::string root = defaultAssetRoot();
     Window win;
-    if (!sdl::ensureArtCatalogue(root, err) || !win.open(err)) {
+    if (!sdl::ensureArtCatalogue(root, err) || !win.open(options.renderer, err)) {
         std::fprintf(stderr, "kavro: %s\n", err.c_str());
         return 2;
     }
@@ -126,6 +170,7 @@ int runWindowed(World& world, const CommandLine& options, const std::function<bo
 
     bool overlay = false, paused = false, quit = false;
     sdl::FrameStats stats;
+    stats.renderer = win.rendererName;
     const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     SDL_Surface* lastFrame = nullptr;

@@ -22,13 +22,13 @@ void SceneDrawer::drawOverlay(World& w, const FrameStats& stats) {
     if (const ClassInfo* c = ClassRegistry::instance().find("IngredientsController"))
         if (const FieldInfo* f = c->staticField("itemIsInHand")) held = f->save(nullptr).dump();
     char lines[4][160];
-    std::snprintf(lines[0], sizeof lines[0], "%.0f fps  %.2f ms", stats.fps, stats.frameMs);
+    std::snprintf(lines[0], sizeof lines[0], "%.0f fps  %.2f ms  %s", stats.fps, stats.frameMs, stats.renderer.c_str());
     std::snprintf(lines[1], sizeof lines[1], "objects %zu active / %zu", objects, w.sceneObjects().size());
     std::snprintf(lines[2], sizeof lines[2], "item in hand: %s", held.c_str());
     std::snprintf(lines[3], sizeof lines[3], "scene: %s", w.activeScene().c_str());
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 170);
-    SDL_FRect box{4, 4, 250, 4 * 18 + 8};
+    SDL_FRect box{4, 4, 290, 4 * 18 + 8};
     SDL_RenderFillRectF(renderer_, &box);
     for (int i = 0; i < 4; ++i) art_.drawText(lines[i], 10, 17 + 18.f * i, 16, -1, {1, 1, 0.6f, 1});
 }

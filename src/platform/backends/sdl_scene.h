@@ -21,6 +21,7 @@ namespace kv::sdl {
 struct FrameStats {
     float fps = 0;
     float frameMs = 0;
+    std::string renderer;  // the renderer in use, as SDL names it
 };
 
 class SceneDrawer {
