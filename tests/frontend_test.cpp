@@ -350,6 +350,7 @@ TEST(MixerAudio, StoppingASourceWhoseClipEndedLeavesTheChannelsNewSoundPlaying) 
     kv::Json clips;
     std::unique_ptr<kv::sdl::MixerAudio> audio;
     ASSERT_NO_FATAL_FAILURE(openDummyMixer(clips, audio));
+    ASSERT_TRUE(audio->samples("music"));  // made now, so the music starts when played
     audio->play("coin", 1, false, 1);
     Mix_HaltChannel(-1);  // the coin has ended: its channel is free again
     audio->play("music", 1, true, 2);
@@ -357,6 +358,26 @@ TEST(MixerAudio, StoppingASourceWhoseClipEndedLeavesTheChannelsNewSoundPlaying) 
     audio->stop(1);
     EXPECT_EQ(Mix_Playing(-1), 1) << "the music was cut off";
     audio->stop(2);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+}
+
+// Clips are made in the background from the start: an effect played before its turn is made at
+// once; the music asked for before it is made starts with the first frame after it is, unless
+// it was stopped meanwhile.
+TEST(MixerAudio, ClipsPlayedBeforeTheyAreMadeStillPlay) {
+    kv::Json clips;
+    std::unique_ptr<kv::sdl::MixerAudio> audio;
+    ASSERT_NO_FATAL_FAILURE(openDummyMixer(clips, audio));
+    audio->play("coin", 1, false, 0);
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    Mix_HaltChannel(-1);
+    audio->play("music", 1, true, 5);
+    audio->play("music", 1, true, 6);
+    audio->stop(6);
+    ASSERT_TRUE(audio->samples("music"));
+    audio->poll();
+    EXPECT_EQ(Mix_Playing(-1), 1) << "the music did not start once made, or the stopped one did";
+    audio->stop(5);
     EXPECT_EQ(Mix_Playing(-1), 0);
 }
 

@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -95,6 +97,27 @@ bool mayHaveGpu() {
 #endif
 }
 
+// KV_BENCH_WINDOW=1 (bench/window_start.sh): one line when the first frame is presented (the wall
+// clock, so the script can count from before it started the game, and the CPU time used so far)
+// and one at the end (frames shown, CPU time), from which start time and CPU per frame follow.
+class BenchReport {
+public:
+    BenchReport() : on_(SDL_getenv("KV_BENCH_WINDOW") != nullptr) {}
+    void presented(long long frame) {
+        if (!on_ || frame != 0) return;
+        const auto wall = std::chrono::system_clock::now().time_since_epoch();
+        std::fprintf(stderr, "kavro-bench: first-frame wall_ns=%lld cpu_s=%.4f\n",
+                     static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(wall).count()), cpuSeconds());
+    }
+    void finished(long long frames) {
+        if (on_) std::fprintf(stderr, "kavro-bench: end frames=%lld cpu_s=%.4f\n", frames, cpuSeconds());
+    }
+
+private:
+    static double cpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+    bool on_;
+};
+
 class Window {
 public:
     ~Window() {
@@ -170,6 +193,8 @@ int runWindowed(World& world, const CommandLine& options, const std::function<bo
 
     bool overlay = false, paused = false, quit = false;
     sdl::FrameStats stats;
+    BenchReport bench;
+    long long shown = 0;
     stats.renderer = win.rendererName;
     const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
@@ -219,6 +244,7 @@ int runWindowed(World& world, const CommandLine& options, const std::function<bo
         if (frame == 0) dt = 1.f / static_cast<float>(std::max(1, world.time().targetFrameRate));
         if (beforeFrame && !beforeFrame(world)) break;
         world.step(std::min(dt, kLongestFrame));
+        world.audio().poll();
 
         drawer.draw(world);
         const float workMs = static_cast<float>(SDL_GetPerformanceCounter() - frameStart) * 1000.f / ticksPerSecond;
@@ -229,6 +255,8 @@ int runWindowed(World& world, const CommandLine& options, const std::function<bo
                                 (world.quitRequested() || (options.frames >= 0 && frame + 1 >= options.frames));
         if (lastWanted && !lastFrame) lastFrame = readFrame(win.renderer);
         SDL_RenderPresent(win.renderer);
+        bench.presented(frame);
+        ++shown;
         drawer.endFrame();
 
         // Frame pacing: the target frame rate, sleeping off what is left of the frame.
@@ -250,6 +278,7 @@ int runWindowed(World& world, const CommandLine& options, const std::function<bo
         }
     }
     SDL_FreeSurface(lastFrame);
+    bench.finished(shown);
     world.setAudio(nullptr);  // the mixer closes before SDL does
     return status;
 }

@@ -16,6 +16,9 @@ public:
     virtual void play(const std::string& clip, float volume, bool loop, uint64_t source) = 0;
     virtual void stop(uint64_t source) = 0;
     virtual void setMasterVolume(float v) = 0;
+    // Once a frame, from the front end's loop: a backend that makes its sounds in the background
+    // starts here what was asked for before it was ready.
+    virtual void poll() {}
 };
 
 // Plays nothing (headless runs, or no audio device).

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 
 #include "platform/assets.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 // Shape textures are made at about the size they are shown: the longer side a power of two
 // from 32 to 512 pixels, at least the size on screen.
-constexpr int kShapeMinPixels = 32, kShapeMaxPixels = 512, kShapeStartPixels = 128;
+constexpr int kShapeMinPixels = 32, kShapeMaxPixels = 512;
 constexpr int kEmojiPointSize = 109;       // the font's one bitmap size, about 136 x 128
 constexpr int kTextSizes[] = {16, 24, 32, 48, 64, 96};
 constexpr uint64_t kTextKeepFrames = 120;  // a text texture unused this long is freed
@@ -150,8 +151,11 @@ std::string cjkFontPath() {
 ArtTextures::ArtTextures(SDL_Renderer* renderer) : renderer_(renderer) {}
 
 ArtTextures::~ArtTextures() {
-    for (auto& [k, m] : emoji_)
-        for (SDL_Texture* t : m.levels) SDL_DestroyTexture(t);
+    for (auto& [k, m] : emoji_) {
+        for (SDL_Texture* t : m.levels)
+            if (t) SDL_DestroyTexture(t);
+        SDL_FreeSurface(m.glyph);
+    }
     for (auto& [k, t] : shapes_) SDL_DestroyTexture(t);
     for (auto& [k, e] : texts_) SDL_DestroyTexture(e.texture);
     for (auto& [k, t] : solids_) SDL_DestroyTexture(t);
@@ -188,21 +192,17 @@ bool ArtTextures::init(const ArtCatalogue& catalogue, std::string& err) {
     }
     for (const auto& [name, look] : catalogue.looks()) {
         for (const LookPart& part : look.parts) {
-            if (part.kind == LookPart::Kind::Emoji && !emoji_.count(part.emoji)) {
-                std::string why;
-                if (!makeEmoji(part.emoji, why)) {
-                    err = "look \"" + name + "\": " + why;
-                    return false;
-                }
-            } else if (part.kind == LookPart::Kind::Shape) {
-                makeShape(part, kShapeStartPixels);
+            std::string why;
+            if (part.kind == LookPart::Kind::Emoji && !checkEmoji(part.emoji, why)) {
+                err = "look \"" + name + "\": " + why;
+                return false;
             }
         }
     }
     return true;
 }
 
-bool ArtTextures::makeEmoji(const std::string& emoji, std::string& err) {
+bool ArtTextures::checkEmoji(const std::string& emoji, std::string& err) const {
     for (uint32_t cp : codePoints(emoji)) {
         if (isModifier(cp)) continue;
         if (!TTF_GlyphIsProvided32(emojiFont_, cp)) {
@@ -212,38 +212,63 @@ bool ArtTextures::makeEmoji(const std::string& emoji, std::string& err) {
             return false;
         }
     }
+    return true;
+}
+
+SDL_Surface* ArtTextures::renderGlyph(const std::string& emoji) {
     SDL_Color white{255, 255, 255, 255};
     SDL_Surface* raw = TTF_RenderUTF8_Blended(emojiFont_, emoji.c_str(), white);
-    if (!raw) {
-        err = "emoji \"" + emoji + "\": " + TTF_GetError();
-        return false;
-    }
-    SDL_Surface* level = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* glyph = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
     SDL_FreeSurface(raw);
-    if (!level) {
-        err = "emoji \"" + emoji + "\": " + SDL_GetError();
-        return false;
+    if (!glyph) std::cerr << "kavro: cannot render the emoji \"" << emoji << "\": " << SDL_GetError() << '\n';
+    return glyph;
+}
+
+ArtTextures::Mips* ArtTextures::emoji(const std::string& emoji) {
+    if (auto it = emoji_.find(emoji); it != emoji_.end()) return it->second.widths.empty() ? nullptr : &it->second;
+    Mips& m = emoji_[emoji];  // an entry without widths: the font could not render it (said once)
+    SDL_Surface* glyph = renderGlyph(emoji);
+    if (!glyph) return nullptr;
+    m.glyph = glyph;
+    glyphsThisFrame_.push_back(&m);
+    m.width = glyph->w;
+    m.height = glyph->h;
+    // The sizes a smaller copy may have, each half the one before down to about 16 pixels: a small
+    // emoji is shrunk from a picture near its size, sharper and cheaper for the software renderer.
+    for (int w = glyph->w;; w = std::max(1, w / 2)) {
+        m.widths.push_back(w);
+        if (w < 32) break;
     }
-    Mips m;
-    m.width = level->w;
-    m.height = level->h;
-    // Smaller copies, so a small emoji is shrunk from a picture near its size: sharper, and
-    // cheaper for the software renderer.
-    while (level) {
-        if (SDL_Texture* t = upload(renderer_, level)) {
-            m.levels.push_back(t);
-            m.widths.push_back(level->w);
-        }
-        SDL_Surface* next = level->w >= 32 ? halve(level) : nullptr;
-        SDL_FreeSurface(level);
-        level = next;
+    m.levels.assign(m.widths.size(), nullptr);
+    return &m;
+}
+
+SDL_Texture* ArtTextures::emojiLevel(Mips& m, const std::string& emoji, float neededWidth) {
+    size_t level = 0;
+    while (level + 1 < m.levels.size() && m.widths[level + 1] >= neededWidth) ++level;
+    if (m.levels[level]) return m.levels[level];
+    if (!m.glyph) {  // drawn at a new size in a later frame: the glyph again
+        m.glyph = renderGlyph(emoji);
+        if (!m.glyph) return nullptr;
+        glyphsThisFrame_.push_back(&m);
     }
-    if (m.levels.empty()) {
-        err = "emoji \"" + emoji + "\": " + SDL_GetError();
-        return false;
+    SDL_Surface* s = m.glyph;
+    for (size_t i = 0; s && i < level; ++i) {
+        SDL_Surface* half = halve(s);
+        if (s != m.glyph) SDL_FreeSurface(s);
+        s = half;
     }
-    emoji_[emoji] = std::move(m);
-    return true;
+    if (!s) return nullptr;
+    m.levels[level] = upload(renderer_, s);
+    if (s != m.glyph) SDL_FreeSurface(s);
+    return m.levels[level];
+}
+
+bool ArtTextures::prepare(const Look& look) {
+    bool made = false;
+    for (const LookPart& part : look.parts)
+        if (part.kind == LookPart::Kind::Emoji && !emoji_.count(part.emoji)) made = emoji(part.emoji) || made;
+    return made;
 }
 
 std::string ArtTextures::shapeKey(const LookPart& p, int pixels) {
@@ -368,6 +393,11 @@ float ArtTextures::textWidth(const std::string& s, float height) {
 
 void ArtTextures::endFrame() {
     ++frame_;
+    for (Mips* m : glyphsThisFrame_) {
+        SDL_FreeSurface(m->glyph);
+        m->glyph = nullptr;
+    }
+    glyphsThisFrame_.clear();
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (frame_ - it->second.lastUsed > kTextKeepFrames) {
             SDL_DestroyTexture(it->second.texture);
@@ -378,14 +408,14 @@ void ArtTextures::endFrame() {
     }
 }
 
-float ArtTextures::emojiAspect(const std::string& emoji) const {
-    auto it = emoji_.find(emoji);
-    return it == emoji_.end() || it->second.height == 0 ? 0.f : static_cast<float>(it->second.width) / it->second.height;
+float ArtTextures::emojiAspect(const std::string& name) {
+    const Mips* m = emoji(name);
+    return !m || m->height == 0 ? 0.f : static_cast<float>(m->width) / static_cast<float>(m->height);
 }
 
 size_t ArtTextures::textureCount() const {
     size_t n = shapes_.size() + texts_.size() + solids_.size();
-    for (auto& [k, m] : emoji_) n += m.levels.size();
+    for (auto& [k, m] : emoji_) n += static_cast<size_t>(std::count_if(m.levels.begin(), m.levels.end(), [](SDL_Texture* t) { return t; }));
     return n;
 }
 
@@ -424,13 +454,9 @@ void ArtTextures::drawPart(const LookPart& part, const Vec2& lookSize, const Qua
 
     switch (part.kind) {
     case LookPart::Kind::Emoji: {
-        auto it = emoji_.find(part.emoji);
-        if (it == emoji_.end()) return;
-        const Mips& m = it->second;
-        const float needed = 2 * std::hypot(pq.exX, pq.exY);
-        size_t level = 0;
-        while (level + 1 < m.levels.size() && m.widths[level + 1] >= needed) ++level;
-        drawTexture(m.levels[level], pq, {tint.r * part.color.r, tint.g * part.color.g, tint.b * part.color.b, c.a});
+        Mips* m = emoji(part.emoji);
+        SDL_Texture* t = m ? emojiLevel(*m, part.emoji, 2 * std::hypot(pq.exX, pq.exY)) : nullptr;
+        if (t) drawTexture(t, pq, {tint.r * part.color.r, tint.g * part.color.g, tint.b * part.color.b, c.a});
         break;
     }
     case LookPart::Kind::Text:

@@ -27,8 +27,9 @@ public:
     ArtTextures(const ArtTextures&) = delete;
     ArtTextures& operator=(const ArtTextures&) = delete;
 
-    // Opens the fonts and makes the textures of every look. False with a message naming the font
-    // file or the look whose picture cannot be made (an emoji missing from the font).
+    // Opens the fonts and checks that the font has every emoji of the catalogue. False with a
+    // message naming the font file or the look whose emoji is missing. Pictures are made when a
+    // look is first drawn (or prepared), each emoji only at the sizes it is drawn at.
     bool init(const ArtCatalogue& catalogue, std::string& err);
 
     void clear(Color background) override;
@@ -38,18 +39,23 @@ public:
     float textWidth(const std::string& text, float height) override;
     void clip(const PixelRect& r) override;
     void clearClip() override;
-    // Marks the end of a frame: text textures unused for a while are freed.
+    // Makes the look's emoji ahead of their first draw (the glyphs rendered, no sizes yet), so
+    // that the frame that first shows them does not pay for it. True when anything was made.
+    bool prepare(const Look& look);
+    // Marks the end of a frame: text textures unused for a while are freed, and so are the
+    // full-size glyphs rendered this frame (their textures stay).
     void endFrame();
 
-    // The sizes of an emoji's picture (width / height); 0 when it is not in the cache.
-    float emojiAspect(const std::string& emoji) const;
+    // The sizes of an emoji's picture (width / height); 0 when the font cannot render it.
+    float emojiAspect(const std::string& emoji);
     size_t textureCount() const;
 
 private:
     struct Mips {
-        std::vector<SDL_Texture*> levels;  // largest first, each half the one before
+        std::vector<SDL_Texture*> levels;  // largest first, each half the one before; null until drawn at it
         std::vector<int> widths;
         int width = 0, height = 0;
+        SDL_Surface* glyph = nullptr;      // full size, kept until the frame's end to make levels from
     };
     struct TextEntry {
         SDL_Texture* texture = nullptr;
@@ -57,7 +63,12 @@ private:
         uint64_t lastUsed = 0;
     };
 
-    bool makeEmoji(const std::string& emoji, std::string& err);
+    bool checkEmoji(const std::string& emoji, std::string& err) const;
+    SDL_Surface* renderGlyph(const std::string& emoji);
+    // The emoji's entry, its glyph rendered on first use; null when the font cannot render it.
+    Mips* emoji(const std::string& emoji);
+    // The smallest level at least `neededWidth` wide, made now if it was not yet.
+    SDL_Texture* emojiLevel(Mips& m, const std::string& emoji, float neededWidth);
     // shownPixels: the longer side on screen.
     SDL_Texture* makeShape(const LookPart& part, float shownPixels);
     TextEntry* text(const std::string& s, int px, float wrapPx, int align);
@@ -73,7 +84,8 @@ private:
     std::map<int, TTF_Font*> textFonts_;  // by pixel size
     std::map<int, TTF_Font*> cjkFonts_;   // by pixel size: for texts DejaVu cannot show
     TTF_Font* fontFor(const std::string& s, int px) const;
-    std::map<std::string, Mips> emoji_;
+    std::map<std::string, Mips> emoji_;  // node-based: entries stay put, glyphsThisFrame_ points at them
+    std::vector<Mips*> glyphsThisFrame_;
     std::map<std::string, SDL_Texture*> shapes_;  // by shape key
     std::map<std::string, TextEntry> texts_;
     std::map<Uint32, SDL_Texture*> solids_;  // by RGB

@@ -68,6 +68,8 @@ bool openDevice(std::string& err) {
 }  // namespace
 
 MixerAudio::~MixerAudio() {
+    stopping_ = true;
+    if (worker_.joinable()) worker_.join();
     Mix_HaltChannel(-1);
     for (auto& [name, c] : clips_) Mix_FreeChunk(c.chunk);
     Mix_CloseAudio();
@@ -80,37 +82,82 @@ std::unique_ptr<MixerAudio> MixerAudio::open(const Json& clips, std::string& err
     Mix_AllocateChannels(kChannels);
     for (auto it = clips.begin(); it != clips.end(); ++it) {
         if (!it.key().empty() && it.key()[0] == '_') continue;
-        std::vector<float> samples;
+        // Checked whole at a low rate (the parameters do not depend on it), so a malformed clip
+        // is told now, not when it is first played.
+        constexpr int kCheckRate = 1000;
+        std::vector<float> scratch;
         std::string why;
-        if (!synthesizeClip(*it, kSynthSampleRate, samples, why)) {
+        if (!synthesizeClip(*it, kCheckRate, scratch, why)) {
             err = "sound clip \"" + it.key() + "\": " + why;
             return nullptr;
         }
-        Clip& c = audio->clips_[it.key()];
-        c.pcm = toPcm16(samples);
-        c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.pcm.data()), static_cast<Uint32>(c.pcm.size() * 2));
-        if (!c.chunk) {
-            err = "sound clip \"" + it.key() + "\": " + Mix_GetError();
-            return nullptr;
-        }
+        audio->clips_[it.key()].definition = *it;
     }
+    MixerAudio* self = audio.get();
+    self->worker_ = std::thread([self] {
+        for (auto& [name, clip] : self->clips_) {
+            if (self->stopping_) return;
+            synthesize(clip);
+        }
+    });
     return audio;
+}
+
+void MixerAudio::synthesize(Clip& c) {
+    std::lock_guard<std::mutex> lock(c.making);
+    if (c.ready) return;
+    std::vector<float> samples;
+    std::string unused;  // checked by open()
+    synthesizeClip(c.definition, kSynthSampleRate, samples, unused);
+    c.pcm = toPcm16(samples);
+    c.ready = true;
 }
 
 void MixerAudio::play(const std::string& clip, float volume, bool loop, uint64_t source) {
     auto it = clips_.find(clip);
     if (it == clips_.end()) return;
+    Clip& c = it->second;
     if (source != 0) stop(source);  // a source plays one clip at a time: playing again restarts it
-    int channel = Mix_PlayChannel(-1, it->second.chunk, loop ? -1 : 0);
-    if (channel < 0) return;  // every channel busy: this one is not heard
+    if (loop && source != 0 && !c.ready) {
+        pendingLoops_[source] = {clip, volume};
+        return;
+    }
+    start(c, clip, volume, loop, source);
+}
+
+void MixerAudio::poll() {
+    for (auto it = pendingLoops_.begin(); it != pendingLoops_.end();) {
+        Clip& c = clips_.at(it->second.clip);
+        if (!c.ready) {
+            ++it;
+            continue;
+        }
+        start(c, it->second.clip, it->second.volume, true, it->first);
+        it = pendingLoops_.erase(it);
+    }
+}
+
+bool MixerAudio::start(Clip& c, const std::string& name, float volume, bool loop, uint64_t source) {
+    if (!c.chunk) {
+        synthesize(c);  // at once if the worker has made it (an effect's are a few milliseconds)
+        c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.pcm.data()), static_cast<Uint32>(c.pcm.size() * 2));
+        if (!c.chunk) {
+            std::cerr << "kavro: sound clip \"" << name << "\": " << Mix_GetError() << '\n';
+            return false;
+        }
+    }
+    int channel = Mix_PlayChannel(-1, c.chunk, loop ? -1 : 0);
+    if (channel < 0) return false;  // every channel busy: this one is not heard
     Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
     // A free channel may be one whose clip ended by itself: the source that played it there no
     // longer owns it, so stopping that source later must not cut off what plays there now.
     std::erase_if(channelOf_, [channel](const auto& entry) { return entry.second == channel; });
     if (source != 0) channelOf_[source] = channel;
+    return true;
 }
 
 void MixerAudio::stop(uint64_t source) {
+    pendingLoops_.erase(source);
     auto it = channelOf_.find(source);
     if (it == channelOf_.end()) return;
     Mix_HaltChannel(it->second);
@@ -122,9 +169,11 @@ void MixerAudio::setMasterVolume(float v) {
     Mix_MasterVolume(static_cast<int>(master_ * MIX_MAX_VOLUME));
 }
 
-const std::vector<int16_t>* MixerAudio::samples(const std::string& clip) const {
+const std::vector<int16_t>* MixerAudio::samples(const std::string& clip) {
     auto it = clips_.find(clip);
-    return it == clips_.end() ? nullptr : &it->second.pcm;
+    if (it == clips_.end()) return nullptr;
+    synthesize(it->second);
+    return &it->second.pcm;
 }
 
 bool readSoundDefinitions(const std::string& assetRoot, Json& clips, std::string& err) {
