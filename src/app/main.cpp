@@ -6,64 +6,54 @@
 
 #include "app/autoplay.h"
 #include "app/command_line.h"
+#include "app/front_end.h"
 #include "app/game_session.h"
 #include "app/headless.h"
 #include "app/monkey.h"
 #include "app/recording.h"
 #include "platform/scenario.h"
-#if KV_HAVE_SDL && __has_include("windowed.h")
-#include "windowed.h"
-#define KV_HAVE_WINDOW 1
-#endif
-#if KV_HAVE_SDL && __has_include("platform/backends/sdl_screenshot.h")
-#include "platform/backends/sdl_screenshot.h"
-#define KV_HAVE_SCREENSHOT 1
-#endif
 
 namespace {
 
 int runWindow(kv::GameSession& game, const kv::CommandLine& options) {
-#ifdef KV_HAVE_WINDOW
     std::string err;
+    const kv::FrontEnd* screen = kv::frontEnd(err);
+    if (!screen) {
+        std::fprintf(stderr, "kavro: %s; run it with --headless\n", err.c_str());
+        return 2;
+    }
     if (!game.start(options, err)) {
         std::fprintf(stderr, "kavro: %s\n", err.c_str());
-        kv::showStartupError(err);
+        screen->showStartupError(err);
         return 2;
     }
     if (options.autoplay) {  // the demo: the autoplayer plays in the window
         kv::AutoplayRun run(game, options.theme, options.firstLevel, options.lastLevel, std::cout, nullptr,
                             options.journey);
-        const int status = runWindowed(game.world(), options, [&](kv::World&) { return run.beforeFrame(); });
+        const int status = screen->runWindowed(game.world(), options, [&](kv::World&) { return run.beforeFrame(); });
         return status != 0 ? status : run.status();
     }
-    return runWindowed(game.world(), options);
-#else
-    (void)game;
-    (void)options;
-    std::fprintf(stderr, "kavro: this build has no window; run it with --headless\n");
-    return 2;
-#endif
+    return screen->runWindowed(game.world(), options, {});
+}
+
+// A picture through the front end, loaded by the first picture a run takes.
+bool writePicture(kv::World& world, const std::string& file, std::string& err) {
+    const kv::FrontEnd* screen = kv::frontEnd(err);
+    return screen && screen->writeScreenshot(world, file, err);
 }
 
 // A headless run, then its picture (--screenshot) drawn offscreen by the software renderer; written
 // after a failed expect too, like the dump.
 int runHeadlessWithPicture(kv::GameSession& game, const kv::CommandLine& options) {
-#ifdef KV_HAVE_SCREENSHOT
-    kv::setPictureWriter(kv::sdl::writeScreenshot);  // the scripts' `screenshot` lines
-#endif
+    kv::setPictureWriter(writePicture);  // the scripts' `screenshot` lines
     int status = kv::runHeadless(game, options);
     if (options.screenshot.empty() || status == 2) return status;
-#ifdef KV_HAVE_SCREENSHOT
     std::string err;
-    if (!kv::sdl::writeScreenshot(game.world(), options.screenshot, err)) {
+    if (!writePicture(game.world(), options.screenshot, err)) {
         std::fprintf(stderr, "kavro: %s\n", err.c_str());
         return 2;
     }
     return status;
-#else
-    std::fprintf(stderr, "kavro: this build cannot take screenshots (built without SDL2)\n");
-    return 2;
-#endif
 }
 
 }  // namespace
