@@ -103,11 +103,12 @@ bool mayHaveGpu() {
 class BenchReport {
 public:
     BenchReport() : on_(SDL_getenv("KV_BENCH_WINDOW") != nullptr) {}
-    void presented(long long frame) {
+    void presented(long long frame, const std::string& renderer) {
         if (!on_ || frame != 0) return;
         const auto wall = std::chrono::system_clock::now().time_since_epoch();
-        std::fprintf(stderr, "kavro-bench: first-frame wall_ns=%lld cpu_s=%.4f\n",
-                     static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(wall).count()), cpuSeconds());
+        std::fprintf(stderr, "kavro-bench: first-frame wall_ns=%lld cpu_s=%.4f renderer=%s\n",
+                     static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(wall).count()), cpuSeconds(),
+                     renderer.c_str());
     }
     void finished(long long frames) {
         if (on_) std::fprintf(stderr, "kavro-bench: end frames=%lld cpu_s=%.4f\n", frames, cpuSeconds());
@@ -255,7 +256,7 @@ int runWindowed(World& world, const CommandLine& options, const std::function<bo
                                 (world.quitRequested() || (options.frames >= 0 && frame + 1 >= options.frames));
         if (lastWanted && !lastFrame) lastFrame = readFrame(win.renderer);
         SDL_RenderPresent(win.renderer);
-        bench.presented(frame);
+        bench.presented(frame, win.rendererName);
         ++shown;
         drawer.endFrame();
 

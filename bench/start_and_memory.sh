@@ -1,0 +1,61 @@
+#!/bin/sh
+# Start-up time, memory and CPU per frame of the binary, medians of RUNS runs (default 11):
+#   headless: wall time from exec to the end of the first frame of a play scene, and peak RSS;
+#   window (under Xvfb when there is no DISPLAY; skipped without either): the first presented
+#   frame from exec (software renderer), then a level played by the autoplayer for FRAMES frames
+#   (default 600) at 50 fps: peak RSS and CPU per frame after the first.
+#   bench/start_and_memory.sh [BINARY]      (default build-bench/kavro, made by make bench)
+# Budgets: headless start 8 ms and 20 MiB; window first frame 250 ms, 60 MiB, 3 ms CPU a frame.
+set -eu
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+KAVRO=${1:-$ROOT/build-bench/kavro}
+RUNS=${RUNS:-11}
+FRAMES=${FRAMES:-600}
+[ -x "$KAVRO" ] || { echo "no $KAVRO: run make bench first"; exit 2; }
+command -v /usr/bin/time >/dev/null || { echo "needs /usr/bin/time (apt-get install time)"; exit 2; }
+TMP=$(mktemp -d)
+XVFB=
+cleanup() { [ -n "$XVFB" ] && kill "$XVFB" 2>/dev/null; rm -rf "$TMP"; }
+trap cleanup EXIT
+
+median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
+now_ns() { date +%s%N; }
+
+i=0
+while [ "$i" -lt "$RUNS" ]; do
+    s=$(now_ns)
+    "$KAVRO" --headless --store :memory: --scene ThemeRestaurent --frames 1 >/dev/null 2>&1
+    e=$(now_ns)
+    echo $(( (e - s) / 1000 )) >>"$TMP/headless_us"
+    /usr/bin/time -f %M -o "$TMP/rss" "$KAVRO" --headless --store :memory: --scene ThemeRestaurent --frames 1 >/dev/null 2>&1
+    cat "$TMP/rss" >>"$TMP/headless_kb"
+    i=$((i + 1))
+done
+echo "headless: first frame of ThemeRestaurent $(median <"$TMP/headless_us" | awk '{printf "%.1f", $1 / 1000}') ms from exec," \
+     "peak RSS $(median <"$TMP/headless_kb" | awk '{printf "%.1f", $1 / 1024}') MiB"
+
+if [ -z "${DISPLAY:-}" ]; then
+    command -v Xvfb >/dev/null || { echo "window: skipped (no DISPLAY and no Xvfb)"; exit 0; }
+    N=$(( 150 + $$ % 100 ))
+    while [ -e "/tmp/.X$N-lock" ]; do N=$((N + 1)); done
+    Xvfb ":$N" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
+    XVFB=$!
+    export DISPLAY=":$N"
+    sleep 1
+fi
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} KV_BENCH_WINDOW=1
+i=0
+while [ "$i" -lt "$RUNS" ]; do
+    s=$(now_ns)
+    "$KAVRO" --store :memory: --scene ThemeRestaurent --renderer software --frames 1 2>"$TMP/log" >/dev/null
+    sed -n 's/.*first-frame wall_ns=\([0-9]*\).*/\1/p' "$TMP/log" | awk -v s="$s" '{printf "%.1f\n", ($1 - s) / 1e6}' >>"$TMP/first_ms"
+    i=$((i + 1))
+done
+/usr/bin/time -f %M -o "$TMP/rss" "$KAVRO" --store :memory: --autoplay --theme 1 --levels 2-2 --frames "$FRAMES" \
+    2>"$TMP/log" >/dev/null || true
+cpu=$(awk '/first-frame/ {for (i = 1; i <= NF; ++i) if ($i ~ /^cpu_s=/) a = substr($i, 7)}
+           /end frames=/ {for (i = 1; i <= NF; ++i) {if ($i ~ /^cpu_s=/) b = substr($i, 7); if ($i ~ /^frames=/) n = substr($i, 8)}}
+           END {if (n > 1) printf "%.2f", (b - a) * 1000 / (n - 1); else print "?"}' "$TMP/log")
+renderer=$(sed -n 's/.*renderer=\([a-z0-9]*\).*/\1/p' "$TMP/log" | head -1)
+echo "window: first presented frame $(median <"$TMP/first_ms") ms from exec (software renderer);" \
+     "a level for $FRAMES frames (${renderer:-?} renderer): peak RSS $(awk '{printf "%.1f", $1 / 1024}' "$TMP/rss") MiB, CPU $cpu ms a frame"
