@@ -260,9 +260,14 @@ int runWindowed(World& world, const CommandLine& options, const std::function<bo
         ++shown;
         drawer.endFrame();
 
-        // Frame pacing: the target frame rate, sleeping off what is left of the frame.
+        // Frame pacing: the target frame rate. What is left of the frame goes first to making
+        // pictures the scene will show (keeping a few milliseconds spare), then to sleep.
         const double frameSeconds = 1.0 / std::max(1, world.time().targetFrameRate);
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / ticksPerSecond;
+        constexpr double kSpareSeconds = 0.004;
+        auto spentSeconds = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / ticksPerSecond; };
+        while (spentSeconds() < frameSeconds - kSpareSeconds && drawer.prepareAhead(world)) {
+        }
+        const double spent = spentSeconds();
         if (spent < frameSeconds) SDL_Delay(static_cast<Uint32>((frameSeconds - spent) * 1000));
     }
 

@@ -229,8 +229,7 @@ ArtTextures::Mips* ArtTextures::emoji(const std::string& emoji) {
     Mips& m = emoji_[emoji];  // an entry without widths: the font could not render it (said once)
     SDL_Surface* glyph = renderGlyph(emoji);
     if (!glyph) return nullptr;
-    m.glyph = glyph;
-    glyphsThisFrame_.push_back(&m);
+    m.glyph = glyph;  // freed at the end of the frame that first draws it (prepared ones wait for that)
     m.width = glyph->w;
     m.height = glyph->h;
     // The sizes a smaller copy may have, each half the one before down to about 16 pixels: a small
@@ -250,6 +249,9 @@ SDL_Texture* ArtTextures::emojiLevel(Mips& m, const std::string& emoji, float ne
     if (!m.glyph) {  // drawn at a new size in a later frame: the glyph again
         m.glyph = renderGlyph(emoji);
         if (!m.glyph) return nullptr;
+    }
+    if (!m.glyphListed) {
+        m.glyphListed = true;
         glyphsThisFrame_.push_back(&m);
     }
     SDL_Surface* s = m.glyph;
@@ -396,6 +398,7 @@ void ArtTextures::endFrame() {
     for (Mips* m : glyphsThisFrame_) {
         SDL_FreeSurface(m->glyph);
         m->glyph = nullptr;
+        m->glyphListed = false;
     }
     glyphsThisFrame_.clear();
     for (auto it = texts_.begin(); it != texts_.end();) {

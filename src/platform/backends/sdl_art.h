@@ -55,7 +55,8 @@ private:
         std::vector<SDL_Texture*> levels;  // largest first, each half the one before; null until drawn at it
         std::vector<int> widths;
         int width = 0, height = 0;
-        SDL_Surface* glyph = nullptr;      // full size, kept until the frame's end to make levels from
+        SDL_Surface* glyph = nullptr;      // full size, kept to make levels from: until the end of the
+        bool glyphListed = false;          // frame it is first drawn in (listed in glyphsThisFrame_)
     };
     struct TextEntry {
         SDL_Texture* texture = nullptr;

@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "platform/fields.h"
+#include "platform/render.h"
+#include "platform/ui.h"
 #include "platform/world.h"
 
 namespace kv::sdl {
@@ -13,6 +15,29 @@ SceneDrawer::SceneDrawer(SDL_Renderer* renderer, const ArtCatalogue& catalogue)
 bool SceneDrawer::init(std::string& err) { return art_.init(catalogue_, err); }
 
 void SceneDrawer::draw(World& w) { painter_.paint(w, art_); }
+
+bool SceneDrawer::prepareAhead(World& w) {
+    if (preparedScene_ == w.scenesLoaded()) return false;
+    auto tryLook = [&](const std::string& name) {
+        if (name.empty() || !prepared_.insert(name).second) return false;
+        const Look* look = catalogue_.find(name);
+        return look && art_.prepare(*look);
+    };
+    for (const std::vector<GameObject*>& objects : {w.sceneObjects(), w.templates()})
+        for (GameObject* g : objects)
+            for (const auto& c : g->components()) {
+                std::string name;
+                if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(c.get()); sprite && !sprite->sprite.empty())
+                    name = sprite->sprite;
+                else if (const auto* r = dynamic_cast<const Renderer*>(c.get()))
+                    name = r->shownLook();
+                else if (const auto* ui = dynamic_cast<const UISprite*>(c.get()))
+                    name = ui->sprite;
+                if (tryLook(name)) return true;
+            }
+    preparedScene_ = w.scenesLoaded();
+    return false;
+}
 
 void SceneDrawer::drawOverlay(World& w, const FrameStats& stats) {
     size_t objects = 0;

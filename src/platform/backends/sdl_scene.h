@@ -39,11 +39,20 @@ public:
     // Look names asked for that the catalogue lacks (drawn as a magenta box, reported once).
     const std::set<std::string>& missingLooks() const { return painter_.missingLooks(); }
 
+    // Makes the pictures of one more look the scene may show (its objects, shown or hidden, and its
+    // templates) before it is first drawn, so that a frame that shows new things (a customer, a
+    // panel) does not pay for them. The window calls it with the time left over in a frame, which
+    // the scene's first seconds (the presenter's intro) have plenty of. False when every look of
+    // the scene is made.
+    bool prepareAhead(World& w);
+
 private:
     SDL_Renderer* renderer_;
     const ArtCatalogue& catalogue_;
     ArtTextures art_;
     ScenePainter painter_;
+    std::set<std::string> prepared_;  // look names already made or asked for
+    uint64_t preparedScene_ = 0;      // World::scenesLoaded() when the scene was found all made
 };
 
 }  // namespace kv::sdl
