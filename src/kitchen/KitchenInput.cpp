@@ -75,6 +75,26 @@ void releaseLockIfReleased() {
     if (isReleaseFrame()) IngredientsController::itemIsInHand = false;
 }
 
+bool pickUpCookedPiece(kv::GameObject& piece, PressState& state, kv::ObjectRef& device) {
+    bool anyPress = false;
+    const bool picked = pressedOn(piece, "ingredient", state, &anyPress);
+    if (picked) {
+        takeIntoHand();
+        setColliderEnabled(&piece, false);
+        kv::RaycastHit again;
+        if (kv::Physics::raycast(state.ray, again))
+            if (kv::GameObject* g = again.object.get(); g && g->tag == "grill") device = g->ref();
+    }
+    if (anyPress) setColliderEnabled(piece.transform.parent().get(), true);
+    return picked;
+}
+
+kv::ObjectRef plateUnderPointer(PressState& state) {
+    if (rayUnderPointer(state))
+        if (kv::GameObject* x = state.hitInfo.object.get(); x && x->tag == "serverPlate") return x->ref();
+    return refOf(kv::findWithTag("serverPlate"));
+}
+
 kv::ObjectRef refOf(kv::GameObject* g) { return g ? g->ref() : kv::ObjectRef{}; }
 
 void setColliderEnabled(kv::GameObject* g, bool on) {

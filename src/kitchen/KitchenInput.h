@@ -65,6 +65,14 @@ void dropFromHand();
 void releaseLockIfReleased();
 
 
+// A cooked piece lying on its grill or pan: a press on it (tag "ingredient", its own name) takes it
+// into the hand and lets rays pass through it; a grill found below it becomes `device`. After any
+// press the collider of the piece's parent (its device) is on again. True when it was picked up.
+bool pickUpCookedPiece(kv::GameObject& piece, PressState& state, kv::ObjectRef& device);
+
+// Where a carried cooked piece is heading: the serving plate under the finger, else the first one.
+kv::ObjectRef plateUnderPointer(PressState& state);
+
 // Small helpers the kitchen pieces share.
 // A handle on an object found by tag or name; empty when nothing was found.
 kv::ObjectRef refOf(kv::GameObject* g);

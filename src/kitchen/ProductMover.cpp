@@ -265,25 +265,12 @@ kv::Routine ProductMover::processRawIngredient() {
 
 void ProductMover::manageSecondDrag() {
     if (!needsProcess || !isProcessed || isOverburned || IngredientsController::itemIsInHand) return;
-    bool anyPress = false;
-    if (KitchenInput::pressedOn(gameObject(), "ingredient", press, &anyPress)) {
-        KitchenInput::takeIntoHand();
-        target = serverPlate;
-        KitchenInput::setColliderEnabled(&gameObject(), false);
-        kv::RaycastHit again;
-        if (kv::Physics::raycast(press.ray, again))
-            if (kv::GameObject* g = again.object.get(); g && g->tag == "grill") grill = g->ref();
-        startRoutine(followInputTimeIndependent());
-    }
-    if (anyPress) KitchenInput::setColliderEnabled(transform().parent().get(), true);
+    if (!KitchenInput::pickUpCookedPiece(gameObject(), press, grill)) return;
+    target = serverPlate;
+    startRoutine(followInputTimeIndependent());
 }
 
-void ProductMover::SecondGragTarget() {
-    serverPlate = target = refOf(kv::findWithTag("serverPlate"));
-    if (KitchenInput::rayUnderPointer(press))
-        if (kv::GameObject* x = press.hitInfo.object.get(); x && x->tag == "serverPlate")
-            serverPlate = target = x->ref();
-}
+void ProductMover::SecondGragTarget() { serverPlate = target = KitchenInput::plateUnderPointer(press); }
 
 kv::Routine ProductMover::followInputTimeIndependent() {
     while (true) {
@@ -348,22 +335,14 @@ void ProductMover::manageDiscard() {
 }
 
 kv::Routine ProductMover::discardIngredient() {
-    while (true) {
-        if (!IngredientsController::itemIsInHand && target != trashBin) co_return;
-        const kv::Vec3 p = KitchenInput::pointerPosition();
-        tmpPos = {p.x, p.y, -0.5f};
-        transform().setPosition({p.x, p.y, -1.0f});
-        const float d = distanceBetween(trashBin, gameObject());
-        TrashBinController* bin = trashBin ? trashBin->getComponent<TrashBinController>() : nullptr;
-        if (bin) bin->updateDoorState(d <= 2);
-        if (KitchenInput::isReleaseFrame()) {
-            if (d <= 2) {
-                if (bin) bin->playSfx(bin->deleteSfx);
-                if (CookingDevice* dev = deviceController()) dev->becomeEmpty();
-                KitchenInput::setColliderEnabled(transform().parent().get(), true);
-                kv::destroy(objectRef());
-                co_return;
-            }
+    using Discard = TrashBinController::Discard;
+    while (IngredientsController::itemIsInHand || target == trashBin) {
+        switch (TrashBinController::carryBurntPiece(trashBin, gameObject(), tmpPos)) {
+        case Discard::Carrying: break;
+        case Discard::ThrownAway:
+            if (CookingDevice* dev = deviceController()) dev->becomeEmpty();
+            co_return;
+        case Discard::Missed:
             returnToDevice();  // still burnt; it can be picked up again, by a new drag
             co_return;
         }

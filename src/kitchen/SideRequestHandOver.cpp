@@ -13,6 +13,13 @@ void carryStep(kv::GameObject& item, const CarryPose& pose) {
     item.transform.setPosition({p.x + pose.offset.x, p.y + pose.offset.y, pose.depth});
 }
 
+bool carryFrame(kv::GameObject& item, const CarryPose& pose, kv::Vec3& fingerPoint) {
+    carryStep(item, pose);
+    const kv::Vec3 p = KitchenInput::pointerPosition();
+    fingerPoint = {p.x, p.y, -1};
+    return KitchenInput::isReleaseFrame();
+}
+
 CustomerController* receiver(bool* anyCustomer) {
     const std::vector<kv::GameObject*> customers = kv::findAllWithTag("customer");
     if (anyCustomer) *anyCustomer = !customers.empty();

@@ -32,6 +32,9 @@ enum class Outcome {
 
 // Step 2, once per carried frame.
 void carryStep(kv::GameObject& item, const CarryPose& pose);
+// Steps 2 and 3 of one frame: carries the item and keeps the finger's point (at depth -1); true
+// when the finger has come up, so the carrying ends.
+bool carryFrame(kv::GameObject& item, const CarryPose& pose, kv::Vec3& fingerPoint);
 
 // The receiver of an item released now: the last customer in scene order whose
 // isCloseEnoughToSideRequest is set; null when there is none. `anyCustomer` says whether the

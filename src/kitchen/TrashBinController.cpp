@@ -36,3 +36,21 @@ void TrashBinController::updateDoorState(bool open) {
 }
 
 void TrashBinController::playSfx(const kv::SoundClip& clip) { playCue(gameObject(), clip); }
+
+TrashBinController::Discard TrashBinController::carryBurntPiece(kv::ObjectRef bin, kv::GameObject& piece,
+                                                                kv::Vec3& fingerPoint) {
+    constexpr float kReach = 2;
+    const kv::Vec3 p = KitchenInput::pointerPosition();
+    fingerPoint = {p.x, p.y, -0.5f};
+    piece.transform.setPosition({p.x, p.y, -1.0f});
+    kv::GameObject* b = bin.get();
+    TrashBinController* controller = b ? b->getComponent<TrashBinController>() : nullptr;
+    const bool near = b && kv::Vec3::distance(b->transform.position(), piece.transform.position()) <= kReach;
+    if (controller) controller->updateDoorState(near);
+    if (!KitchenInput::isReleaseFrame()) return Discard::Carrying;
+    if (!near) return Discard::Missed;
+    if (controller) controller->playSfx(controller->deleteSfx);
+    KitchenInput::setColliderEnabled(piece.transform.parent().get(), true);
+    kv::destroy(piece.ref());
+    return Discard::ThrownAway;
+}

@@ -23,4 +23,11 @@ public:
     void checkDistanceToDelivery();
     void updateDoorState(bool open);
     void playSfx(const kv::SoundClip& clip);
+
+    // One frame of carrying a burnt piece to the bin `bin`: the piece follows the finger (the
+    // finger's point kept in `fingerPoint`) and the lid opens while it is within reach. At the
+    // release a piece within reach goes in: the bin sounds, the collider of the piece's device is
+    // on again and the piece is destroyed.
+    enum class Discard { Carrying, ThrownAway, Missed };
+    static Discard carryBurntPiece(kv::ObjectRef bin, kv::GameObject& piece, kv::Vec3& fingerPoint);
 };

@@ -170,13 +170,7 @@ void EggController::FollowAfterProcessed() {
 }
 
 kv::Routine EggController::FollowFingerForDelivered() {
-    while (true) {
-        SideRequestHandOver::carryStep(gameObject(), kCarryPose);
-        const kv::Vec3 p = KitchenInput::pointerPosition();
-        tmpPos = {p.x, p.y, -1};
-        if (KitchenInput::isReleaseFrame()) break;
-        co_await kv::NextFrame{};
-    }
+    while (!SideRequestHandOver::carryFrame(gameObject(), kCarryPose, tmpPos)) co_await kv::NextFrame{};
     IngredientsController::itemIsInHand = false;
     if (SideRequestHandOver::release(1, kOmeletteProduct) == Outcome::Served) {
         if (FryPanController* p = pan(fryPan)) p->isEmpty = true;

@@ -219,25 +219,12 @@ kv::Routine PastaMover::processRawIngredient() {
 // ---- second drag: onto an empty plate
 
 void PastaMover::manageSecondDrag() {
-    bool anyPress = false;
-    if (KitchenInput::pressedOn(gameObject(), "ingredient", press, &anyPress)) {
-        KitchenInput::takeIntoHand();
-        target = serverPlate;
-        KitchenInput::setColliderEnabled(&gameObject(), false);
-        kv::RaycastHit again;
-        if (kv::Physics::raycast(press.ray, again))
-            if (kv::GameObject* g = again.object.get(); g && g->tag == "grill") grill = g->ref();
-        startRoutine(followInputTimeIndependent());
-    }
-    if (anyPress) KitchenInput::setColliderEnabled(transform().parent().get(), true);
+    if (!KitchenInput::pickUpCookedPiece(gameObject(), press, grill)) return;
+    target = serverPlate;
+    startRoutine(followInputTimeIndependent());
 }
 
-void PastaMover::SecondGragTarget() {
-    serverPlate = target = refOf(kv::findWithTag("serverPlate"));
-    if (KitchenInput::rayUnderPointer(press))
-        if (kv::GameObject* x = press.hitInfo.object.get(); x && x->tag == "serverPlate")
-            serverPlate = target = x->ref();
-}
+void PastaMover::SecondGragTarget() { serverPlate = target = KitchenInput::plateUnderPointer(press); }
 
 bool PastaMover::CheckForAcceptance() {
     const PlateController* p = plate();
@@ -297,22 +284,14 @@ void PastaMover::manageDiscard() {
 }
 
 kv::Routine PastaMover::discardIngredient() {
-    while (true) {
-        if (!IngredientsController::itemIsInHand && target != trashBin) co_return;
-        const kv::Vec3 p = KitchenInput::pointerPosition();
-        tmpPos = {p.x, p.y, -0.5f};
-        transform().setPosition({p.x, p.y, -1.0f});
-        const float d = distanceBetween(trashBin, gameObject());
-        TrashBinController* bin = trashBin ? trashBin->getComponent<TrashBinController>() : nullptr;
-        if (bin) bin->updateDoorState(d <= 2);
-        if (KitchenInput::isReleaseFrame()) {
-            if (d <= 2) {
-                if (bin) bin->playSfx(bin->deleteSfx);
-                KitchenInput::setColliderEnabled(transform().parent().get(), true);
-                kv::destroy(objectRef());
-            } else {
-                backOnGrill();
-            }
+    using Discard = TrashBinController::Discard;
+    while (IngredientsController::itemIsInHand || target == trashBin) {
+        // The grill was freed when the pasta burnt: into the bin, nothing more is owed it.
+        switch (TrashBinController::carryBurntPiece(trashBin, gameObject(), tmpPos)) {
+        case Discard::Carrying: break;
+        case Discard::ThrownAway: co_return;
+        case Discard::Missed:
+            backOnGrill();
             co_return;
         }
         co_await kv::NextFrame{};

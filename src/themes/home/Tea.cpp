@@ -53,13 +53,7 @@ void TeaCupMover::ManageClicke() {
 
 kv::Routine TeaCupMover::FollowDelivery() {
     isDragging = true;
-    while (true) {
-        SideRequestHandOver::carryStep(gameObject(), kCarryPose);
-        const kv::Vec3 p = KitchenInput::pointerPosition();
-        tmpPos = {p.x, p.y, -1};
-        if (KitchenInput::isReleaseFrame()) break;
-        co_await kv::NextFrame{};
-    }
+    while (!SideRequestHandOver::carryFrame(gameObject(), kCarryPose, tmpPos)) co_await kv::NextFrame{};
     isDragging = false;
     IngredientsController::itemIsInHand = false;
     if (SideRequestHandOver::release(0, productId) == Outcome::Served)
