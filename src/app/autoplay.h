@@ -47,7 +47,8 @@ class AutoplayRun {
 public:
     // With a recording, every level start and every input goes into it.
     AutoplayRun(GameSession& game, int theme, int firstLevel, int lastLevel, std::ostream& out,
-                std::ostream* trace = nullptr, bool journey = false, Recording* recording = nullptr);
+                std::ostream* trace = nullptr, bool journey = false, Recording* recording = nullptr,
+                PlayStyle style = {});
     ~AutoplayRun();
     bool beforeFrame();
     // 0 when every level was won, 1 when one was not, 2 when a level could not be started.
@@ -68,6 +69,7 @@ private:
     int theme_, level_, lastLevel_;
     std::ostream& out_;
     std::ostream* trace_;
+    PlayStyle style_;
     std::unique_ptr<KitchenPlayer> player_;
     std::unique_ptr<Finger> finger_;
     bool journey_ = false;
@@ -84,7 +86,7 @@ private:
 // Plays one level from its start in the session's world, headless. False with a message when the
 // level's scene cannot be loaded or the theme has no kitchen player.
 bool autoplayLevel(GameSession& game, int theme, int level, AutoplayLevelResult& result, std::string& err,
-                   std::ostream* trace = nullptr);
+                   std::ostream* trace = nullptr, PlayStyle style = {});
 
 // The headless --autoplay run: the levels in order, one line each to `out`. Returns the exit status.
 int runAutoplay(GameSession& game, const CommandLine& options, std::ostream& out);

@@ -16,7 +16,7 @@ bool toInteger(const std::string& s, long long& out) {
 std::string usage() {
     return "usage: kavro [--headless] [--scene NAME] [--store PATH|:memory:] [--seed N]\n"
            "             [--script FILE] [--dump FILE] [--frames N] [--screenshot FILE]\n"
-           "             [--autoplay [--journey] --theme T --levels A-B] [--monkey --minutes M]\n"
+           "             [--autoplay [--journey] [--careless] --theme T --levels A-B] [--monkey --minutes M]\n"
            "             [--record FILE] [--replay FILE] [--checksum N] [--renderer software|accelerated]\n"
            "             [--help]\n"
            "Without --headless the game opens a window and keeps the player's progress; headless runs\n"
@@ -57,6 +57,8 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             out.autoplay = true;
         } else if (a == "--journey") {
             out.journey = true;
+        } else if (a == "--careless") {
+            out.careless = true;
         } else if (a == "--scene") {
             if (!value(out.scene)) return false;
         } else if (a == "--store") {

@@ -19,6 +19,7 @@ struct CommandLine {
     std::string renderer;      // the window's: "software", "accelerated"; empty = chosen by the machine
     bool autoplay = false;
     bool journey = false;      // with --autoplay: from the splash through the menus, not level by level
+    bool careless = false;     // --careless: the autoplayer plays as a careless player
     int theme = 1;
     int firstLevel = 1, lastLevel = 1;
     std::string record;        // the run's driver actions are written here (--autoplay, --monkey)

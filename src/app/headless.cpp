@@ -41,6 +41,10 @@ bool checkHeadlessOptions(const CommandLine& options, std::string& err) {
         err = "--autoplay, --monkey, --replay and --script each drive the game: choose one";
         return false;
     }
+    if (options.careless && !options.autoplay) {
+        err = "--careless is a way for the autoplayer to play: it needs --autoplay";
+        return false;
+    }
     if (!options.script.empty() && !options.headless) {
         err = "--script needs --headless";
         return false;

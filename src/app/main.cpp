@@ -29,7 +29,7 @@ int runWindow(kv::GameSession& game, const kv::CommandLine& options) {
     }
     if (options.autoplay) {  // the demo: the autoplayer plays in the window
         kv::AutoplayRun run(game, options.theme, options.firstLevel, options.lastLevel, std::cout, nullptr,
-                            options.journey);
+                            options.journey, nullptr, kv::PlayStyle{options.careless});
         const int status = screen->runWindowed(game.world(), options, [&](kv::World&) { return run.beforeFrame(); });
         return status != 0 ? status : run.status();
     }

@@ -18,9 +18,17 @@ struct Gesture {
     float hold = 0;    // seconds the finger stays down at `to` before it lets go (pouring)
 };
 
+// How the model player plays. A skilled player (the default) works on every wish on show, cooks
+// ahead and serves the least patient first; a careless one takes one order at a time, cooks only
+// when its dish is ready for the piece, and rests a second between actions.
+struct PlayStyle {
+    bool careless = false;
+};
+
 class KitchenPlayer {
 public:
     virtual ~KitchenPlayer() = default;
+    PlayStyle style;
     // The next gesture, or false to wait a frame.
     virtual bool nextGesture(World& world, Gesture& out) = 0;
 };

@@ -106,6 +106,9 @@ bool isPrefix(const std::vector<int>& content, const std::vector<int>& recipe) {
     return content.size() <= recipe.size() && std::equal(content.begin(), content.end(), recipe.begin());
 }
 
+constexpr float kActionSeconds = 0.9f;   // one drag of a skilled finger, with its pause
+constexpr float kWalkerClearance = 2.5f;  // beyond the hand-over distance of 2, with a margin
+
 class RestaurantPlayer : public KitchenPlayer {
 public:
     bool nextGesture(World& w, Gesture& out) override {
@@ -128,33 +131,95 @@ private:
     }
     static Vec3 where(const Component& c) { return c.transform().position(); }
 
+    // How long an order still takes: each missing piece and the serving one action, and a raw
+    // piece not yet on its plate the rest of its cooking (all of it, and the action that starts
+    // it, when none is on a grill or pan).
+    static float secondsToFinish(const Kitchen& k, const Order& o, const std::vector<int>& content) {
+        const std::vector<int>& recipe = *o.recipe;
+        float seconds = static_cast<float>(recipe.size() - std::min(content.size(), recipe.size()) + 1) * kActionSeconds;
+        for (size_t i = content.size(); i < recipe.size(); ++i) {
+            const Dispenser* d = k.dispenser(recipe[i]);
+            if (!d || !d->raw) continue;
+            float wait = GrillController::grillTimer + kActionSeconds;
+            for (const Device& dev : k.devices)
+                if (dev.piece && dev.piece->factoryID == recipe[i] && !dev.piece->isOverburned)
+                    wait = std::min(wait, dev.piece->isProcessed ? 0.f : GrillController::grillTimer * (1 - dev.piece->cookProgress));
+            seconds += wait;
+            break;
+        }
+        return seconds;
+    }
+
+    // A customer walking out passes the seats: a dish let go close to it would be handed to it.
+    static bool walkerNear(World& w, const CustomerController& target) {
+        for (GameObject* g : w.findAllWithTag("customer"))
+            if (auto* c = g->getComponent<CustomerController>(); c && c != &target && c->isLeaving)
+                if (Vec3::distance(c->transform().position(), target.transform().position()) < kWalkerClearance)
+                    return true;
+        return false;
+    }
+
+    // The orders worth working on, in the order a good player takes them: the least patient first,
+    // but those that can no longer be finished in their patience after the others. A careless
+    // player takes the least patient customer's first dish and nothing else.
+    std::vector<const Order*> priorities(const Kitchen& k) const {
+        if (style.careless)
+            return k.orders.empty() ? std::vector<const Order*>{} : std::vector<const Order*>(1, &k.orders.front());
+        std::vector<const Order*> out;
+        for (const Order& o : k.orders) out.push_back(&o);
+        auto contentFor = [&](const Order& o) -> const std::vector<int>& {
+            static const std::vector<int> none;
+            for (PlateController* p : k.plates)
+                if (!p->deliveredProduct.empty() && isPrefix(p->deliveredProduct, *o.recipe)) return p->deliveredProduct;
+            return none;
+        };
+        std::stable_partition(out.begin(), out.end(), [&](const Order* o) {
+            return o->customer->currentCustomerPatience >= secondsToFinish(k, *o, contentFor(*o));
+        });
+        return out;
+    }
+
     bool kitchenGesture(World& w, Gesture& out) {
         const Kitchen k = look(w);
         const bool tutorial = HelpHandController::isThisTutorial;
+        const std::vector<const Order*> orders = priorities(k);
 
-        // Which plate makes which order: plates already started keep a dish they are the start of.
+        // Which plate makes which order: plates already started keep a dish they are the start
+        // of, the fullest first; an empty plate takes the first order left. A careless player
+        // uses one plate at a time.
         std::vector<const Order*> plan(k.plates.size(), nullptr);
-        std::vector<bool> covered(k.orders.size(), false);
+        std::vector<bool> covered(orders.size(), false);
         std::vector<size_t> byContent(k.plates.size());
         for (size_t i = 0; i < byContent.size(); ++i) byContent[i] = i;
         std::stable_sort(byContent.begin(), byContent.end(), [&](size_t a, size_t b) {
             return k.plates[a]->deliveredProduct.size() > k.plates[b]->deliveredProduct.size();
         });
+        int platesInUse = 0;
         for (size_t p : byContent) {
             const auto& content = k.plates[p]->deliveredProduct;
-            for (size_t o = 0; o < k.orders.size(); ++o)
-                if (!covered[o] && isPrefix(content, *k.orders[o].recipe)) {
-                    // An empty plate takes the most urgent order left; a started one the dish it began.
-                    plan[p] = &k.orders[o];
+            if (style.careless && content.empty() && platesInUse > 0) continue;
+            for (size_t o = 0; o < orders.size(); ++o)
+                if (!covered[o] && isPrefix(content, *orders[o]->recipe)) {
+                    plan[p] = orders[o];
                     covered[o] = true;
+                    ++platesInUse;
                     break;
                 }
         }
-
-        // 1. A finished dish goes to its customer.
+        auto rank = [&](size_t p) {
+            return static_cast<size_t>(std::find(orders.begin(), orders.end(), plan[p]) - orders.begin());
+        };
+        std::vector<size_t> byRank;
         for (size_t p = 0; p < k.plates.size(); ++p)
-            if (plan[p] && k.plates[p]->deliveredProduct == *plan[p]->recipe && plan[p]->customer->isAbleToRecieve)
-                return drag(where(*k.plates[p]), where(*plan[p]->customer), "serve " + k.plates[p]->gameObject().name, out);
+            if (plan[p]) byRank.push_back(p);
+        std::stable_sort(byRank.begin(), byRank.end(), [&](size_t a, size_t b) { return rank(a) < rank(b); });
+
+        // 1. A finished dish goes to its customer, unless a customer walking out is close to it.
+        for (size_t p : byRank) {
+            const CustomerController& c = *plan[p]->customer;
+            if (k.plates[p]->deliveredProduct == *plan[p]->recipe && c.isAbleToRecieve && !walkerNear(w, c))
+                return drag(where(*k.plates[p]), where(c), "serve " + k.plates[p]->gameObject().name, out);
+        }
 
         // 2. A burnt piece goes into the bin.
         if (k.trashBin)
@@ -169,56 +234,76 @@ private:
                 if (!plan[p] && !k.plates[p]->deliveredProduct.empty())
                     return drag(where(*k.plates[p]), k.trashBin->transform.position(), "empty a plate nobody wants", out);
 
-        // 4. The next piece of each plate, most urgent first.
-        std::vector<size_t> order(k.plates.size());
-        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-            if (!plan[a] || !plan[b]) return plan[a] != nullptr && plan[b] == nullptr;
-            return plan[a] - &k.orders[0] < plan[b] - &k.orders[0];
-        });
-        for (size_t p : order) {
-            if (!plan[p]) continue;
+        // 4. What cooks takes longest: a raw piece goes on a grill or pan as soon as its plate is
+        // ready for it, and for the most urgent plate one piece before, so that it is ready when
+        // the plate is (a careless player waits for its plate). Earlier it would burn while the
+        // plate catches up.
+        std::vector<const Order*> soon;
+        for (size_t p : byRank) {
+            const size_t lead = !style.careless && p == byRank.front() ? 1 : 0;
+            if (nextRawIndex(k, *plan[p]->recipe, k.plates[p]->deliveredProduct.size()) <=
+                k.plates[p]->deliveredProduct.size() + lead)
+                soon.push_back(plan[p]);
+        }
+        for (size_t di = 0; di < k.dispensers.size(); ++di)
+            if (cookFor(k, soon, plan, static_cast<int>(di) + 1, out)) return true;
+
+        // 5. A cooked piece onto the plate waiting for it, before it burns; then the next piece
+        // of each plate, most urgent first.
+        for (size_t p : byRank) {
             const auto& content = k.plates[p]->deliveredProduct;
             if (content.size() >= plan[p]->recipe->size()) continue;
             const int id = (*plan[p]->recipe)[content.size()];
-            const Dispenser* d = k.dispenser(id);
-            if (!d) continue;
-            if (!d->raw) {
-                if (d->station->canCreate)
-                    return drag(where(*d->station), where(*k.plates[p]), "piece " + std::to_string(id) + " onto " +
-                                k.plates[p]->gameObject().name, out);
-                continue;
-            }
             for (const Device& dev : k.devices)
                 if (dev.piece && dev.piece->factoryID == id && dev.piece->isProcessed && !dev.piece->isOverburned)
                     return drag(where(*dev.piece), where(*k.plates[p]), "cooked " + std::to_string(id) + " onto " +
                                 k.plates[p]->gameObject().name, out);
         }
-
-        // 5. Raw pieces onto free grills and pans, as many as the dishes in hand will need.
-        for (size_t di = 0; di < k.dispensers.size(); ++di) {
-            const Dispenser& d = k.dispensers[di];
-            if (!d.station || !d.raw || !d.station->canCreate) continue;
-            const int id = static_cast<int>(di) + 1;
-            int demand = 0, supply = 0;
-            for (size_t o = 0; o < k.orders.size(); ++o) {
-                const auto& recipe = *k.orders[o].recipe;
-                if (std::find(recipe.begin(), recipe.end(), id) == recipe.end()) continue;
-                const PlateController* plate = nullptr;
-                for (size_t p = 0; p < k.plates.size(); ++p)
-                    if (plan[p] == &k.orders[o]) plate = k.plates[p];
-                const bool placed = plate && std::find(plate->deliveredProduct.begin(), plate->deliveredProduct.end(), id) !=
-                                                 plate->deliveredProduct.end();
-                demand += placed ? 0 : 1;
-            }
-            for (const Device& dev : k.devices)
-                if (dev.piece && dev.piece->factoryID == id && !dev.piece->isOverburned) ++supply;
-            if (demand <= supply) continue;
-            for (const Device& dev : k.devices)
-                if (dev.hotDog == d.hotDog && dev.device->isEmpty && !dev.piece)
-                    return drag(where(*d.station), where(*dev.device), "cook " + std::to_string(id) + " on " +
-                                dev.device->gameObject().name, out);
+        for (size_t p : byRank) {
+            const auto& content = k.plates[p]->deliveredProduct;
+            if (content.size() >= plan[p]->recipe->size()) continue;
+            const int id = (*plan[p]->recipe)[content.size()];
+            const Dispenser* d = k.dispenser(id);
+            if (!d || d->raw || !d->station->canCreate) continue;
+            return drag(where(*d->station), where(*k.plates[p]), "piece " + std::to_string(id) + " onto " +
+                        k.plates[p]->gameObject().name, out);
         }
+
+        return false;
+    }
+
+    // Where in a recipe the first raw piece from position `from` on lies (the recipe's length when
+    // none is left).
+    static size_t nextRawIndex(const Kitchen& k, const std::vector<int>& recipe, size_t from) {
+        for (size_t i = from; i < recipe.size(); ++i)
+            if (const Dispenser* d = k.dispenser(recipe[i]); d && d->raw) return i;
+        return recipe.size();
+    }
+
+    // A raw piece of ingredient `id` onto a free grill or pan, when the given orders need more of
+    // it than lies cooking or cooked.
+    static bool cookFor(const Kitchen& k, const std::vector<const Order*>& orders, const std::vector<const Order*>& plan,
+                        int id, Gesture& out) {
+        const Dispenser* d = k.dispenser(id);
+        if (!d || !d->raw || !d->station->canCreate) return false;
+        int demand = 0, supply = 0;
+        for (const Order* o : orders) {
+            const auto& recipe = *o->recipe;
+            if (std::find(recipe.begin(), recipe.end(), id) == recipe.end()) continue;
+            const PlateController* plate = nullptr;
+            for (size_t p = 0; p < k.plates.size(); ++p)
+                if (plan[p] == o) plate = k.plates[p];
+            const bool placed = plate && std::find(plate->deliveredProduct.begin(), plate->deliveredProduct.end(), id) !=
+                                             plate->deliveredProduct.end();
+            demand += placed ? 0 : 1;
+        }
+        for (const Device& dev : k.devices)
+            if (dev.piece && dev.piece->factoryID == id && !dev.piece->isOverburned) ++supply;
+        if (demand <= supply) return false;
+        for (const Device& dev : k.devices)
+            if (dev.hotDog == d->hotDog && dev.device->isEmpty && !dev.piece)
+                return drag(where(*d->station), where(*dev.device), "cook " + std::to_string(id) + " on " +
+                            dev.device->gameObject().name, out);
         return false;
     }
 };
