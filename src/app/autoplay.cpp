@@ -18,6 +18,7 @@ namespace kv {
 namespace {
 
 constexpr float kPauseSeconds = 0.3f;       // between one action's end and the next one's start
+constexpr float kCarelessPauseSeconds = 1;  // a careless player's: one action a second
 constexpr float kWorldUnitsPerSecond = 15;  // the fastest a finger moves
 constexpr float kLevelTimeLimit = 900;      // a level still running after this long is given up
 constexpr float kResultSeconds = 1;         // the result panel shows its stars meanwhile
@@ -36,6 +37,7 @@ int readStars(World& w) {
 // than a hand. Between gestures it rests, then travels (button up) to the next press point.
 class AutoplayRun::Finger {
 public:
+    explicit Finger(float pauseSeconds) : pause_(pauseSeconds) {}
     bool idle() const { return phase_ == Phase::Idle && rest_ <= 0; }
     void start(const Gesture& g) {
         gesture_ = g;
@@ -70,7 +72,7 @@ public:
                 } else if (at(gesture_.to)) {
                     send(w, InputEvent::Kind::MouseUp);
                     phase_ = Phase::Idle;
-                    rest_ = kPauseSeconds;
+                    rest_ = pause_;
                 } else {
                     moveToward(gesture_.to, step);
                     send(w, InputEvent::Kind::MouseMove);
@@ -101,6 +103,7 @@ private:
     void send(World& w, InputEvent::Kind kind) { w.input().queue(InputEvent{kind, pos_, ""}); }
 
     Phase phase_ = Phase::Idle;
+    float pause_;
     float rest_ = 0;
     float hold_ = 0;
     Gesture gesture_;
@@ -147,7 +150,7 @@ private:
 };
 
 AutoplayRun::AutoplayRun(GameSession& game, int theme, int firstLevel, int lastLevel, std::ostream& out,
-                         std::ostream* trace, bool journey, Recording* recording)
+                         std::ostream* trace, bool journey, Recording* recording, PlayStyle style)
     : game_(game),
       driver_(game.world(), recording),
       theme_(theme),
@@ -155,9 +158,10 @@ AutoplayRun::AutoplayRun(GameSession& game, int theme, int firstLevel, int lastL
       lastLevel_(lastLevel),
       out_(out),
       trace_(trace),
+      style_(style),
       journey_(journey) {
     if (journey_) {
-        finger_ = std::make_unique<Finger>();
+        finger_ = std::make_unique<Finger>(style_.careless ? kCarelessPauseSeconds : kPauseSeconds);
         scenesAtLevelEnd_ = game_.world().scenesLoaded();
         menusSince_ = game_.world().time().time;
     }
@@ -172,12 +176,13 @@ bool AutoplayRun::startLevel() {
         out_ << "kavro: autoplay: no kitchen player for theme " << theme_ << "\n";
         return false;
     }
+    player_->style = style_;
     std::string err;
     if (!driver_.startLevel(theme_, level_, err)) {
         out_ << "kavro: autoplay: " << err << "\n";
         return false;
     }
-    finger_ = std::make_unique<Finger>();
+    finger_ = std::make_unique<Finger>(style_.careless ? kCarelessPauseSeconds : kPauseSeconds);
     beginLevel();
     return true;
 }
@@ -212,6 +217,7 @@ bool AutoplayRun::journeyStep() {
             status_ = 2;
             return false;
         }
+        player_->style = style_;
         beginLevel();
         return true;
     }
@@ -285,9 +291,9 @@ bool AutoplayRun::beforeFrame() {
 }
 
 bool autoplayLevel(GameSession& game, int theme, int level, AutoplayLevelResult& result, std::string& err,
-                   std::ostream* trace) {
+                   std::ostream* trace, PlayStyle style) {
     std::ostringstream lines;
-    AutoplayRun run(game, theme, level, level, lines, trace);
+    AutoplayRun run(game, theme, level, level, lines, trace, style);
     while (run.beforeFrame()) game.world().step();
     if (run.results().empty()) {
         err = lines.str();
@@ -302,7 +308,7 @@ int runAutoplay(GameSession& game, const CommandLine& options, std::ostream& out
     recording.seed = game.seed();
     recording.startScene = game.world().activeScene();
     AutoplayRun run(game, options.theme, options.firstLevel, options.lastLevel, out, nullptr, options.journey,
-                    options.record.empty() ? nullptr : &recording);
+                    options.record.empty() ? nullptr : &recording, PlayStyle{options.careless});
     ChecksumLines checksums(options.checksum, out);
     while (run.beforeFrame()) {
         game.world().step();

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "core/Globals.h"
+#include "customers/CandyController.h"
 #include "customers/CustomerController.h"
+#include "level/MainGameController.h"
 #include "kitchen/KitchenStations.h"
 #include "kitchen/SideRequestMover.h"
 #include "kitchen/SideRequestsController.h"
@@ -92,10 +94,10 @@ int countFor(const std::vector<SideRequestMover*>& items, int product) {
     return n;
 }
 
-std::optional<Gesture> carryToCustomer(const Items& items, const std::vector<Waiting>& waiting) {
+std::optional<Gesture> carryToCustomer(kv::World& world, const Items& items, const std::vector<Waiting>& waiting) {
     for (SideRequestMover* m : items.resting)
         for (const Waiting& w : waiting)
-            if (wants(w, m->originalReqId))
+            if (wants(w, m->originalReqId) && onlyReceiverNear(world, *w.customer, w.customer->transform().position()))
                 return Gesture{Gesture::Kind::Drag, m->transform().position(), handOverPoint(*w.customer)};
     return std::nullopt;
 }
@@ -144,7 +146,7 @@ std::optional<Gesture> handOutReady(kv::World& world, const std::vector<Waiting>
         auto* station = g->getComponent<SideRequestsController>();
         if (!station || station->needsProcess || !station->canCreate) continue;
         for (const Waiting& w : waiting)
-            if (wants(w, station->originalId))
+            if (wants(w, station->originalId) && onlyReceiverNear(world, *w.customer, w.customer->transform().position()))
                 return Gesture{Gesture::Kind::Drag, g->transform.position(),
                                w.customer->transform().position() + kv::Vec3{0.5f, -0.5f, 0}};
     }
@@ -153,10 +155,50 @@ std::optional<Gesture> handOutReady(kv::World& world, const std::vector<Waiting>
 
 }  // namespace
 
+namespace {
+
+constexpr float kReach = 2.5f;        // the hand-over distance of 2, with a margin
+constexpr float kGestureSeconds = 0.8f;  // from deciding to letting go: most of a drag  // from deciding to letting go: travel, drag and a frame
+
+// Whether something walking right from x0 to x1 at the height and depth of `from` passes within
+// reach of `point`.
+bool passesNear(kv::Vec3 from, float x1, const kv::Vec3& point) {
+    const float x = std::clamp(point.x, std::min(from.x, x1), std::max(from.x, x1));
+    from.x = x;
+    return kv::Vec3::distance(from, point) < kReach;
+}
+
+}  // namespace
+
+// Customers walking in or out pass the seats, and the next one may appear at the left while the
+// finger is on its way: wherever one of them will be before the finger lets go counts.
+bool onlyReceiverNear(kv::World& world, const CustomerController& target, const kv::Vec3& point) {
+    for (kv::GameObject* g : world.findAllWithTag("customer")) {
+        auto* c = g->getComponent<CustomerController>();
+        if (!c || c == &target || (c->isOnSeat && !c->isLeaving)) continue;
+        const kv::Vec3 at = c->transform().position();
+        float to = at.x + c->speed * kGestureSeconds;
+        if (!c->isLeaving) to = std::min(to, c->destination.x);  // walking in stops at its seat
+        if (passesNear(at, to, point)) return false;
+        if (kv::GameObject* bubble = c->requestBubble.get()) {
+            const kv::Vec3 b = bubble->transform.position();
+            if (passesNear(b, b.x + (to - at.x), point)) return false;
+        }
+    }
+    kv::GameObject* driverObject = world.findWithTag("GameController");
+    auto* driver = driverObject ? driverObject->getComponent<MainGameController>() : nullptr;
+    const bool mayAppear = driver && driver->canCreateNewCustomer && !MainGameController::gameIsFinished &&
+                           driver->maxCustomer >= driver->customerCount &&
+                           std::find(driver->availableSeatForCustomers.begin(), driver->availableSeatForCustomers.end(),
+                                     true) != driver->availableSeatForCustomers.end();
+    const kv::Vec3 spawn = MainGameController::kCustomerSpawn;
+    return !(mayAppear && passesNear({spawn.x, point.y, point.z}, spawn.x + target.speed * kGestureSeconds, point));
+}
+
 std::optional<Gesture> serveStep(kv::World& world) {
     const std::vector<Waiting> waiting = waitingCustomers(world);
     if (waiting.empty()) return std::nullopt;
-    if (auto g = carryToCustomer(singleItems(world), waiting)) return g;
+    if (auto g = carryToCustomer(world, singleItems(world), waiting)) return g;
     return handOutReady(world, waiting);
 }
 
@@ -182,6 +224,23 @@ bool toScreen(const std::optional<Gesture>& g, kv::Gesture& out) {
     return true;
 }
 }  // namespace
+
+bool candyGesture(kv::World& world, kv::Gesture& out) {
+    constexpr float kAboutToLeave = 3;  // seconds of patience left
+    kv::GameObject* jar = world.findWithTag("candy");
+    auto* candy = jar ? jar->getComponent<CandyController>() : nullptr;
+    if (!candy || !jar->activeInHierarchy() || !candy->canCreate || CandyController::availableCandy < 1) return false;
+    for (const Waiting& w : waitingCustomers(world)) {
+        if (w.customer->currentCustomerPatience > kAboutToLeave) break;  // the least patient come first
+        if (!onlyReceiverNear(world, *w.customer, w.customer->transform().position())) continue;
+        if (!kv::screenPointOfWorld(jar->transform.position(), out.from) ||
+            !kv::screenPointOfWorld(w.customer->transform().position(), out.to))
+            return false;
+        out.what = "candy for a customer about to leave";
+        return true;
+    }
+    return false;
+}
 
 bool serveGesture(kv::World& world, kv::Gesture& out) { return toScreen(serveStep(world), out); }
 bool prepareGesture(kv::World& world, kv::Gesture& out, bool keepOneReady) {

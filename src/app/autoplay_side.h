@@ -7,6 +7,8 @@
 
 #include "platform/math.h"
 
+class CustomerController;
+
 namespace kv {
 class World;
 struct Gesture;
@@ -29,6 +31,14 @@ std::optional<Gesture> nextStep(kv::World& world);
 // when nobody waits yet, so that one item of each kind the level sells stands ready).
 std::optional<Gesture> serveStep(kv::World& world);
 std::optional<Gesture> prepareStep(kv::World& world, bool keepOneReady);
+
+// Whether something let go at `point` reaches `target` alone: no other customer walking in or out
+// (they pass the seats) is within reach of it. Seated neighbours sit too far away to matter.
+bool onlyReceiverNear(kv::World& world, const CustomerController& target, const kv::Vec3& point);
+
+// A candy from the jar onto a customer whose patience is about to run out with wishes still
+// open, when the level has candy left. False when nobody needs one or there is none.
+bool candyGesture(kv::World& world, kv::Gesture& out);
 
 // The same two halves in screen points, for a kitchen player to offer before or after its own
 // dishes. False when there is nothing to do for single items.

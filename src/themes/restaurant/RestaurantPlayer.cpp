@@ -107,7 +107,6 @@ bool isPrefix(const std::vector<int>& content, const std::vector<int>& recipe) {
 }
 
 constexpr float kActionSeconds = 0.9f;   // one drag of a skilled finger, with its pause
-constexpr float kWalkerClearance = 2.5f;  // beyond the hand-over distance of 2, with a margin
 
 class RestaurantPlayer : public KitchenPlayer {
 public:
@@ -117,8 +116,10 @@ public:
         if (GameObject* wall = w.find("Wall"); wall && pressable(*wall)) return false;  // still the intro
         // Single items ready for a customer go first (quick money, a machine freed); idle moments
         // keep the machines busy, so a coffee, a juice or popcorn is ready before it is wished for.
+        // A skilled player keeps a customer about to leave with a candy, where the level has them.
+        if (!style.careless && AutoplaySide::candyGesture(w, out)) return true;
         return AutoplaySide::serveGesture(w, out) || kitchenGesture(w, out) ||
-               AutoplaySide::prepareGesture(w, out, true);
+               AutoplaySide::prepareGesture(w, out, !style.careless);
     }
 
 private:
@@ -148,15 +149,6 @@ private:
             break;
         }
         return seconds;
-    }
-
-    // A customer walking out passes the seats: a dish let go close to it would be handed to it.
-    static bool walkerNear(World& w, const CustomerController& target) {
-        for (GameObject* g : w.findAllWithTag("customer"))
-            if (auto* c = g->getComponent<CustomerController>(); c && c != &target && c->isLeaving)
-                if (Vec3::distance(c->transform().position(), target.transform().position()) < kWalkerClearance)
-                    return true;
-        return false;
     }
 
     // The orders worth working on, in the order a good player takes them: the least patient first,
@@ -214,10 +206,12 @@ private:
             if (plan[p]) byRank.push_back(p);
         std::stable_sort(byRank.begin(), byRank.end(), [&](size_t a, size_t b) { return rank(a) < rank(b); });
 
-        // 1. A finished dish goes to its customer, unless a customer walking out is close to it.
+        // 1. A finished dish goes to its customer, but not while a customer walking in or out
+        // passes close: that one would take it.
         for (size_t p : byRank) {
             const CustomerController& c = *plan[p]->customer;
-            if (k.plates[p]->deliveredProduct == *plan[p]->recipe && c.isAbleToRecieve && !walkerNear(w, c))
+            if (k.plates[p]->deliveredProduct == *plan[p]->recipe && c.isAbleToRecieve &&
+                AutoplaySide::onlyReceiverNear(w, c, where(c)))
                 return drag(where(*k.plates[p]), where(c), "serve " + k.plates[p]->gameObject().name, out);
         }
 
@@ -268,7 +262,6 @@ private:
             return drag(where(*d->station), where(*k.plates[p]), "piece " + std::to_string(id) + " onto " +
                         k.plates[p]->gameObject().name, out);
         }
-
         return false;
     }
 
