@@ -13,6 +13,7 @@
 
 #include "app/autoplay.h"
 #include "core/Globals.h"
+#include "customers/CandyController.h"
 #include "level/MainGameController.h"
 #include "platform/backends/sqlite_store.h"
 #include "tutorial/HelpHandController.h"
@@ -127,6 +128,63 @@ TEST(Autoplay, WinsEveryHomeLevelForEachSeed) {
     for (int seed = 1; seed <= 5; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         expectEveryLevelWon(3, 30, seed, {"firstsandwitch", "firstpasta", "firstomlate", "firsthometea", "firstsoup"});
+    }
+}
+
+// Where the level has candy, the skilled player gives one to a customer about to walk out with
+// a wish open, and that customer's patience is full again.
+TEST(Autoplay, GivesCandyToACustomerAboutToLeave) {
+    Globals::resetToStartValues();
+    kv::GameSession game;
+    kv::CommandLine options;
+    options.headless = true;
+    std::string err;
+    ASSERT_TRUE(game.start(options, err)) << err;
+    for (const char* key : {"firstburger", "firsthotdog", "firstCheesBurger", "firstcheeshotdog", "firsttea",
+                            "firstjuice", "firstpopcorn"})
+        game.world().store().setInt(key, 1);
+    game.world().store().setInt("canUseCandy", 1);
+    kv::AutoplayLevelResult r;
+    std::ostringstream trace;
+    ASSERT_TRUE(kv::autoplayLevel(game, 1, 30, r, err, &trace)) << err;
+    EXPECT_NE(trace.str().find("candy for a customer about to leave"), std::string::npos) << trace.str();
+    EXPECT_LT(CandyController::availableCandy, 5);
+    EXPECT_TRUE(r.won);
+}
+
+// The two bounds of the difficulty curve, on a few seeds of the binary's own runs from an empty
+// store: the skilled player wins every level; the careless one (one action a second, one order at
+// a time, nothing cooked ahead) wins the first levels and loses most of the last ten.
+std::string autoplayOutput(const std::string& args) {
+    std::string output;
+    FILE* p = popen((std::string(KV_KAVRO_BIN) + " --headless --autoplay --theme 1 --levels 1-30 " + args).c_str(), "r");
+    if (!p) return output;
+    char buf[256];
+    while (fgets(buf, sizeof buf, p)) output += buf;
+    pclose(p);
+    return output;
+}
+
+bool won(const std::string& output, int level) {
+    return output.find("theme 1 level " + std::to_string(level) + ": won") != std::string::npos;
+}
+
+TEST(Autoplay, SkilledPlayerWinsEveryLevelOnOtherSeeds) {
+    for (int seed : {4, 11, 17}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const std::string output = autoplayOutput("--seed " + std::to_string(seed));
+        for (int level = 1; level <= 30; ++level) EXPECT_TRUE(won(output, level)) << "level " << level << "\n" << output;
+    }
+}
+
+TEST(Autoplay, CarelessPlayerWinsTheFirstLevelsAndLosesTheLast) {
+    for (int seed : {1, 6, 13}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const std::string output = autoplayOutput("--careless --seed " + std::to_string(seed));
+        for (int level = 1; level <= 5; ++level) EXPECT_TRUE(won(output, level)) << "level " << level << "\n" << output;
+        int lost = 0;
+        for (int level = 21; level <= 30; ++level) lost += won(output, level) ? 0 : 1;
+        EXPECT_GE(lost, 4) << output;
     }
 }
 

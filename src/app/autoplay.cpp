@@ -293,7 +293,7 @@ bool AutoplayRun::beforeFrame() {
 bool autoplayLevel(GameSession& game, int theme, int level, AutoplayLevelResult& result, std::string& err,
                    std::ostream* trace, PlayStyle style) {
     std::ostringstream lines;
-    AutoplayRun run(game, theme, level, level, lines, trace, style);
+    AutoplayRun run(game, theme, level, level, lines, trace, false, nullptr, style);
     while (run.beforeFrame()) game.world().step();
     if (run.results().empty()) {
         err = lines.str();
