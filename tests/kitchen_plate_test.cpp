@@ -67,6 +67,7 @@ TEST_F(Plates, PiecesStackUpAndSauceLiesFlat) {
     load();
     put("HotDogBunDispenser");
     put("WhiteSauce");
+    seconds(0.25f);  // past the landing squash
     kv::GameObject* cream = plate().IngredientsList[1].get();
     EXPECT_NEAR(cream->transform.localEulerAngles().z, 0, 1e-3f) << "the bottle's slant is undone";
     EXPECT_NEAR(cream->transform.localScale().x, 0.5f, 1e-4f);

@@ -15,6 +15,7 @@
 #include "level/MainGameController.h"
 #include "level/TextMeshController.h"
 #include "platform/tween.h"
+#include "platform/ui.h"
 #include "tutorial/HelpHandController.h"
 
 bool CustomerController::isCorrectProduct = false;
@@ -90,6 +91,9 @@ void CustomerController::bindFields(kv::FieldBinder<CustomerController>& b) {
         .field("frameDistanceToSideRequest", &C::frameDistanceToSideRequest)
         .field("deliverySideRequest", &C::deliverySideRequest)
         .field("money3dText", &C::money3dText)
+        .field("moneyTextOffset", &C::moneyTextOffset)
+        .field("servedEffect", &C::servedEffect)
+        .field("coinTemplate", &C::coinTemplate)
         .field("angryMsg", &C::angryMsg)
         .field("isMoneyGiven", &C::isMoneyGiven)
         .field("orderIsNotOkSfx", &C::orderIsNotOkSfx)
@@ -200,6 +204,11 @@ void CustomerController::updateCustomerMood() {
     }
     canAnimate = false;
     setMood(moodIndex);
+    // About to leave: a short shake now and then, so the player sees who to serve first.
+    if (moodIndex == 1 && isOnSeat && kv::Time::time() >= nextWarningShake_) {
+        nextWarningShake_ = kv::Time::time() + 1.2f;
+        kv::Tween::shakePosition(gameObject(), {0.07f, 0, 0}, {.time = 0.35f});
+    }
 }
 
 void CustomerController::setMood(int mood) {
@@ -265,6 +274,7 @@ kv::Routine CustomerController::leave() {
     if (isLeaving) co_return;  // a second leave neither pays nor walks again
 
     GetProductMoney();
+    showHowItLeaves();
     isLeaving = true;
     setMood(moodIndex);
 
@@ -291,6 +301,17 @@ kv::Routine CustomerController::leave() {
         if (mySeat >= 0 && mySeat < static_cast<int>(d->availableSeatForCustomers.size()))
             d->availableSeatForCustomers[mySeat] = true;
     kv::destroy(objectRef());
+}
+
+void CustomerController::showHowItLeaves() {
+    // Done before the walk starts (0.7 s from now): a shake ends where it began.
+    kv::Tween::stop(gameObject(), kv::TweenKind::ShakePosition);
+    if (correctServedProduct.empty()) {
+        kv::Tween::shakePosition(gameObject(), {0.14f, 0.06f, 0}, {.time = 0.5f});  // stomps off
+        return;
+    }
+    const kv::Vec3 s = transform().localScale();  // hops for joy
+    kv::Tween::scaleFrom(gameObject(), {s.x * 0.85f, s.y * 1.2f, s.z}, {.time = 0.45f, .ease = kv::Ease::Spring});
 }
 
 kv::Routine CustomerController::animate(float /*_time*/, kv::ObjectRef _go, float _in, float _out) {
@@ -514,7 +535,10 @@ void CustomerController::OnCorrectMatch(int itemNo) {
     if (kv::GameObject* frame = currentNeedsFrame.get())
         if (auto* wish = frame->getComponent<WishPopUpScript>())
             if (itemNo < static_cast<int>(wish->ItemPosObject.size()))
-                if (kv::GameObject* slot = wish->ItemPosObject[itemNo].get()) slot->setActive(false);
+                if (kv::GameObject* slot = wish->ItemPosObject[itemNo].get()) {
+                    popServed(slot->transform.position());
+                    slot->setActive(false);
+                }
     customerNeeds[itemNo] = -1;
 
     if (correctServedProduct.size() != customerNeeds.size()) return;
@@ -540,9 +564,10 @@ void CustomerController::GetProductMoney() {
         if (ProductManager* product = productOf(productTemplates(), id)) money += product->price;
     const int tip = CalculateBonus(static_cast<float>(money));
     MainGameController::totalMoneyMade += static_cast<float>(money + tip);
+    if (money > 0) flyCoins(money + tip);
 
     if (kv::GameObject* textTemplate = money3dText.get()) {
-        kv::ObjectRef text = kv::instantiate(textTemplate->ref(), transform().position() + kv::Vec3(0, 0, -0.8f));
+        kv::ObjectRef text = kv::instantiate(textTemplate->ref(), transform().position() + moneyTextOffset);
         kv::GameObject* textObject = text.get();
         kv::GameObject* caption = textObject ? textObject->transform.child(0) : nullptr;
         kv::TextMesh* captionMesh = caption ? caption->getComponent<kv::TextMesh>() : nullptr;
@@ -577,6 +602,41 @@ void CustomerController::GetProductMoney() {
     const float coins = kv::Store::getFloat(StoreKeys::gameCoin) + static_cast<float>(money);
     kv::Store::setFloat(StoreKeys::gameCoin, coins);
     Globals::_totalGameCoin = coins;
+}
+
+void CustomerController::popServed(const kv::Vec3& at) {
+    kv::GameObject* effect = servedEffect.get();
+    if (!effect) return;
+    kv::ObjectRef pop = kv::instantiate(effect->ref(), at + kv::Vec3{0, 0, -0.6f});
+    if (!pop) return;
+    kv::Tween::scaleFrom(pop, pop->transform.localScale() * 0.2f, {.time = 0.25f, .ease = kv::Ease::OutBack});
+    kv::destroy(pop, 0.6f);
+}
+
+void CustomerController::flyCoins(int money) {
+    kv::GameObject* coin = coinTemplate.get();
+    MainGameController* d = driver();
+    kv::GameObject* box = d ? d->Scorepanel.get() : nullptr;
+    kv::Camera* camera = kv::Camera::main();
+    kv::Rect boxRect;
+    if (!coin || !box || !camera || !kv::uiScreenRect(*box, boxRect)) return;
+    // Aimed at the coin at the box's left end; drawn in front of the customers.
+    constexpr float kCoinZ = -1.5f;
+    const float depth = kCoinZ - camera->transform().position().z;
+    const kv::Vec3 target = camera->screenToWorldPoint({boxRect.x + boxRect.height / 2, boxRect.centre().y, depth});
+    const int coins = std::clamp(money / 10, 1, 6);
+    constexpr float kFlight = 0.55f, kGap = 0.07f;
+    const kv::Vec3 from = transform().position();
+    for (int i = 0; i < coins; ++i) {
+        const kv::Vec3 start{from.x + (i - (coins - 1) / 2.f) * 0.3f, from.y + 1.2f, kCoinZ};
+        kv::ObjectRef c = kv::instantiate(coin->ref(), start);
+        kv::Tween::moveTo(c, {target.x, target.y, kCoinZ}, {.time = kFlight, .delay = i * kGap, .ease = kv::Ease::InBack});
+        kv::destroy(c, kFlight + i * kGap + 0.02f);
+    }
+    // The box bumps as the first coin lands: up, then back, as two tweens.
+    const kv::Vec3 size = box->transform.localScale();
+    kv::Tween::scaleTo(box, size * 1.2f, {.time = 0.1f, .delay = kFlight, .ease = kv::Ease::OutQuad});
+    kv::Tween::scaleTo(box, size, {.time = 0.25f, .delay = kFlight + 0.1f + (coins - 1) * kGap, .ease = kv::Ease::OutBack});
 }
 
 int CustomerController::CalculateBonus(float _finalMoney) {

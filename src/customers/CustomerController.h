@@ -63,6 +63,10 @@ public:
     float distanceToSideRequest = 0, frameDistanceToSideRequest = 0;
     kv::ObjectRef deliverySideRequest;
     kv::ObjectRef money3dText;  // template of the rising money text
+    // Feedback (scene values): a pop over a served wish, and the coins that fly from a paying
+    // customer to the money box in the HUD, which bumps as they land.
+    kv::ObjectRef servedEffect, coinTemplate;
+    kv::Vec3 moneyTextOffset{0, 0, -0.8f};  // where it appears, from the customer (scene value)
     std::vector<std::string> angryMsg;
     bool isMoneyGiven = false;
     kv::SoundClip orderIsNotOkSfx;
@@ -124,10 +128,14 @@ private:
     MainGameController* driver() const;
     kv::Renderer* renderer() const { return gameObject().getComponent<kv::Renderer>(); }
     void setMood(int mood);
+    void popServed(const kv::Vec3& at);
+    void flyCoins(int money);
+    void showHowItLeaves();
     void showPatience();
     // Shades the mood's colour while something carried is close (the proximity highlight).
     void tint(bool close);
     void playSfx(const kv::SoundClip& clip);
 
     kv::Color moodColor_;  // the colour of the material the mood last set, before any highlight
+    float nextWarningShake_ = 0;  // engine time of the next shake while about to leave
 };

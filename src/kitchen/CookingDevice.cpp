@@ -34,23 +34,34 @@ void CookingDevice::awake() { DeActivateSmoke(); }
 void CookingDevice::start() { showLight(0); }
 
 void CookingDevice::update() {
-    if ((isOn && !isOverburned) || isWarm)
-        showLight(1);
-    else if (isOverburned)
-        showLight(2);
+    constexpr size_t kIdle = 0, kCooking = 1, kBurnt = 2, kDone = 3;
+    if (isOverburned)
+        showLight(kBurnt);
+    else if (isWarm)
+        showLight(statusMat.size() > kDone ? kDone : kCooking);
+    else if (isOn)
+        showLight(kCooking);
     else
-        showLight(0);
+        showLight(kIdle);
 }
 
 void CookingDevice::showLight(size_t look) {
     if (look < statusMat.size()) KitchenInput::setMaterial(lightGO.get(), statusMat[look]);
 }
 
-void CookingDevice::ActivateSmoke() { KitchenInput::setActive(smoke, true); }
+void CookingDevice::ActivateSmoke() { showSmoke({1, 1, 1, 0.9f}); }
 void CookingDevice::DeActivateSmoke() { KitchenInput::setActive(smoke, false); }
+
+void CookingDevice::smokeBurnt() { showSmoke({0.25f, 0.22f, 0.2f, 0.95f}); }
+
+void CookingDevice::showSmoke(kv::Color tint) {
+    KitchenInput::setActive(smoke, true);
+    KitchenInput::setMaterialColor(smoke.get(), tint);
+}
 void CookingDevice::playSfx(const kv::SoundClip& clip) { playCue(gameObject(), clip); }
 
 void CookingDevice::becomeEmpty() {
+    DeActivateSmoke();  // the smoke goes with the piece
     isEmpty = true;
     isWarm = false;
     isOn = false;

@@ -15,8 +15,10 @@ public:
     bool isOverburned = false;  // a burnt piece lies here
     kv::SoundClip frySfx, readySfx, overburnSfx;
     kv::ObjectRef lightGO;                 // the status light (has a renderer)
-    std::vector<kv::Material> statusMat;   // light looks: 0 idle, 1 working, 2 burnt
-    kv::ObjectRef smoke;                   // shown while a piece cooks
+    // Light looks: 0 idle, 1 cooking, 2 burnt, and 3 (when given) done, so the light tells cooking
+    // from done from burnt; without a fourth look a done piece shows the cooking one.
+    std::vector<kv::Material> statusMat;
+    kv::ObjectRef smoke;                   // shown while a piece cooks, and dark over a burnt one
 
     static void bindFields(kv::FieldBinder<CookingDevice>& b);
 
@@ -26,6 +28,7 @@ public:
 
     void ActivateSmoke();
     void DeActivateSmoke();
+    void smokeBurnt();  // dark smoke over a burnt piece, until the piece goes
     void playSfx(const kv::SoundClip& clip);
 
     // Back to Empty after its piece went onto a plate or into the bin.
@@ -33,6 +36,7 @@ public:
 
 private:
     void showLight(size_t look);
+    void showSmoke(kv::Color tint);
 };
 
 // A grill (tag "grill"). Its two timings also time the hot-dog pans.

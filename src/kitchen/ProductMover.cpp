@@ -7,6 +7,7 @@
 #include "kitchen/IngredientsController.h"
 #include "kitchen/PlateController.h"
 #include "kitchen/TrashBinController.h"
+#include "platform/tween.h"
 #include "tutorial/HelpHandController.h"
 
 KV_REGISTER_COMPONENT(ProductMover)
@@ -154,8 +155,15 @@ void ProductMover::checkCorrectPlacement() {
         transform().setLocalEulerAngles({0, 0, 0});
         if (name == "WhiteSauce") transform().setLocalScale({0.5f, 0.22f, 1});
     }
+    squashOnLanding();
     setEnabled(false);
     p->CheckForFinalProcess();
+}
+
+void ProductMover::squashOnLanding() {
+    // A piece lands on the plate with a small squash: wide and flat, springing back in a moment.
+    const kv::Vec3 s = transform().localScale();
+    kv::Tween::scaleFrom(gameObject(), {s.x * 1.3f, s.y * 0.65f, s.z}, {.time = 0.18f, .ease = kv::Ease::OutBack});
 }
 
 bool ProductMover::CheckForAcceptance() {
@@ -251,6 +259,7 @@ kv::Routine ProductMover::processRawIngredient() {
     isOverburned = true;
     if (CookingDevice* d = deviceController()) {
         d->playSfx(d->overburnSfx);
+        d->smokeBurnt();
         d->isEmpty = false;
         d->isWarm = false;
         d->isOn = true;
@@ -303,6 +312,7 @@ kv::Routine ProductMover::followInputTimeIndependent() {
                 pl->recordPiece(objectRef(), factoryID);
                 HelpHandController::plateStepDone(helpingHand);
                 KitchenInput::setMaterialColor(&pl->gameObject(), {1, 1, 1, 1});
+                squashOnLanding();
                 setEnabled(false);
                 pl->CheckForFinalProcess();
                 co_return;

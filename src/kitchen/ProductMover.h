@@ -67,4 +67,5 @@ private:
     // Back onto the device after a drop that was not taken.
     void returnToDevice();
     void setLook(size_t index);
+    void squashOnLanding();
 };

@@ -316,6 +316,10 @@ void MainGameController::manageClock() {
         const float left = static_cast<float>(availableTime) - t;
         gameTime = static_cast<int>(left);
         shown = static_cast<int>(std::ceil(left));
+    } else if (gameMode == "CAREER") {
+        // A career tutorial's clock stands still; it shows the level's whole time, since
+        // "00 : 00" would read as time up.
+        shown = availableTime;
     } else {
         return;
     }

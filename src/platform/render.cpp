@@ -60,6 +60,8 @@ void TextMesh::bindFields(FieldBinder<TextMesh>& b) {
     b.field("text", &TextMesh::text)
         .field("color", &TextMesh::color)
         .field("characterSize", &TextMesh::characterSize)
+        .field("outline", &TextMesh::outline)
+        .field("outlineColor", &TextMesh::outlineColor)
         .field("sortingLayer", &TextMesh::sortingLayer)
         .field("sortingOrder", &TextMesh::sortingOrder);
 }

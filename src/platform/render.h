@@ -56,6 +56,10 @@ public:
     std::string text;
     Color color{1, 1, 1, 1};
     float characterSize = 0.3f;
+    // A rim around every letter, as a fraction of the line height (0: none), so the text reads on
+    // any background: faces, walls, the kitchen.
+    float outline = 0;
+    Color outlineColor{0, 0, 0, 1};
     std::string sortingLayer = "Default";
     int sortingOrder = 10;
     static void bindFields(FieldBinder<TextMesh>& b);

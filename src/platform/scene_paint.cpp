@@ -146,8 +146,17 @@ void ScenePainter::paintWorld(World& w, Painter& p) {
             Vec3 pos = tr.position();
             float x, y;
             proj.point(pos, x, y);
-            float height = item.text->characterSize * kTextMeshLineUnits * tr.lossyScale().y * proj.sy;
-            p.drawText(item.text->text, x, y, std::fabs(height), 0, item.text->color);
+            const float height = std::fabs(item.text->characterSize * kTextMeshLineUnits * tr.lossyScale().y * proj.sy);
+            if (item.text->outline > 0) {
+                // The rim: the text in the outline colour a little off in eight directions, under it.
+                const float d = std::max(1.f, item.text->outline * height);
+                Color rim = item.text->outlineColor;
+                rim.a *= item.text->color.a;
+                for (int dx = -1; dx <= 1; ++dx)
+                    for (int dy = -1; dy <= 1; ++dy)
+                        if (dx != 0 || dy != 0) p.drawText(item.text->text, x + dx * d, y + dy * d, height, 0, rim);
+            }
+            p.drawText(item.text->text, x, y, height, 0, item.text->color);
             continue;
         }
         const Renderer& r = *item.renderer;
