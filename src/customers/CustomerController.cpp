@@ -240,24 +240,28 @@ void CustomerController::showPatience() {
     kv::Vec3 s = fg->transform.localScale();
     s.x = left;
     fg->transform.setLocalScale(s);
-    if (patienceBarColors.size() < 3) return;
+    auto* bar = fg->getComponent<kv::Renderer>();
+    if (bar) {
+        // Shrinks towards its left end on screen, like a gauge running down (the customer is
+        // turned to face the kitchen, so its local x may point either way).
+        const kv::Vec3 origin = fg->transform.transformPoint({0, 0, 0});
+        const float screenRight = fg->transform.transformPoint({1, 0, 0}).x >= origin.x ? 1.f : -1.f;
+        kv::Vec3 p = fg->transform.localPosition();
+        p.x = -screenRight * (1 - left) * bar->size.x / 2;
+        fg->transform.setLocalPosition(p);
+    }
+    if (patienceBarColors.size() < 3 || !bar) return;
     // Full to half blends the first colour into the second, half to empty the second into the third.
     const bool upperHalf = left >= 0.5f;
     const kv::Color& a = upperHalf ? patienceBarColors[1] : patienceBarColors[2];
     const kv::Color& b = upperHalf ? patienceBarColors[0] : patienceBarColors[1];
     const float u = upperHalf ? (left - 0.5f) * 2 : left * 2;
-    if (auto* r = fg->getComponent<kv::Renderer>())
-        r->material.color = {a.r + (b.r - a.r) * u, a.g + (b.g - a.g) * u, a.b + (b.b - a.b) * u, a.a + (b.a - a.a) * u};
+    bar->material.color = {a.r + (b.r - a.r) * u, a.g + (b.g - a.g) * u, a.b + (b.b - a.b) * u, a.a + (b.a - a.a) * u};
 }
 
 void CustomerController::fillCustomerPatience() {
     currentCustomerPatience = customerPatience;
-    if (kv::GameObject* fg = patienceBarFG.get()) {
-        kv::Vec3 p = fg->transform.localPosition();
-        p.x = 0;
-        fg->transform.setLocalPosition(p);
-    }
-    showPatience();  // full again, and green
+    showPatience();  // full again (at its place, scale 1), and green
 }
 
 // ---- leaving
@@ -628,9 +632,9 @@ void CustomerController::flyCoins(int money) {
     constexpr float kFlight = 0.55f, kGap = 0.07f;
     const kv::Vec3 from = transform().position();
     for (int i = 0; i < coins; ++i) {
-        const kv::Vec3 start{from.x + (i - (coins - 1) / 2.f) * 0.3f, from.y + 1.2f, kCoinZ};
+        const kv::Vec3 start{from.x + (i - (coins - 1) / 2.f) * 0.3f, from.y + 0.2f, kCoinZ};
         kv::ObjectRef c = kv::instantiate(coin->ref(), start);
-        kv::Tween::moveTo(c, {target.x, target.y, kCoinZ}, {.time = kFlight, .delay = i * kGap, .ease = kv::Ease::InBack});
+        kv::Tween::moveTo(c, {target.x, target.y, kCoinZ}, {.time = kFlight, .delay = i * kGap, .ease = kv::Ease::InQuad});
         kv::destroy(c, kFlight + i * kGap + 0.02f);
     }
     // The box bumps as the first coin lands: up, then back, as two tweens.

@@ -1,6 +1,7 @@
 #include "level/PauseManager.h"
 
 #include "level/MainGameController.h"
+#include "level/PausePanelController.h"
 
 bool PauseManager::soundEnabled = true;
 bool PauseManager::isPaused = false;
@@ -8,6 +9,7 @@ bool PauseManager::isPaused = false;
 void PauseManager::bindFields(kv::FieldBinder<PauseManager>& b) {
     b.field("savedTimeScale", &PauseManager::savedTimeScale)
         .field("pausePlane", &PauseManager::pausePlane)
+        .field("levelPause", &PauseManager::levelPause)
         .field("currentPage", &PauseManager::currentPage);
     b.staticField("soundEnabled", &PauseManager::soundEnabled).staticField("isPaused", &PauseManager::isPaused);
     b.method("togglePause", &PauseManager::togglePause)
@@ -29,6 +31,7 @@ void PauseManager::update() {
 }
 
 void PauseManager::togglePause() {
+    if (toggleLevelPause()) return;
     switch (currentPage) {
     case PAUSE: unPauseGame(); break;
     case PLAY: pauseGame(); break;
@@ -76,6 +79,19 @@ void PauseManager::checkButtonPress() {
     } else if (name == "End-Next") {
         kv::Scenes::reload();
     }
+}
+
+bool PauseManager::toggleLevelPause() {
+    kv::GameObject* driverObject = levelPause.get();
+    MainGameController* driver = driverObject ? driverObject->getComponent<MainGameController>() : nullptr;
+    if (!driver) return false;
+    kv::GameObject* panel = driver->pausePanel.get();
+    PausePanelController* controls = panel ? panel->getComponent<PausePanelController>() : nullptr;
+    if (controls && panel->activeInHierarchy())
+        controls->OnResumeClicked();
+    else
+        driver->OnPauseButtonClicked();  // which does nothing in the intro or after the end
+    return true;
 }
 
 KV_REGISTER_COMPONENT(PauseManager)

@@ -1,5 +1,7 @@
 // Keyboard and 3D-button pause: P or the back key toggles pause, R restarts, and the named 3D
-// buttons of a pause plane resume, restart or go to the menu.
+// buttons of a pause plane resume, restart or go to the menu. In a level (`levelPause` set to the
+// level driver) the keys open and close the level's own pause panel, as its buttons do: there is
+// one pause panel, whatever opened it.
 #pragma once
 #include "platform/engine.h"
 
@@ -12,6 +14,7 @@ public:
     static bool isPaused;
     float savedTimeScale = 1;
     kv::ObjectRef pausePlane;
+    kv::ObjectRef levelPause;  // the level driver, whose pause panel the keys open; empty: own plane
     Page currentPage = PLAY;
 
     static void bindFields(kv::FieldBinder<PauseManager>& b);
@@ -25,6 +28,7 @@ public:
 
 private:
     void checkButtonPress();
+    bool toggleLevelPause();
 };
 
 // The page is written and read as its number.
