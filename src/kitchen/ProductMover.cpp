@@ -16,6 +16,7 @@ using PM = ProductMover;
 
 void ProductMover::bindFields(kv::FieldBinder<ProductMover>& b) {
     b.field("factoryID", &PM::factoryID)
+        .field("spreadScale", &PM::spreadScale)
         .field("needsProcess", &PM::needsProcess)
         .field("isHotDog", &PM::isHotDog)
         .field("isEgg", &PM::isEgg)
@@ -153,7 +154,7 @@ void ProductMover::checkCorrectPlacement() {
         setLook(1);
         transform().setLocalPosition({0, 0, (n + 2) * -0.05f});
         transform().setLocalEulerAngles({0, 0, 0});
-        if (name == "WhiteSauce") transform().setLocalScale({0.5f, 0.22f, 1});
+        if (spreadScale.x > 0) transform().setLocalScale(spreadScale);
     }
     squashOnLanding();
     setEnabled(false);

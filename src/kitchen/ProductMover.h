@@ -21,6 +21,9 @@ public:
     bool isProcessed = false;     // cooked
     bool isOverburned = false;    // burnt
     std::vector<kv::Material> beforeAfterMat;  // 0 raw, 1 cooked (and sauce spread on a dish), 2 burnt
+    // A sauce's scale once spread on a dish, so its picture lies as a layer instead of standing as
+    // the bottle's box (scene value; zero keeps the scale).
+    kv::Vec3 spreadScale;
     kv::ObjectRef target;         // plate, grill, hot-dog pan or trash bin the piece is heading for
     bool canGetDragged = false;   // from the first frame to the first release
     kv::ObjectRef serverPlate;
