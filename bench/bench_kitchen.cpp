@@ -75,6 +75,16 @@ int busyDevices(kv::World& w) {
     return busy;
 }
 
+// The measured frames: the finger wobbles a little about `at` while it holds what it carries.
+void measureWhileHeld(benchmark::State& state, kv::World& w, const Player& p, const kv::Vec3& at) {
+    bool left = true;
+    for (auto _ : state) {
+        w.input().queue({kv::InputEvent::Kind::MouseMove, p.screen(at + kv::Vec3{left ? -0.05f : 0.05f, 0, 0}), ""});
+        left = !left;
+        w.step();
+    }
+}
+
 void BM_RestaurantBusyFrame(benchmark::State& state) {
     kv::World w;
     kv::Assets assets;
@@ -99,13 +109,7 @@ void BM_RestaurantBusyFrame(benchmark::State& state) {
     const int busy = busyDevices(w);
     const size_t seated = w.findAllWithTag("customer").size();
 
-    bool left = true;
-    for (auto _ : state) {
-        // The finger wobbles a little while it carries the plate.
-        w.input().queue({kv::InputEvent::Kind::MouseMove, p.screen(toward + kv::Vec3{left ? -0.05f : 0.05f, 0, 0}), ""});
-        left = !left;
-        w.step();
-    }
+    measureWhileHeld(state, w, p, toward);
     state.counters["customers"] = static_cast<double>(seated);
     state.counters["busyDevices"] = busy;
     state.counters["plateHeld"] = IngredientsController::itemIsInHand ? 1 : 0;
@@ -148,12 +152,7 @@ void BM_HomeBusyFrame(benchmark::State& state) {
         omelettes += g->getComponent<EggController>() != nullptr;
         bowls += g->name.rfind("Soup", 0) == 0 && g->getComponent<SideRequestMover>() != nullptr;
     }
-    bool left = true;
-    for (auto _ : state) {
-        w.input().queue({kv::InputEvent::Kind::MouseMove, p.screen(over + kv::Vec3{left ? -0.05f : 0.05f, 0, 0}), ""});
-        left = !left;
-        w.step();
-    }
+    measureWhileHeld(state, w, p, over);
     state.counters["customers"] = static_cast<double>(seated);
     state.counters["busyGrills"] = busy;
     state.counters["omelettes"] = omelettes;
@@ -201,13 +200,7 @@ void BM_SeaBeachBusyFrame(benchmark::State& state) {
         if (auto* pan = g->getComponent<SeaPanController>(); pan && !pan->isEmpty) ++busy;
     }
     const size_t seated = w.findAllWithTag("customer").size();
-    bool left = true;
-    for (auto _ : state) {
-        // The finger wobbles a little while it carries the plate.
-        w.input().queue({kv::InputEvent::Kind::MouseMove, p.screen(toward + kv::Vec3{left ? -0.05f : 0.05f, 0, 0}), ""});
-        left = !left;
-        w.step();
-    }
+    measureWhileHeld(state, w, p, toward);
     CoffeeMakerController::processTimer = juiceTime;
     state.counters["customers"] = static_cast<double>(seated);
     state.counters["busyDevices"] = busy;

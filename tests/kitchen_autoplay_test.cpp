@@ -1,5 +1,5 @@
-// The autoplayer on the real kitchens: from an empty store it plays the burger tutorial by
-// following the hand, at a human pace, and wins; whole themes are won level after level.
+// The autoplayer on the real kitchens: from an empty store it plays the tutorials by following the
+// hand, at a human pace, and wins; whole themes are won level after level.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -20,7 +20,9 @@
 
 namespace {
 
-TEST(Autoplay, PlaysTheBurgerTutorialByTheHandAndWins) {
+// From an empty store, each kitchen's first-time tutorials: the presenter's start button, then
+// every step where the hand points; each is won with three stars and its key stored.
+TEST(Autoplay, PlaysTheTutorialsByTheHandAndWins) {
     Globals::resetToStartValues();
     kv::GameSession game;
     kv::CommandLine options;
@@ -29,16 +31,29 @@ TEST(Autoplay, PlaysTheBurgerTutorialByTheHandAndWins) {
     std::string err;
     ASSERT_TRUE(game.start(options, err)) << err;
 
-    kv::AutoplayLevelResult r;
-    std::ostringstream trace;
-    ASSERT_TRUE(kv::autoplayLevel(game, 1, 1, r, err, &trace)) << err;
-    EXPECT_TRUE(r.won) << trace.str();
-    EXPECT_EQ(r.stars, 3);
-    EXPECT_EQ(game.world().store().getInt("firstburger"), 1);
-    const std::string t = trace.str();
-    EXPECT_NE(t.find("tap the presenter's start button"), std::string::npos) << t;
-    for (int step = 1; step <= 7; ++step)
-        EXPECT_NE(t.find("follow the hand, step " + std::to_string(step) + " "), std::string::npos) << "step " << step << "\n" << t;
+    const struct {
+        int theme, level;
+        const char* key;
+        int steps;
+    } tutorials[] = {
+        {1, 1, "firstburger", 7},
+        {2, 1, "firstfish1", 4},
+        {2, 6, "firsticecream", 2},
+        {2, 10, "firstpomgranadejuice", 2},
+    };
+    for (const auto& tutorial : tutorials) {
+        kv::AutoplayLevelResult r;
+        std::ostringstream trace;
+        ASSERT_TRUE(kv::autoplayLevel(game, tutorial.theme, tutorial.level, r, err, &trace)) << err;
+        const std::string t = trace.str();
+        EXPECT_TRUE(r.won) << tutorial.key << "\n" << t;
+        EXPECT_EQ(r.stars, 3) << tutorial.key;
+        EXPECT_EQ(game.world().store().getInt(tutorial.key), 1) << tutorial.key;
+        EXPECT_NE(t.find("tap the presenter's start button"), std::string::npos) << tutorial.key << "\n" << t;
+        for (int step = 1; step <= tutorial.steps; ++step)
+            EXPECT_NE(t.find("follow the hand, step " + std::to_string(step) + " "), std::string::npos)
+                << tutorial.key << " step " << step << "\n" << t;
+    }
     HelpHandController::isThisTutorial = false;
 }
 
@@ -185,6 +200,14 @@ TEST(Autoplay, CarelessPlayerWinsTheFirstLevelsAndLosesTheLast) {
         int lost = 0;
         for (int level = 21; level <= 30; ++level) lost += won(output, level) ? 0 : 1;
         EXPECT_GE(lost, 4) << output;
+    }
+}
+
+// The whole sea beach, its three tutorials included, for each seed the game is checked on.
+TEST(Autoplay, WinsEverySeaBeachLevelForEachSeed) {
+    for (int seed = 1; seed <= 5; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        expectEveryLevelWon(2, 30, seed, {"firstfish1", "firsticecream", "firstpomgranadejuice"});
     }
 }
 

@@ -6,10 +6,6 @@
 #include "level_fixture.h"
 #include "player_input.h"
 
-#include <sstream>
-
-#include "app/autoplay.h"
-#include "app/game_session.h"
 
 #include "kitchen/IngredientsController.h"
 #include "kitchen/KitchenStations.h"
@@ -18,7 +14,6 @@
 #include "themes/seabeach/FruitShelves.h"
 #include "themes/seabeach/IceCream.h"
 #include "themes/seabeach/Juices.h"
-#include "tutorial/HelpHandController.h"
 
 namespace {
 
@@ -327,30 +322,3 @@ TEST_F(SeaBeach, AHeldItemBlocksEveryOtherStationAndIsAlwaysLetGo) {
 
 }  // namespace
 
-// The autoplayer from an empty store through the sea beach's three tutorials, each by following
-// the hand at a human pace: every one is won and its key stored.
-TEST(SeaBeachAutoplay, PlaysTheThreeTutorialsByTheHandAndWins) {
-    Globals::resetToStartValues();
-    kv::GameSession game;
-    kv::CommandLine options;
-    options.headless = true;
-    options.store = ":memory:";
-    std::string err;
-    ASSERT_TRUE(game.start(options, err)) << err;
-    const struct {
-        int level;
-        const char* key;
-        int steps;
-    } tutorials[] = {{1, "firstfish1", 4}, {6, "firsticecream", 2}, {10, "firstpomgranadejuice", 2}};
-    for (const auto& t : tutorials) {
-        kv::AutoplayLevelResult r;
-        std::ostringstream trace;
-        ASSERT_TRUE(kv::autoplayLevel(game, 2, t.level, r, err, &trace)) << err;
-        EXPECT_TRUE(r.won) << "level " << t.level << "\n" << trace.str();
-        EXPECT_EQ(game.world().store().getInt(t.key), 1) << t.key;
-        for (int step = 1; step <= t.steps; ++step)
-            EXPECT_NE(trace.str().find("follow the hand, step " + std::to_string(step) + " "), std::string::npos)
-                << t.key << " step " << step << "\n" << trace.str();
-    }
-    HelpHandController::isThisTutorial = false;
-}
