@@ -80,7 +80,10 @@ double threadCpuSeconds() {
 
 std::string Invariants::afterFrame(World& w, double frameCpuSeconds) {
     char why[200];
-    if (frameCpuSeconds > kLongestFrameCpu) {
+    const bool newScene = w.scenesLoaded() != scenesLoaded_;
+    scenesLoaded_ = w.scenesLoaded();
+    // A frame that built a scene is the loading screen's, not one of play: it is not timed.
+    if (!newScene && frameCpuSeconds > kLongestFrameCpu) {
         std::snprintf(why, sizeof why, "a frame took %.1f ms of engine time (at most %.0f)", frameCpuSeconds * 1000,
                       kLongestFrameCpu * 1000);
         return why;
@@ -93,8 +96,6 @@ std::string Invariants::afterFrame(World& w, double frameCpuSeconds) {
     if (framesWithNothingHeld_ >= 2 && KitchenInput::itemInHand())
         return "the held-item lock is taken with nothing held (in " + w.activeScene() + ")";
 
-    const bool newScene = w.scenesLoaded() != scenesLoaded_;
-    scenesLoaded_ = w.scenesLoaded();
     if (newScene || w.time().frameCount % kStoreCheckFrames == 0) {
         for (const StoreEntry& e : w.store().entries()) {
             if (e.type == StoreType::String) continue;
