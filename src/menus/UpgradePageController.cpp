@@ -1,10 +1,86 @@
 #include "menus/UpgradePageController.h"
 
 #include "core/Globals.h"
+#include "core/Labels.h"
+#include "core/StoreKeys.h"
 #include "level/MenuLinks.h"
+#include "platform/tween.h"
 
 void UpgradePageController::bindFields(kv::FieldBinder<UpgradePageController>& b) {
-    b.method("OnCrossClicked", &UpgradePageController::OnCrossClicked);
+    using C = UpgradePageController;
+    b.field("_patience", &C::_patience)
+        .field("coinList", &C::coinList)
+        .field("patienceList", &C::patienceList)
+        .field("maxSlot", &C::maxSlot)
+        .field("boxList", &C::boxList)
+        .field("GrillHolder", &C::GrillHolder)
+        .field("coinText", &C::coinText)
+        .field("coinText1", &C::coinText1)
+        .field("messageText", &C::messageText);
+    b.method("GameCoinUpdate", &C::GameCoinUpdate)
+        .method("UpdatePosition", &C::UpdatePosition)
+        .method("SetCoin", &C::SetCoin)
+        .method("OnBuyButtonClicked", &C::OnBuyButtonClicked)
+        .method("OnCrossClicked", &C::OnCrossClicked);
+}
+
+void UpgradePageController::start() {
+    GameCoinUpdate();
+    UpdatePosition();
+    say("");
+}
+
+void UpgradePageController::GameCoinUpdate() {
+    if (auto* l = coinText.get()) l->text = plainNumber(kv::Store::getFloat(StoreKeys::gameCoin));
+}
+
+// The grill waits for the third step, then slides 0.3 to the left per step up to the ninth.
+void UpgradePageController::UpdatePosition() {
+    const int n = kv::Store::getInt(StoreKeys::customerPatienceIndex, 0);
+    kv::GameObject* grill = GrillHolder.get();
+    if (!grill || n < 3) return;
+    const kv::Vec3 at = grill->transform.localPosition();
+    const float x = n >= 9 ? -2.7f : -0.3f * static_cast<float>(n);
+    kv::Tween::moveTo(*grill, {x, at.y, at.z}, {.time = 1, .local = true});
+}
+
+void UpgradePageController::SetCoin() {
+    if (kv::Store::hasKey(StoreKeys::customerPatienceIndex)) _patience = kv::Store::getInt(StoreKeys::customerPatienceIndex);
+    if (auto* l = coinText1.get()) {
+        if (_patience >= 0 && static_cast<size_t>(_patience) < coinList.size() && _patience < maxSlot)
+            l->text = plainNumber(coinList[static_cast<size_t>(_patience)]);
+        else
+            l->text = "-";
+    }
+    for (size_t i = 0; i < boxList.size(); ++i)
+        if (kv::GameObject* box = boxList[i].get())
+            if (auto* s = box->getComponent<kv::UISprite>()) s->sprite = static_cast<int>(i) < _patience ? "ColorTexture" : "Frame";
+}
+
+// The price is checked against the stored balance, so no order of taps takes it below zero.
+void UpgradePageController::OnBuyButtonClicked() {
+    MenuLinks::playButtonSound();
+    float balance = kv::Store::getFloat(StoreKeys::gameCoin);
+    Globals::_totalGameCoin = balance;
+    if (_patience >= maxSlot) return say("All patience steps are bought");
+    const auto step = static_cast<size_t>(_patience);
+    if (step >= coinList.size() || step + 1 >= patienceList.size())
+        return say("UpgradeScene: coinList or patienceList has no entry for step " + std::to_string(_patience + 1));
+    if (balance < coinList[step]) return say("Not Enough Coin");
+    balance -= coinList[step];
+    Globals::_totalGameCoin = balance;
+    kv::Store::setFloat(StoreKeys::gameCoin, balance);
+    ++_patience;
+    kv::Store::setInt(StoreKeys::customerPatienceIndex, _patience);
+    Globals::customerPatience = patienceList[step + 1];
+    GameCoinUpdate();
+    kv::Store::setFloat(StoreKeys::customerPatience, Globals::customerPatience);
+    UpdatePosition();
+    say("+" + plainNumber(Globals::customerPatience) + " s patience for every customer");
+}
+
+void UpgradePageController::say(const std::string& why) {
+    if (auto* l = messageText.get()) l->text = why;
 }
 
 // Opened from anywhere else (no scene recorded), the page still closes, to the main menu.
