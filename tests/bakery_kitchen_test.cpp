@@ -1,0 +1,163 @@
+// The bakery kitchen, played through the input layer on the real scene "ThemeBakery": the four racks
+// of ready items and the juice machines, every product handed over singly.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "level_fixture.h"
+#include "player_input.h"
+
+#include "kitchen/IngredientsController.h"
+#include "themes/bakery/Juice.h"
+#include "themes/bakery/Racks.h"
+
+namespace {
+
+class Bakery : public LevelWorld, public PlayerInput<Bakery> {
+    friend class PlayerInput<Bakery>;  // drives `world`
+
+protected:
+    // A level past the introductions: every rack and machine out, no tutorial; the intro wall gone.
+    void open(int level = 12) {
+        play("ThemeBakery", 4, level);
+        seconds(5.2f);
+    }
+
+    kv::GameObject& obj(const std::string& name) {
+        kv::GameObject* g = world.find(name);
+        EXPECT_NE(g, nullptr) << name;
+        return *g;
+    }
+    kv::Vec3 at(const std::string& name) { return obj(name).transform.position(); }
+    template <class T>
+    T& comp(const std::string& name) {
+        return *obj(name).getComponent<T>();
+    }
+    template <class T>
+    std::vector<T*> every() {
+        std::vector<T*> out;
+        for (kv::GameObject* g : world.sceneObjects())
+            if (auto* c = g->getComponent<T>()) out.push_back(c);
+        return out;
+    }
+    std::vector<std::string> itemsOf(const std::string& rack) {
+        std::vector<std::string> out;
+        for (BakeryItemsMover* m : every<BakeryItemsMover>())
+            if (m->transform().parent() == obj(rack).ref()) out.push_back(m->gameObject().name);
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    // The first seated customer, made to wish for `product` alone.
+    CustomerController* guestWanting(int product) {
+        if (!until([&] { return firstSeated() != nullptr; }, 20)) return nullptr;
+        CustomerController* c = firstSeated();
+        c->customerNeeds.assign(1, product);
+        return c;
+    }
+    // Bakery items are carried up left of the finger: the point to let go so that one lies on `target`.
+    static kv::Vec3 dropFor(const kv::Vec3& target) { return target - kv::Vec3{-0.8f, 0.8f, 0}; }
+    // A point of a rack below its items (a press there is on the rack, not on an item).
+    kv::Vec3 rackBelowItems(const std::string& rack) { return at(rack) + kv::Vec3{0, -0.45f, 0}; }
+    const kv::Vec3 nowhere{0, -0.9f, 0};
+};
+
+TEST_F(Bakery, EveryRackIsFullOnTheFirstFrameNamedAfterItsPlaces) {
+    play("ThemeBakery", 4, 12);
+    frames(1);
+    EXPECT_EQ(itemsOf("CakeRack"), (std::vector<std::string>{"cake_0", "cake_1", "cake_2"}));
+    EXPECT_EQ(itemsOf("DonutRack"), (std::vector<std::string>{"donut_0", "donut_1", "donut_2", "donut_3"}));
+    EXPECT_EQ(itemsOf("PastryRack"), (std::vector<std::string>{"pastry_0", "pastry_1", "pastry_2", "pastry_3"}));
+    EXPECT_EQ(itemsOf("IceCreamRack"), (std::vector<std::string>{"iceCream_0", "iceCream_1", "iceCream_2"}));
+    for (const char* rack : {"CakeRack", "DonutRack", "PastryRack", "IceCreamRack"})
+        EXPECT_EQ(obj(rack).tag, "sideRequest") << rack;
+}
+
+// Served from place 2 and place 1, refilled by presses: the lowest free place first, and a press on a
+// full rack or one made while something is held makes nothing.
+TEST_F(Bakery, AServedItemFreesItsPlaceAndAPressRefillsTheLowestFreePlace) {
+    struct Rack {
+        const char* object;
+        const char* prefix;
+        int product;
+    };
+    for (const Rack& r : {Rack{"DonutRack", "donut_", 1}, Rack{"CakeRack", "cake_", 3}, Rack{"IceCreamRack", "iceCream_", 0},
+                          Rack{"PastryRack", "pastry_", 2}}) {
+        SCOPED_TRACE(r.object);
+        open();
+        auto& rack = *dynamic_cast<ShelfController*>(obj(r.object).getComponent<ShelfController>());
+        const std::string p = r.prefix;
+        const size_t full = itemsOf(r.object).size();
+        tap(rackBelowItems(r.object));
+        EXPECT_EQ(itemsOf(r.object).size(), full);
+
+        for (const char* place : {"2", "1"}) {
+            CustomerController* guest = guestWanting(r.product);
+            ASSERT_NE(guest, nullptr);
+            drag(at(p + place), dropFor(guest->transform().position()));
+            seconds(0.2f);
+        }
+        EXPECT_EQ(itemsOf(r.object).size(), full - 2);
+        EXPECT_TRUE(rack.emptyPos[1] && rack.emptyPos[2]);
+
+        // A press while an item is held does nothing.
+        press(at(p + "0"));
+        frames(2);
+        press(rackBelowItems(r.object));
+        frames(2);
+        release(rackBelowItems(r.object));
+        frames(2);
+        EXPECT_EQ(itemsOf(r.object).size(), full - 2);
+
+        tap(rackBelowItems(r.object));
+        EXPECT_FALSE(rack.emptyPos[1]);
+        EXPECT_TRUE(rack.emptyPos[2]);
+        EXPECT_NEAR(kv::Vec3::distance(at(p + "1"), rack.emptyPositions[1]), 0, 1e-4f);
+        tap(rackBelowItems(r.object));
+        tap(rackBelowItems(r.object));
+        EXPECT_EQ(itemsOf(r.object).size(), full);
+    }
+}
+
+TEST_F(Bakery, AnItemDroppedAwayFromEveryCustomerGoesBackToItsPlace) {
+    open();
+    for (const char* item : {"donut_1", "cake_0", "pastry_3", "iceCream_2"}) {
+        const kv::Vec3 home = at(item);
+        drag(home, nowhere);
+        EXPECT_NEAR(kv::Vec3::distance(at(item), home), 0, 1e-4f) << item;
+        EXPECT_EQ(obj(item).tag, "sideRequest") << item;
+        EXPECT_FALSE(IngredientsController::itemIsInHand) << item;
+    }
+}
+
+TEST_F(Bakery, AJuiceMachineIsBusyUntilItsGlassIsServedAndTheGlassWaitsInside) {
+    open();
+    auto& machine = comp<JuiceController>("ColaMachine");
+    tap(at("ColaMachine"));
+    tap(at("ColaMachine"));
+    ASSERT_EQ(every<BakeryJuiceMover>().size(), 1u);
+    BakeryJuiceMover* glass = every<BakeryJuiceMover>()[0];
+    EXPECT_EQ(glass->gameObject().name.rfind("Juice_", 0), 0u);
+    EXPECT_FALSE(machine.isEmpty);
+    drag(glass->transform().position(), nowhere);  // not ready: it cannot be taken
+    EXPECT_NEAR(kv::Vec3::distance(glass->transform().position(), machine.makePosition), 0, 1e-4f);
+    seconds(machine.processTime + 0.1f);
+    ASSERT_TRUE(glass->isReadyToServe);
+    EXPECT_NEAR(kv::Vec3::distance(glass->transform().position(), machine.makePosition), 0, 1e-4f);
+
+    drag(glass->transform().position(), nowhere);  // nobody there: back inside the machine
+    EXPECT_NEAR(kv::Vec3::distance(glass->transform().position(), machine.makePosition), 0, 1e-4f);
+    EXPECT_FALSE(machine.isEmpty);
+    tap(at("ColaMachine"));
+    EXPECT_EQ(every<BakeryJuiceMover>().size(), 1u);
+
+    CustomerController* guest = guestWanting(glass->productId);
+    ASSERT_NE(guest, nullptr);
+    drag(glass->transform().position(), dropFor(guest->transform().position()));
+    EXPECT_TRUE(machine.isEmpty);
+    seconds(0.2f);
+    EXPECT_TRUE(every<BakeryJuiceMover>().empty());
+    tap(at("ColaMachine"));
+    EXPECT_EQ(every<BakeryJuiceMover>().size(), 1u);
+}
+
+}  // namespace
