@@ -369,7 +369,7 @@ TEST_F(LevelDriver, PlayScenesHoldTheNamedKitchenObjects) {
                            "Stove_2", "singlePlate_4", "Lemon"}},
         {"ThemeHome", {"Pasta", "Egg Grill", "Soup", "Egg", "Cup", "Milk", "SandwitchObjects", "Grill_2", "Grill_3",
                        "Grill_4"}},
-        {"ThemeBakery", {"IceCreamStand", "Donut", "Pastry", "Cake", "JuiceController"}},
+        {"ThemeBakery", {"IceCreamRack", "DonutRack", "PastryRack", "CakeRack", "JuiceBar"}},
     };
     int theme = 1;
     for (const auto& scene : {"ThemeRestaurent", "ThemeSeaBeach", "ThemeHome", "ThemeBakery"}) {
