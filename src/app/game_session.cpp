@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "core/Globals.h"
+#include "platform/ad_network.h"
 #include "platform/assets.h"
 #include "platform/backends/sqlite_store.h"
 
@@ -27,6 +28,10 @@ bool GameSession::start(const CommandLine& options, std::string& err) {
                                            : options.headless ? 1ULL : static_cast<unsigned long long>(std::time(nullptr));
     world_.random().seed(seed);
     seed_ = seed;
+
+    // A player in the window meets advertisements; runs that play by themselves (scripts, tests,
+    // the autoplayer) get none unless a script sets AdNetwork.fillRate.
+    AdNetwork::fillRate = options.headless || options.autoplay ? 0.f : 1.f;
 
     assets_ = std::make_unique<Assets>();
     if (!assets_->load(err)) return false;

@@ -1,18 +1,72 @@
 #include "services/InterstitialAdsManager_NEW.h"
 
+#include <cstdio>
+
+#include "core/StoreKeys.h"
+#include "menus/SceneFlow.h"
+#include "services/AdRating.h"
 #include "services/SharedInstance.h"
 
 kv::CompRef<InterstitialAdsManager_NEW> InterstitialAdsManager_NEW::_Interstitial_Ads_Manager;
+int InterstitialAdsManager_NEW::UserAge = 0;
 
 void InterstitialAdsManager_NEW::bindFields(kv::FieldBinder<InterstitialAdsManager_NEW>& b) {
-    b.field("showRequests", &InterstitialAdsManager_NEW::showRequests);
-    b.staticField("_Interstitial_Ads_Manager", &InterstitialAdsManager_NEW::_Interstitial_Ads_Manager);
+    b.field("adUnitId", &InterstitialAdsManager_NEW::adUnitId)
+        .field("interstitial", &InterstitialAdsManager_NEW::interstitial)
+        .field("showRequests", &InterstitialAdsManager_NEW::showRequests);
+    b.staticField("_Interstitial_Ads_Manager", &InterstitialAdsManager_NEW::_Interstitial_Ads_Manager)
+        .staticField("UserAge", &InterstitialAdsManager_NEW::UserAge);
     b.method("showInterstitial", &InterstitialAdsManager_NEW::showInterstitial);
 }
 
 void InterstitialAdsManager_NEW::awake() { claimSharedInstance(*this, _Interstitial_Ads_Manager); }
 
-void InterstitialAdsManager_NEW::showInterstitial() { ++showRequests; }
+void InterstitialAdsManager_NEW::start() {
+    if (kv::AdNetwork* network = kv::AdNetwork::shared()) network->initialize();
+    UserAge = adUserAge(kv::Store::getInt(StoreKeys::age), adCurrentYear());
+    RequestInterstitial();
+}
+
+void InterstitialAdsManager_NEW::onDestroy() {
+    if (kv::AdNetwork* network = kv::AdNetwork::shared(); network && interstitial) network->release(interstitial);
+}
+
+void InterstitialAdsManager_NEW::RequestInterstitial() {
+    kv::AdNetwork* network = kv::AdNetwork::shared();
+    if (!network) return;
+    if (interstitial) network->release(interstitial);
+    kv::CompRef<InterstitialAdsManager_NEW> self = objectRef();
+    interstitial = network->create(kv::AdFormat::Interstitial, adUnitId, [self](kv::AdEvent e, const std::string&) {
+        if (auto* m = self.get()) m->onAdEvent(e);
+    });
+    applyAdRating(UserAge, AdRatingColumn::InterstitialAndRewarded);
+    network->load(interstitial);
+}
+
+void InterstitialAdsManager_NEW::onAdEvent(kv::AdEvent event) {
+    switch (event) {
+        case kv::AdEvent::Loaded: std::fprintf(stderr, "kavro: interstitial loaded\n"); break;
+        case kv::AdEvent::Opening: LevelLoad::appInBackground = false; break;
+        case kv::AdEvent::Closed:
+            RequestInterstitial();
+            LevelLoad::appInBackground = false;
+            break;
+        default: break;
+    }
+}
+
+// A load that failed leaves nothing to show: this request tries again, so one dropped
+// connection does not end the interstitials for the rest of the run.
+void InterstitialAdsManager_NEW::showInterstitial() {
+    ++showRequests;
+    kv::AdNetwork* network = kv::AdNetwork::shared();
+    if (network && interstitial && (network->isLoaded(interstitial) || network->isLoading(interstitial)))
+        network->show(interstitial);
+    else
+        RequestInterstitial();
+    Openscript::flag = false;
+    LevelLoad::appInBackground = false;
+}
 
 void InterstitialAdsManager_NEW::showShared() {
     if (auto* m = _Interstitial_Ads_Manager.get()) m->showInterstitial();

@@ -1,18 +1,82 @@
 #include "services/RewardedAdsManager.h"
 
+#include "core/Globals.h"
+#include "core/StoreKeys.h"
+#include "level/GameUIController.h"
+#include "menus/SceneFlow.h"
+#include "services/AdRating.h"
+#include "services/InterstitialAdsManager_NEW.h"
 #include "services/SharedInstance.h"
 
 kv::CompRef<RewardedAdsManager> RewardedAdsManager::_Rewarded_Ads_Manager;
 
 void RewardedAdsManager::bindFields(kv::FieldBinder<RewardedAdsManager>& b) {
-    b.field("showRequests", &RewardedAdsManager::showRequests);
-    b.staticField("_Rewarded_Ads_Manager", &RewardedAdsManager::_Rewarded_Ads_Manager);
-    b.method("ShowRewardedVideo", &RewardedAdsManager::ShowRewardedVideo);
+    using C = RewardedAdsManager;
+    b.field("adUnitId", &C::adUnitId)
+        .field("rewardedAd", &C::rewardedAd)
+        .field("_enablePerPlacementMode", &C::_enablePerPlacementMode)
+        .field("showRequests", &C::showRequests)
+        .field("rewardsPaid", &C::rewardsPaid);
+    b.staticField("_Rewarded_Ads_Manager", &C::_Rewarded_Ads_Manager);
+    b.method("ShowRewardedVideo", &C::ShowRewardedVideo);
 }
 
 void RewardedAdsManager::awake() { claimSharedInstance(*this, _Rewarded_Ads_Manager); }
 
-void RewardedAdsManager::ShowRewardedVideo() { ++showRequests; }
+void RewardedAdsManager::start() { LoadRewardedAd(); }
+
+void RewardedAdsManager::onDestroy() {
+    if (kv::AdNetwork* network = kv::AdNetwork::shared(); network && rewardedAd) network->release(rewardedAd);
+}
+
+// UserAge is the interstitial manager's: when this manager starts first it is still 0 ("G").
+void RewardedAdsManager::LoadRewardedAd() {
+    kv::AdNetwork* network = kv::AdNetwork::shared();
+    if (!network) return;
+    if (rewardedAd) network->release(rewardedAd);
+    kv::CompRef<RewardedAdsManager> self = objectRef();
+    rewardedAd = network->create(kv::AdFormat::Rewarded, adUnitId, [self](kv::AdEvent e, const std::string&) {
+        if (auto* m = self.get()) m->onAdEvent(e);
+    });
+    applyAdRating(InterstitialAdsManager_NEW::UserAge, AdRatingColumn::InterstitialAndRewarded);
+    network->load(rewardedAd);
+}
+
+void RewardedAdsManager::onAdEvent(kv::AdEvent event) {
+    switch (event) {
+        case kv::AdEvent::RewardEarned:
+            reward_user_code();
+            LevelLoad::appInBackground = false;
+            break;
+        case kv::AdEvent::Closed:
+            LoadRewardedAd();
+            LevelLoad::appInBackground = false;
+            break;
+        default: break;
+    }
+}
+
+// A load that failed leaves nothing to show: this request tries again.
+void RewardedAdsManager::ShowRewardedVideo() {
+    ++showRequests;
+    kv::AdNetwork* network = kv::AdNetwork::shared();
+    if (network && rewardedAd && (network->isLoaded(rewardedAd) || network->isLoading(rewardedAd)))
+        network->show(rewardedAd);
+    else
+        LoadRewardedAd();
+    LevelLoad::appInBackground = false;
+}
+
+// The balance in memory grows with the stored one: the next level end or upgrade writes the
+// balance in memory back, and would otherwise take the reward away again.
+void RewardedAdsManager::reward_user_code() {
+    const float coins = kv::Store::getFloat(StoreKeys::gameCoin) + GameUIController::kVideoReward;
+    kv::Store::setFloat(StoreKeys::gameCoin, coins);
+    Globals::_totalGameCoin = coins;
+    ++rewardsPaid;
+    for (kv::GameObject* go : world().sceneObjects())
+        if (auto* panel = go->getComponent<GameUIController>(); panel && go->activeInHierarchy()) panel->AfterShowAds();
+}
 
 void RewardedAdsManager::showShared() {
     if (auto* m = _Rewarded_Ads_Manager.get()) m->ShowRewardedVideo();

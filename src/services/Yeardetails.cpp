@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "core/StoreKeys.h"
+#include "services/AdRating.h"
 
 void Yeardetails::bindFields(kv::FieldBinder<Yeardetails>& b) {
     using C = Yeardetails;
@@ -28,11 +29,7 @@ void Yeardetails::bindFields(kv::FieldBinder<Yeardetails>& b) {
         .method("openPrivacy", &C::openPrivacy);
 }
 
-int Yeardetails::currentYear() const {
-    const std::time_t now = world().now();
-    const std::tm* t = std::gmtime(&now);
-    return t ? t->tm_year + 1900 : kFirstUpYear;
-}
+int Yeardetails::currentYear() const { return adCurrentYear(); }
 
 void Yeardetails::getAllNumbersBetween(int from, int to) {
     years.clear();
