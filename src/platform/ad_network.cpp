@@ -122,12 +122,12 @@ void AdNetwork::show(AdId id) {
         post(id, AdEvent::FailedToShow, showingId_ ? "another advertisement is on screen" : "not loaded");
         return;
     }
-    GameObject* original = screenTemplate.get();
-    const ObjectRef screen = original ? world().instantiate(screenTemplate) : ObjectRef{};
+    GameObject* original = world().findTemplate(screenTemplate);
+    const ObjectRef screen = original ? world().instantiate(original->ref()) : ObjectRef{};
     AdScreen* view = screen ? screen.get()->getComponentInChildren<AdScreen>() : nullptr;
     if (!view) {
-        std::fprintf(stderr, "kavro: ad network: the screen template \"%s\" is no AdScreen; nothing shown\n",
-                     original ? original->name.c_str() : "");
+        std::fprintf(stderr, "kavro: ad network: scene \"%s\" has no template \"%s\" with an AdScreen; nothing shown\n",
+                     world().activeScene().c_str(), screenTemplate.c_str());
         if (screen) world().destroyImmediate(screen);
         ad->state = AdState::Idle;
         post(id, AdEvent::FailedToShow, "no advertisement screen");
@@ -170,11 +170,19 @@ void AdNetwork::release(AdId id) {
     std::erase_if(events_, [id](const Pending& p) { return p.id == id; });
 }
 
+// The network's own draw, so that its answers never shift the game's random sequence (which
+// decides customers and wishes). Evenly spread over [0, 1): a fill rate of 0.5 fills every other.
+float AdNetwork::nextFillDraw() {
+    fillDraws_ += 0.6180339887;
+    fillDraws_ -= static_cast<double>(static_cast<long long>(fillDraws_));
+    return static_cast<float>(fillDraws_);
+}
+
 void AdNetwork::answerLoads() {
     const double now = world().time().unscaledTime;
     for (Ad& ad : ads_) {
         if (ad.state != AdState::Loading || now < ad.answerAt) continue;
-        const bool filled = !failLoads && world().random().value() < fillRate;
+        const bool filled = !failLoads && nextFillDraw() < fillRate;
         ad.state = filled ? AdState::Loaded : AdState::Idle;
         if (filled)
             post(ad.id, AdEvent::Loaded);

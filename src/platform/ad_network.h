@@ -42,7 +42,9 @@ public:
     // Scene values.
     float interstitialSeconds = 5;   // before an interstitial's close button appears
     float videoSeconds = 10;         // a rewarded video's length; closed sooner it pays nothing
-    ObjectRef screenTemplate;        // the full-screen advertisement (an AdScreen)
+    // The full-screen advertisement, a template with an AdScreen, found by name in the scene
+    // showing it (the network outlives the scene it came with, and that scene's templates).
+    std::string screenTemplate = "AdScreen";
     // State.
     bool initialized = false;
     std::string maxAdContentRating;  // "G", "PG", "T" or "MA"; empty: the network's default
@@ -91,6 +93,7 @@ private:
     Ad* find(AdId id);
     const Ad* find(AdId id) const;
     void post(AdId id, AdEvent event, std::string message = {});
+    float nextFillDraw();
     void answerLoads();
     void deliver();
     void closeScreen();
@@ -101,6 +104,7 @@ private:
     AdId showingId_ = 0;
     ObjectRef screen_;
     float pausedTimeScale_ = 1;
+    double fillDraws_ = 0;
 };
 
 }  // namespace kv

@@ -25,6 +25,7 @@ void AppOpenAdManager::awake() { claimSharedInstance(*this, Instance); }
 void AppOpenAdManager::onDestroy() {
     drop(ad);
     drop(loading_);
+    drop(onScreen_);
 }
 
 void AppOpenAdManager::drop(kv::AdId& id) {
@@ -68,14 +69,14 @@ void AppOpenAdManager::onAdEvent(kv::AdId id, kv::AdEvent event, const std::stri
             break;
         case kv::AdEvent::Closed:
             std::fprintf(stderr, "kavro: Closed app open ad\n");
-            if (id == ad) drop(ad);
+            if (id == onScreen_) drop(onScreen_);
             isShowingAd = false;
             LoadAd();
             Openscript::flag = true;
             break;
         case kv::AdEvent::FailedToShow:
             std::fprintf(stderr, "kavro: Failed to present the ad (reason: %s)\n", message.c_str());
-            if (id == ad) drop(ad);
+            if (id == onScreen_) drop(onScreen_);
             break;
         default: break;
     }
@@ -86,7 +87,9 @@ void AppOpenAdManager::ShowAdIfAvailable() {
     kv::AdNetwork* network = kv::AdNetwork::shared();
     if (!network) return;
     ++adsShown;
-    network->show(ad);
+    onScreen_ = ad;
+    ad = 0;
+    network->show(onScreen_);
 }
 
 KV_REGISTER_COMPONENT(AppOpenAdManager)

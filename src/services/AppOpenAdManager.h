@@ -28,6 +28,7 @@ public:
 
 private:
     kv::AdId loading_ = 0;  // asked for, not answered yet
+    kv::AdId onScreen_ = 0;  // shown: a new one may load meanwhile
     void onAdEvent(kv::AdId id, kv::AdEvent event, const std::string& message);
     void drop(kv::AdId& id);
 };
