@@ -1,0 +1,135 @@
+// The autoplayer's knowledge of the bakery (theme 4): every product is a single item. It hands
+// the most impatient customer what it wishes from the racks or a juice machine, starts a machine
+// for a juice wished for (or keeps one of each juice the level sells ready) and refills a free
+// rack place at once. In a tutorial it taps the presenter's start button and then follows the hand.
+#include "themes/bakery/BakeryPlayer.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "app/autoplay_side.h"
+#include "core/Globals.h"
+#include "customers/CustomerController.h"
+#include "platform/engine.h"
+#include "themes/bakery/Juice.h"
+#include "themes/bakery/Racks.h"
+
+namespace kv {
+
+namespace {
+
+bool pressable(const GameObject& g) {
+    auto* c = g.getComponent<BoxCollider>();
+    return g.activeInHierarchy() && c && c->enabled();
+}
+
+template <class T>
+std::vector<T*> all(World& w) {
+    std::vector<T*> out;
+    for (GameObject* g : w.sceneObjects())
+        if (g->activeInHierarchy())
+            if (auto* c = g->getComponent<T>(); c && c->isActiveAndEnabled()) out.push_back(c);
+    return out;
+}
+
+Vec3 where(const Component& c) { return c.transform().position(); }
+
+bool drag(const Vec3& from, const Vec3& to, const std::string& what, Gesture& out) {
+    out.what = what;
+    return screenPointOfWorld(from, out.from) && screenPointOfWorld(to, out.to);
+}
+
+// Seated customers that can take something, most impatient first.
+std::vector<CustomerController*> guests(World& w) {
+    std::vector<CustomerController*> out;
+    for (GameObject* g : w.findAllWithTag("customer"))
+        if (auto* c = g->getComponent<CustomerController>();
+            c && c->isOnSeat && c->isAbleToRecieve && !c->isLeaving && !c->customerNeeds.empty())
+            out.push_back(c);
+    std::stable_sort(out.begin(), out.end(), [](const CustomerController* a, const CustomerController* b) {
+        return a->currentCustomerPatience < b->currentCustomerPatience;
+    });
+    return out;
+}
+
+bool wishes(const CustomerController& c, int product) {
+    return std::find(c.customerNeeds.begin(), c.customerNeeds.end(), product) != c.customerNeeds.end();
+}
+
+// Whether the level's customers may wish for the product at all (the table holds id + 1).
+bool offeredInLevel(int product) {
+    const std::vector<int>* table = Globals::productTable(Globals::currentTheme, Globals::currentLavel);
+    return table && std::find(table->begin(), table->end(), product + 1) != table->end();
+}
+
+// Every bakery item is carried up left of the finger: let go there so that it lies on the customer.
+constexpr Vec2 kCarried{-0.8f, 0.8f};
+Vec3 handOver(const CustomerController& c) { return where(c) - Vec3{kCarried.x, kCarried.y, 0}; }
+
+int juiceOf(const JuiceController& m) {
+    const GameObject* t = m.glassTemplate.get();
+    const auto* glass = t ? t->getComponent<BakeryJuiceMover>() : nullptr;
+    return glass ? glass->productId : -1;
+}
+
+class BakeryPlayer : public KitchenPlayer {
+public:
+    bool nextGesture(World& w, Gesture& out) override {
+        bool wait = false;
+        if (followTutorial(w, out, wait)) return true;
+        if (wait) return false;
+        if (GameObject* wall = w.find("Wall"); wall && pressable(*wall)) return false;  // still the intro
+        const std::vector<CustomerController*> waiting = guests(w);
+        if (!style.careless && AutoplaySide::candyGesture(w, out)) return true;
+        return serve(w, waiting, out) || startJuice(w, waiting, out) || refillRack(w, out);
+    }
+
+private:
+    static bool serve(World& w, const std::vector<CustomerController*>& waiting, Gesture& out) {
+        for (CustomerController* c : waiting) {
+            if (!AutoplaySide::onlyReceiverNear(w, *c, where(*c))) continue;
+            for (BakeryJuiceMover* glass : all<BakeryJuiceMover>(w))
+                if (glass->isReadyToServe && wishes(*c, glass->productId))
+                    return drag(where(*glass), handOver(*c), "serve " + glass->gameObject().name, out);
+            for (BakeryItemsMover* item : all<BakeryItemsMover>(w))
+                if (wishes(*c, item->productId) && pressable(item->gameObject()))
+                    return drag(where(*item), handOver(*c), "serve " + item->gameObject().name, out);
+        }
+        return false;
+    }
+
+    // A free machine starts on its juice when more are wished than it and the others hold, or when
+    // none of a juice the level sells is on its way.
+    static bool startJuice(World& w, const std::vector<CustomerController*>& waiting, Gesture& out) {
+        for (JuiceController* m : all<JuiceController>(w)) {
+            if (!m->isEmpty || !pressable(m->gameObject())) continue;
+            const int product = juiceOf(*m);
+            int wanted = 0, coming = 0;
+            for (const CustomerController* c : waiting)
+                wanted += static_cast<int>(std::count(c->customerNeeds.begin(), c->customerNeeds.end(), product));
+            for (BakeryJuiceMover* g : all<BakeryJuiceMover>(w)) coming += g->productId == product;
+            if (wanted > coming || (coming == 0 && offeredInLevel(product)))
+                return drag(where(*m), where(*m), "start " + m->gameObject().name, out);
+        }
+        return false;
+    }
+
+    static bool refillRack(World& w, Gesture& out) {
+        for (ShelfController* rack : all<ShelfController>(w)) {
+            if (!pressable(rack->gameObject())) continue;
+            for (size_t i = 0; i < rack->placeCount(); ++i)
+                if (rack->emptyPos[i]) {
+                    // Press the rack where the free place is: nothing lies there to catch the press.
+                    const Vec3 at = rack->emptyPositions[i];
+                    return drag(at, at, "refill " + rack->gameObject().name, out);
+                }
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+}  // namespace kv
+
+std::unique_ptr<kv::KitchenPlayer> makeBakeryPlayer() { return std::make_unique<kv::BakeryPlayer>(); }
