@@ -40,6 +40,11 @@ TEST(Autoplay, PlaysTheTutorialsByTheHandAndWins) {
         {2, 1, "firstfish1", 4},
         {2, 6, "firsticecream", 2},
         {2, 10, "firstpomgranadejuice", 2},
+        {4, 1, "firstbakeryicreamcream", 2},
+        {4, 3, "firstbakerycreamcup", 1},
+        {4, 5, "firstdonut", 1},
+        {4, 7, "firstcake", 1},
+        {4, 9, "firstpastry", 1},
     };
     for (const auto& tutorial : tutorials) {
         kv::AutoplayLevelResult r;
@@ -208,6 +213,15 @@ TEST(Autoplay, WinsEverySeaBeachLevelForEachSeed) {
     for (int seed = 1; seed <= 5; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         expectEveryLevelWon(2, 30, seed, {"firstfish1", "firsticecream", "firstpomgranadejuice"});
+    }
+}
+
+// The whole bakery, its five tutorials included, for each seed the game is checked on.
+TEST(Autoplay, WinsEveryBakeryLevelForEachSeed) {
+    for (int seed = 1; seed <= 5; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        expectEveryLevelWon(4, 30, seed,
+                            {"firstbakeryicreamcream", "firstbakerycreamcup", "firstdonut", "firstcake", "firstpastry"});
     }
 }
 
