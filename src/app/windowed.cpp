@@ -14,6 +14,7 @@
 #include "platform/backends/sdl_audio.h"
 #include "platform/backends/sdl_scene.h"
 #include "platform/backends/sdl_screenshot.h"
+#include "platform/share_sheet.h"
 #include "platform/world.h"
 
 namespace kv {
@@ -147,6 +148,8 @@ public:
             err = std::string("cannot open a window: ") + SDL_GetError();
             return false;
         }
+        // What the player shares lands on the clipboard, to paste into any app.
+        ShareSheet::clipboardWriter = [](const std::string& text) { SDL_SetClipboardText(text.c_str()); };
         if (choice == "accelerated" || (choice.empty() && mayHaveGpu())) {
             renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
             if (renderer && choice.empty() && drawnByTheCpu(renderer)) {
