@@ -56,6 +56,10 @@ protected:
     }
     // Bakery items are carried up left of the finger: the point to let go so that one lies on `target`.
     static kv::Vec3 dropFor(const kv::Vec3& target) { return target - kv::Vec3{-0.8f, 0.8f, 0}; }
+    void touch(kv::InputEvent::Kind kind, const kv::Vec3& p) {
+        world.input().queue({kind, screenOf(p), {}});
+        world.step();
+    }
     // A point of a rack below its items (a press there is on the rack, not on an item).
     kv::Vec3 rackBelowItems(const std::string& rack) { return at(rack) + kv::Vec3{0, -0.45f, 0}; }
     const kv::Vec3 nowhere{0, -0.9f, 0};
@@ -99,12 +103,13 @@ TEST_F(Bakery, AServedItemFreesItsPlaceAndAPressRefillsTheLowestFreePlace) {
         EXPECT_EQ(itemsOf(r.object).size(), full - 2);
         EXPECT_TRUE(rack.emptyPos[1] && rack.emptyPos[2]);
 
-        // A press while an item is held does nothing.
-        press(at(p + "0"));
-        frames(2);
-        press(rackBelowItems(r.object));
-        frames(2);
-        release(rackBelowItems(r.object));
+        // A press while an item is held does nothing: a moving touch presses what it passes over.
+        touch(kv::InputEvent::Kind::TouchBegan, at(p + "0"));
+        touch(kv::InputEvent::Kind::TouchMoved, at(p + "0"));
+        for (int i = 0; i < 3; ++i) touch(kv::InputEvent::Kind::TouchMoved, rackBelowItems(r.object));
+        EXPECT_TRUE(IngredientsController::itemIsInHand);
+        touch(kv::InputEvent::Kind::TouchMoved, nowhere);
+        touch(kv::InputEvent::Kind::TouchEnded, nowhere);
         frames(2);
         EXPECT_EQ(itemsOf(r.object).size(), full - 2);
 
