@@ -318,7 +318,7 @@ TEST_F(FrontendScene, DrawOrderFollowsDistanceThenLayerThenOrder) {
 void openDummyMixer(kv::Json& clips, std::unique_ptr<kv::sdl::MixerAudio>& audio) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::string err;
-    ASSERT_TRUE(kv::sdl::readSoundDefinitions(kv::defaultAssetRoot(), clips, err)) << err;
+    ASSERT_TRUE(kv::readSoundDefinitions(kv::defaultAssetRoot(), clips, err)) << err;
     audio = kv::sdl::MixerAudio::open(clips, err);
     ASSERT_TRUE(audio) << err;
 }

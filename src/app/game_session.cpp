@@ -5,7 +5,6 @@
 #include "core/Globals.h"
 #include "platform/ad_network.h"
 #include "platform/assets.h"
-#include "platform/backends/sqlite_store.h"
 
 namespace kv {
 
@@ -13,17 +12,9 @@ GameSession::GameSession() = default;
 GameSession::~GameSession() = default;
 
 bool GameSession::start(const CommandLine& options, std::string& err) {
-    // A headless run (a script, a test, the autoplayer) never touches the player's own progress
-    // unless --store names it; the window plays on the player's store.
-    const std::string store = !options.store.empty() ? options.store
-                              : options.headless    ? std::string(":memory:")
-                                                    : SqliteStore::defaultPath();
-    try {
-        world_.setStore(std::make_unique<SqliteStore>(store));
-    } catch (const StoreError& e) {
-        err = e.what();
-        return false;
-    }
+    auto store = openSettingsStore(options, err);
+    if (!store) return false;
+    world_.setStore(std::move(store));
     unsigned long long seed = options.seed ? *options.seed
                                            : options.headless ? 1ULL : static_cast<unsigned long long>(std::time(nullptr));
     world_.random().seed(seed);

@@ -11,6 +11,12 @@
 namespace kv {
 
 class Assets;
+class SettingsStore;
+
+// The settings store a run plays on: --store, else the player's own; null with a message when it
+// cannot be opened. One definition per platform: the SQLite file natively (open_store.cpp), the
+// browser's local storage in the web build (web_main.cpp).
+std::unique_ptr<SettingsStore> openSettingsStore(const CommandLine& options, std::string& err);
 
 class GameSession {
 public:

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "assets.h"
+
 namespace kv {
 
 namespace {
@@ -275,6 +277,19 @@ std::vector<int16_t> toPcm16(const std::vector<float>& samples) {
     for (size_t i = 0; i < samples.size(); ++i)
         pcm[i] = static_cast<int16_t>(std::lround(std::clamp(samples[i], -1.f, 1.f) * 32767.f));
     return pcm;
+}
+
+bool readSoundDefinitions(const std::string& assetRoot, Json& clips, std::string& err) {
+    const std::string file = assetRoot + "/sounds.json";
+    Json doc;
+    if (!readJsonFile(file, doc, err)) return false;
+    auto it = doc.is_object() ? doc.find("clips") : doc.end();
+    if (it == doc.end() || !it->is_object()) {
+        err = file + ": expected {\"clips\": {...}}";
+        return false;
+    }
+    clips = *it;
+    return true;
 }
 
 }  // namespace kv

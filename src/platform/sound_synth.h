@@ -34,6 +34,9 @@ bool synthesizeClip(const Json& clip, int sampleRate, std::vector<float>& out, s
 // 16-bit signed samples for the mixer, from -1..1 floats (clamped).
 std::vector<int16_t> toPcm16(const std::vector<float>& samples);
 
+// The clips of ROOT/sounds.json (its "clips" object); false with a message naming the file.
+bool readSoundDefinitions(const std::string& assetRoot, Json& clips, std::string& err);
+
 // Frequency of a note name such as "A4" (440 Hz), "C#5" or "Eb3"; 0 when the name is no note.
 double noteFrequency(const std::string& name);
 

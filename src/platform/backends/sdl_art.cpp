@@ -15,7 +15,6 @@ namespace {
 // Shape textures are made at about the size they are shown: the longer side a power of two
 // from 32 to 512 pixels, at least the size on screen.
 constexpr int kShapeMinPixels = 32, kShapeMaxPixels = 512;
-constexpr int kEmojiPointSize = 109;       // the font's one bitmap size, about 136 x 128
 constexpr int kTextSizes[] = {16, 24, 32, 48, 64, 96};
 constexpr uint64_t kTextKeepFrames = 120;  // a text texture unused this long is freed
 constexpr size_t kMaxShapes = 600;        // shape pictures at all the sizes, proportions and tints shown
@@ -55,8 +54,8 @@ bool isModifier(uint32_t cp) {
 
 Uint8 byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
 
-// Half the size of an ARGB8888 surface, averaging 2 x 2 blocks with premultiplied alpha, so the
-// transparent border does not darken the picture's edge.
+}  // namespace
+
 SDL_Surface* halve(SDL_Surface* src) {
     int w = std::max(1, src->w / 2), h = std::max(1, src->h / 2);
     SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -85,6 +84,8 @@ SDL_Surface* halve(SDL_Surface* src) {
     }
     return dst;
 }
+
+namespace {
 
 SDL_Texture* upload(SDL_Renderer* r, SDL_Surface* s) {
     SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
@@ -193,7 +194,7 @@ bool ArtTextures::init(const ArtCatalogue& catalogue, std::string& err) {
     for (const auto& [name, look] : catalogue.looks()) {
         for (const LookPart& part : look.parts) {
             std::string why;
-            if (part.kind == LookPart::Kind::Emoji && !checkEmoji(part.emoji, why)) {
+            if (part.kind == LookPart::Kind::Emoji && !emojiInFont(emojiFont_, part.emoji, why)) {
                 err = "look \"" + name + "\": " + why;
                 return false;
             }
@@ -202,10 +203,10 @@ bool ArtTextures::init(const ArtCatalogue& catalogue, std::string& err) {
     return true;
 }
 
-bool ArtTextures::checkEmoji(const std::string& emoji, std::string& err) const {
+bool emojiInFont(TTF_Font* font, const std::string& emoji, std::string& err) {
     for (uint32_t cp : codePoints(emoji)) {
         if (isModifier(cp)) continue;
-        if (!TTF_GlyphIsProvided32(emojiFont_, cp)) {
+        if (!TTF_GlyphIsProvided32(font, cp)) {
             char hex[16];
             std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(cp));
             err = "emoji \"" + emoji + "\": " + hex + " is not in the emoji font";
@@ -215,9 +216,9 @@ bool ArtTextures::checkEmoji(const std::string& emoji, std::string& err) const {
     return true;
 }
 
-SDL_Surface* ArtTextures::renderGlyph(const std::string& emoji) {
+SDL_Surface* renderEmoji(TTF_Font* font, const std::string& emoji) {
     SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* raw = TTF_RenderUTF8_Blended(emojiFont_, emoji.c_str(), white);
+    SDL_Surface* raw = TTF_RenderUTF8_Blended(font, emoji.c_str(), white);
     SDL_Surface* glyph = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
     SDL_FreeSurface(raw);
     if (!glyph) std::cerr << "kavro: cannot render the emoji \"" << emoji << "\": " << SDL_GetError() << '\n';
@@ -227,7 +228,7 @@ SDL_Surface* ArtTextures::renderGlyph(const std::string& emoji) {
 ArtTextures::Mips* ArtTextures::emoji(const std::string& emoji) {
     if (auto it = emoji_.find(emoji); it != emoji_.end()) return it->second.widths.empty() ? nullptr : &it->second;
     Mips& m = emoji_[emoji];  // an entry without widths: the font could not render it (said once)
-    SDL_Surface* glyph = renderGlyph(emoji);
+    SDL_Surface* glyph = renderEmoji(emojiFont_, emoji);
     if (!glyph) return nullptr;
     m.glyph = glyph;  // freed at the end of the frame that first draws it (prepared ones wait for that)
     m.width = glyph->w;
@@ -247,7 +248,7 @@ SDL_Texture* ArtTextures::emojiLevel(Mips& m, const std::string& emoji, float ne
     while (level + 1 < m.levels.size() && m.widths[level + 1] >= neededWidth) ++level;
     if (m.levels[level]) return m.levels[level];
     if (!m.glyph) {  // drawn at a new size in a later frame: the glyph again
-        m.glyph = renderGlyph(emoji);
+        m.glyph = renderEmoji(emojiFont_, emoji);
         if (!m.glyph) return nullptr;
     }
     if (!m.glyphListed) {

@@ -20,6 +20,19 @@ using kv::Quad;
 std::string emojiFontPath();
 std::string textFontPath();
 
+// The emoji font's one bitmap size: every glyph comes back about 136 x 128 pixels.
+constexpr int kEmojiPointSize = 109;
+
+// Whether the font has every glyph of an emoji (any sequence it joins); false with a message
+// naming the code point it lacks.
+bool emojiInFont(TTF_Font* emojiFont, const std::string& emoji, std::string& err);
+// An emoji as a new ARGB8888 surface at the font's bitmap size; null (said on stderr) when the font
+// cannot render it. The caller frees it.
+SDL_Surface* renderEmoji(TTF_Font* emojiFont, const std::string& emoji);
+// Half the size of an ARGB8888 surface, averaging 2 x 2 blocks with premultiplied alpha, so the
+// transparent border does not darken the picture's edge. A new surface; null when out of memory.
+SDL_Surface* halve(SDL_Surface* src);
+
 class ArtTextures : public Painter {
 public:
     explicit ArtTextures(SDL_Renderer* renderer);
@@ -64,8 +77,6 @@ private:
         uint64_t lastUsed = 0;
     };
 
-    bool checkEmoji(const std::string& emoji, std::string& err) const;
-    SDL_Surface* renderGlyph(const std::string& emoji);
     // The emoji's entry, its glyph rendered on first use; null when the font cannot render it.
     Mips* emoji(const std::string& emoji);
     // The smallest level at least `neededWidth` wide, made now if it was not yet.

@@ -176,19 +176,6 @@ const std::vector<int16_t>* MixerAudio::samples(const std::string& clip) {
     return &it->second.pcm;
 }
 
-bool readSoundDefinitions(const std::string& assetRoot, Json& clips, std::string& err) {
-    const std::string file = assetRoot + "/sounds.json";
-    Json doc;
-    if (!readJsonFile(file, doc, err)) return false;
-    auto it = doc.is_object() ? doc.find("clips") : doc.end();
-    if (it == doc.end() || !it->is_object()) {
-        err = file + ": expected {\"clips\": {...}}";
-        return false;
-    }
-    clips = *it;
-    return true;
-}
-
 std::unique_ptr<AudioBackend> openGameAudio(const std::string& assetRoot) {
     Json clips;
     std::string err;

@@ -14,6 +14,7 @@
 
 #include "platform/audio.h"
 #include "platform/fields.h"
+#include "platform/sound_synth.h"
 
 namespace kv::sdl {
 
@@ -60,9 +61,6 @@ private:
     std::map<uint64_t, int> channelOf_;  // playing source -> mixer channel
     float master_ = 1;
 };
-
-// The clips of ROOT/sounds.json (its "clips" object); false with a message naming the file.
-bool readSoundDefinitions(const std::string& assetRoot, Json& clips, std::string& err);
 
 // The game's audio: the mixer when a device opens, else silence (with the reason on stderr).
 std::unique_ptr<AudioBackend> openGameAudio(const std::string& assetRoot);

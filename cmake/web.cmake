@@ -1,0 +1,48 @@
+# The browser build, configured with emcmake (make web). The emoji atlas is made beforehand by the
+# native kavro_emoji_atlas (KV_WEB_ATLAS_DIR holds emoji-atlas.png and emoji-atlas.json).
+set(KV_WEB_ATLAS_DIR "${CMAKE_BINARY_DIR}" CACHE PATH "Where make web put the emoji atlas")
+set(KV_WEB_TEXT_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf" CACHE FILEPATH "The texts' font")
+foreach(f "${KV_WEB_ATLAS_DIR}/emoji-atlas.json" "${KV_WEB_TEXT_FONT}")
+  if(NOT EXISTS "${f}")
+    message(FATAL_ERROR "${f} is missing: run make web, which makes the atlas and installs the fonts")
+  endif()
+endforeach()
+
+# nlohmann-json is header-only; its folder is copied on its own so that /usr/include (glibc's
+# headers) stays out of the web build.
+if(NOT EXISTS /usr/include/nlohmann/json.hpp)
+  message(FATAL_ERROR "nlohmann-json is missing: apt-get install -y nlohmann-json3-dev")
+endif()
+file(COPY /usr/include/nlohmann DESTINATION "${CMAKE_BINARY_DIR}/web-include")
+
+file(GLOB KV_WEB_SOURCES CONFIGURE_DEPENDS
+  src/platform/*.cpp src/platform/backends/web_*.cpp
+  src/core/*.cpp src/level/*.cpp src/customers/*.cpp src/kitchen/*.cpp src/themes/*.cpp src/themes/*/*.cpp
+  src/menus/*.cpp src/tutorial/*.cpp src/services/*.cpp src/app/*.cpp)
+# The native front ends and the SQLite store stay out; web_main.cpp is the page's front end.
+list(FILTER KV_WEB_SOURCES EXCLUDE REGEX ".*/app/(main|windowed|open_store)\\.cpp$")
+
+set(KV_WEB_BRIDGE "${CMAKE_SOURCE_DIR}/src/platform/backends/web_bridge.js")
+add_executable(kavro ${KV_WEB_SOURCES})
+target_include_directories(kavro PRIVATE src "${CMAKE_BINARY_DIR}/web-include")
+target_compile_definitions(kavro PRIVATE KV_ASSET_DIR="/assets")
+# Thrown exceptions (the JSON reader's) abort unless both compiling and linking say -fexceptions.
+# The toolchain's libc++ 13 has only <experimental/coroutine> (platform/coro.h), which clang 14 calls deprecated.
+target_compile_options(kavro PRIVATE -fexceptions -Wno-deprecated-experimental-coroutine)
+target_link_options(kavro PRIVATE
+  -fexceptions
+  "SHELL:--js-library ${KV_WEB_BRIDGE}"
+  -sALLOW_MEMORY_GROWTH=1
+  -sENVIRONMENT=web
+  "-sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_kv_web_frame,_kv_web_pointer,_kv_web_key,_kv_web_visibility,_kv_web_probe]"
+  "-sEXPORTED_RUNTIME_METHODS=[ccall,UTF8ToString]"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+  "SHELL:--preload-file ${KV_WEB_ATLAS_DIR}/emoji-atlas.json@/web/emoji-atlas.json")
+set_target_properties(kavro PROPERTIES LINK_DEPENDS "${KV_WEB_BRIDGE}" RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
+
+# The page: the shell, its script and the font, next to kavro.js, kavro.wasm and kavro.data.
+add_custom_command(TARGET kavro POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/src/platform/backends/web_shell.html" "${CMAKE_BINARY_DIR}/index.html"
+  COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/src/platform/backends/web_shell.js" "${CMAKE_BINARY_DIR}/kavro-page.js"
+  COMMAND ${CMAKE_COMMAND} -E copy "${KV_WEB_TEXT_FONT}" "${CMAKE_BINARY_DIR}/DejaVuSans-Bold.ttf"
+  VERBATIM)

@@ -1,0 +1,219 @@
+// The game in a phone's browser: the web front end, beside the window's (windowed.cpp). The page
+// (web_shell.js) owns the canvas, the events and the animation frame; it calls in here:
+//
+//   kv_web_frame(now)           each animation frame: the game's fixed steps owed since the last
+//                               one (at most kMaxStepsPerFrame), then the picture
+//   kv_web_pointer(kind, id, x, y)   a touch or mouse event, in virtual-screen pixels, y up
+//   kv_web_key(down, name)      a key (Escape is the phone's back key)
+//   kv_web_visibility(hidden)   the page hidden or shown: the app-pause path, and no steps meanwhile
+//   kv_web_probe(request)       what the browser tests ask (web/tests): JSON in, JSON out
+//
+// The settings store is the browser's local storage (web_store.h).
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/autoplay.h"
+#include "app/game_session.h"
+#include "core/Globals.h"
+#include "platform/art_catalogue.h"
+#include "platform/assets.h"
+#include "platform/backends/web_audio.h"
+#include "platform/backends/web_bridge.h"
+#include "platform/backends/web_canvas.h"
+#include "platform/backends/web_local_storage.h"
+#include "platform/backends/web_store.h"
+#include "platform/scenario.h"
+#include "platform/scene_paint.h"
+#include "platform/sound_synth.h"
+
+namespace kv {
+
+std::unique_ptr<SettingsStore> openSettingsStore(const CommandLine&, std::string&) {
+    return std::make_unique<WebStore>(std::make_unique<web::LocalStorageMedium>());
+}
+
+}  // namespace kv
+
+namespace {
+
+using namespace kv;
+
+constexpr double kLongestFrame = 0.1;   // seconds of game time one animation frame may owe at most
+constexpr int kMaxStepsPerFrame = 5;
+constexpr double kSoundBudgetMs = 4;    // clips synthesised per frame until all are made
+const char* const kAtlasIndex = "/web/emoji-atlas.json";
+
+enum PointerKind { kMouseDown, kMouseMove, kMouseUp, kTouchBegan, kTouchMoved, kTouchEnded };
+
+class WebGame {
+public:
+    bool start(std::string& err) {
+        CommandLine options;
+        if (!session_.start(options, err)) return false;
+        const std::string root = defaultAssetRoot();
+        if (!ArtCatalogue::instance().load(root + "/art/looks.json", err)) return false;
+        Json atlas;
+        if (!readJsonFile(kAtlasIndex, atlas, err) || !canvas_.loadAtlasIndex(atlas, kAtlasIndex, err)) return false;
+        for (const std::string& missing : canvas_.missingEmoji(ArtCatalogue::instance()))
+            std::fprintf(stderr, "kavro: the emoji atlas lacks %s\n", missing.c_str());
+        Json clips;
+        if (readSoundDefinitions(root, clips, err)) {
+            auto audio = std::make_unique<web::WebAudio>(std::move(clips));
+            audio_ = audio.get();
+            world().setAudio(std::move(audio));
+        } else {
+            std::fprintf(stderr, "kavro: playing without sound: %s\n", err.c_str());
+        }
+        return true;
+    }
+
+    World& world() { return session_.world(); }
+
+    int frame(double nowMs) {
+        if (hidden_) return 0;
+        const double dt = lastMs_ < 0 ? 0 : (nowMs - lastMs_) / 1000.0;
+        lastMs_ = nowMs;
+        const double step = 1.0 / std::max(1, world().time().targetFrameRate);
+        owed_ = std::min(owed_ + std::min(dt, kLongestFrame), kLongestFrame);
+        if (!drawn_) owed_ = std::max(owed_, step);  // the first frame is drawn at once
+        int steps = 0;
+        while (owed_ >= step && steps < kMaxStepsPerFrame) {
+            if (autoplay_ && !autoplay_->beforeFrame()) autoplay_.reset();
+            world().step(static_cast<float>(step));
+            owed_ -= step;
+            ++steps;
+        }
+        if (steps > 0) paint();
+        else if (audio_ && !soundsMade_) soundsMade_ = !audio_->prepareSome(kSoundBudgetMs);
+        return steps;
+    }
+
+    void pointer(int kind, int id, float x, float y) {
+        static const InputEvent::Kind kinds[] = {InputEvent::Kind::MouseDown,  InputEvent::Kind::MouseMove,
+                                                 InputEvent::Kind::MouseUp,    InputEvent::Kind::TouchBegan,
+                                                 InputEvent::Kind::TouchMoved, InputEvent::Kind::TouchEnded};
+        if (kind < 0 || kind > kTouchEnded) return;
+        InputEvent e{kinds[kind], {x, y}, ""};
+        e.pointer = id;
+        world().input().queue(e);
+    }
+
+    void key(bool down, const std::string& name) {
+        world().input().queue({down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, {}, name});
+    }
+
+    void visibility(bool hidden) {
+        if (hidden == hidden_) return;
+        hidden_ = hidden;
+        world().applicationPause(hidden);
+        lastMs_ = -1;  // the time away is not owed when the page comes back
+        owed_ = 0;
+    }
+
+    std::string probe(const std::string& request);
+
+private:
+    void paint() {
+        canvas_.begin();
+        painter_.paint(world(), canvas_);
+        std::vector<const char*> texts;
+        texts.reserve(canvas_.texts().size());
+        for (const std::string& t : canvas_.texts()) texts.push_back(t.c_str());
+        kv_js_canvas_draw(canvas_.commands().data(), static_cast<int>(canvas_.commands().size()), texts.data(),
+                          static_cast<int>(texts.size()));
+        drawn_ = true;
+    }
+
+    GameSession session_;
+    web::WebCanvas canvas_{[](const std::string& s) { return kv_js_text_width(s.c_str()); }};
+    ScenePainter painter_{ArtCatalogue::instance()};
+    web::WebAudio* audio_ = nullptr;
+    std::unique_ptr<KitchenPlayer> player_;  // the tests' eyes: where the next gesture would go
+    std::unique_ptr<AutoplayRun> autoplay_;  // the frame-time measurement's busy kitchen
+    std::ostringstream autoplayLines_;
+    double lastMs_ = -1, owed_ = 0;
+    bool hidden_ = false, drawn_ = false, soundsMade_ = false;
+};
+
+Json pointJson(Vec2 p) { return Json::array({p.x, p.y}); }
+
+// {"read": PATH} the value of a scenario path; {"gesture": true} the restaurant player's next
+// gesture on the screen now, or null to wait; {"autoplay": [theme, first, last]} the autoplayer
+// plays those levels in the page; {"screen": NAME} the screen point of an object.
+std::string WebGame::probe(const std::string& request) {
+    const Json req = Json::parse(request, nullptr, false);
+    Json out;
+    if (!req.is_object()) return Json{{"error", "the request is no JSON object"}}.dump();
+    if (auto it = req.find("read"); it != req.end() && it->is_string()) {
+        Scenario one;
+        std::string err;
+        if (!Scenario::parse("expect " + it->get<std::string>() + " == null\n", "probe", one, err))
+            return Json{{"error", err}}.dump();
+        out["value"] = readScenarioPath(world(), one.commands().front().path);
+    } else if (req.contains("gesture")) {
+        if (!player_) player_ = makeKitchenPlayer(Globals::currentTheme);
+        Gesture g;
+        if (player_ && player_->nextGesture(world(), g)) out["gesture"] = {{"from", pointJson(g.from)}, {"to", pointJson(g.to)}, {"what", g.what}};
+        else out["gesture"] = nullptr;
+    } else if (auto it = req.find("autoplay"); it != req.end() && it->is_array() && it->size() == 3) {
+        autoplay_ = std::make_unique<AutoplayRun>(session_, (*it)[0].get<int>(), (*it)[1].get<int>(), (*it)[2].get<int>(),
+                                                  autoplayLines_);
+        out["started"] = true;
+    } else if (auto it = req.find("screen"); it != req.end() && it->is_string()) {
+        GameObject* g = world().find(it->get<std::string>());
+        Vec2 p;
+        std::string err;
+        if (!g || !screenPointOf(*g, p, err)) return Json{{"error", "no screen point for " + it->get<std::string>()}}.dump();
+        out["point"] = pointJson(p);
+    } else {
+        return Json{{"error", "unknown request"}}.dump();
+    }
+    return out.dump();
+}
+
+WebGame* game = nullptr;
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int kv_web_frame(double nowMs) { return game ? game->frame(nowMs) : 0; }
+
+EMSCRIPTEN_KEEPALIVE void kv_web_pointer(int kind, int id, float x, float y) {
+    if (game) game->pointer(kind, id, x, y);
+}
+
+EMSCRIPTEN_KEEPALIVE void kv_web_key(int down, const char* name) {
+    if (game && name) game->key(down != 0, name);
+}
+
+EMSCRIPTEN_KEEPALIVE void kv_web_visibility(int hidden) {
+    if (game) game->visibility(hidden != 0);
+}
+
+// The answer stays valid until the next probe.
+EMSCRIPTEN_KEEPALIVE const char* kv_web_probe(const char* request) {
+    static std::string answer;
+    answer = game ? game->probe(request ? request : "") : "{\"error\":\"the game has not started\"}";
+    return answer.c_str();
+}
+
+}  // extern "C"
+
+int main() {
+    static WebGame instance;
+    std::string err;
+    if (!instance.start(err)) {
+        std::fprintf(stderr, "kavro: %s\n", err.c_str());
+        EM_ASM({ if (Module.kavroFailed) Module.kavroFailed(UTF8ToString($0)); }, err.c_str());
+        return 2;
+    }
+    game = &instance;
+    EM_ASM({ if (Module.kavroStarted) Module.kavroStarted(); });
+    return 0;
+}

@@ -1,0 +1,417 @@
+// The page around the browser build: the canvas, letterboxed onto any screen; touches and the
+// mouse into the game; the drawing commands of each frame onto the canvas (web_canvas.h); sound
+// through Web Audio; the settings in local storage; the animation frame and the page's visibility.
+// The C++ side reaches all of it through web_bridge.js, as Module.kavroPage.
+(function () {
+  'use strict';
+  var W = 854, H = 480;          // the virtual screen
+  var LINE = 48;                 // kCanvasTextLine: texts are laid out at this line height
+  var FONT = 'bold ' + (LINE / 1.164).toFixed(2) + 'px KavroText, sans-serif';  // DejaVu's line is 1.164 em
+  var POINTER = { mouseDown: 0, mouseMove: 1, mouseUp: 2, touchBegan: 3, touchMoved: 4, touchEnded: 5 };
+
+  var canvas = document.getElementById('game');
+  var ctx = canvas.getContext('2d', { alpha: false });
+  var view = { s: 1, ox: 0, oy: 0 };  // virtual pixels to canvas pixels
+  var atlas = null;
+  var tinted = new Map();
+  var last = null;                     // the last frame's commands, drawn again on a resize
+  var started = false;
+
+  var stats = { firstFrameMs: null, frames: [], started: null };
+  window.kavroStats = stats;
+
+  // ---- the picture
+  function layout() {
+    var dpr = window.devicePixelRatio || 1;
+    var cw = window.innerWidth, ch = window.innerHeight;
+    canvas.width = Math.max(1, Math.round(cw * dpr));
+    canvas.height = Math.max(1, Math.round(ch * dpr));
+    var s = Math.min(canvas.width / W, canvas.height / H);
+    view = { s: s, ox: (canvas.width - W * s) / 2, oy: (canvas.height - H * s) / 2 };
+    document.body.classList.toggle('portrait', ch > cw);
+    if (last) draw(last.commands, last.texts);
+  }
+
+  function place(a, b, c, d, e, f) {
+    var s = view.s;
+    ctx.setTransform(a * s, b * s, c * s, d * s, e * s + view.ox, f * s + view.oy);
+  }
+
+  function colour(r, g, b, a) {
+    return 'rgba(' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255) + ',' + a + ')';
+  }
+
+  function shape(kind, hx, hy, radius) {
+    var p = new Path2D();
+    if (kind === 2) {
+      p.ellipse(0, 0, Math.max(0, hx), Math.max(0, hy), 0, 0, Math.PI * 2);
+    } else if (kind === 1) {
+      var r = Math.max(0, Math.min(radius, hx, hy));
+      p.moveTo(-hx + r, -hy);
+      p.arcTo(hx, -hy, hx, hy, r);
+      p.arcTo(hx, hy, -hx, hy, r);
+      p.arcTo(-hx, hy, -hx, -hy, r);
+      p.arcTo(-hx, -hy, hx, -hy, r);
+      p.closePath();
+    } else {
+      p.rect(-hx, -hy, 2 * hx, 2 * hy);
+    }
+    return p;
+  }
+
+  // An atlas picture multiplied by a colour, kept for the next frames.
+  function tint(sx, sy, sw, sh, r, g, b) {
+    var key = sx + ',' + sy + ',' + Math.round(r * 64) + ',' + Math.round(g * 64) + ',' + Math.round(b * 64);
+    var c = tinted.get(key);
+    if (c) return c;
+    if (tinted.size > 256) tinted.clear();
+    c = document.createElement('canvas');
+    c.width = sw;
+    c.height = sh;
+    var t = c.getContext('2d');
+    t.drawImage(atlas, sx, sy, sw, sh, 0, 0, sw, sh);
+    t.globalCompositeOperation = 'multiply';
+    t.fillStyle = colour(r, g, b, 1);
+    t.fillRect(0, 0, sw, sh);
+    t.globalCompositeOperation = 'destination-in';
+    t.drawImage(atlas, sx, sy, sw, sh, 0, 0, sw, sh);
+    tinted.set(key, c);
+    return c;
+  }
+
+  function wrapLines(text, width) {
+    var out = [];
+    text.split('\n').forEach(function (para) {
+      if (!(width > 0)) { out.push(para); return; }
+      var line = '';
+      para.split(' ').forEach(function (word) {
+        var tryLine = line ? line + ' ' + word : word;
+        if (line && ctx.measureText(tryLine).width > width) {
+          out.push(line);
+          line = word;
+        } else {
+          line = tryLine;
+        }
+      });
+      out.push(line);
+    });
+    return out;
+  }
+
+  function draw(cmd, texts) {
+    last = { commands: cmd === (last && last.commands) ? cmd : cmd.slice(), texts: texts };
+    cmd = last.commands;
+    var i = 0, n = cmd.length;
+    ctx.globalAlpha = 1;
+    while (i < n) {
+      switch (cmd[i]) {
+        case 0:  // clear
+          ctx.setTransform(1, 0, 0, 1, 0, 0);
+          ctx.fillStyle = '#000';
+          ctx.fillRect(0, 0, canvas.width, canvas.height);
+          ctx.fillStyle = colour(cmd[i + 1], cmd[i + 2], cmd[i + 3], 1);
+          ctx.fillRect(view.ox, view.oy, W * view.s, H * view.s);
+          i += 4;
+          break;
+        case 1: {  // an atlas picture
+          if (atlas) {
+            var sx = cmd[i + 1], sy = cmd[i + 2], sw = cmd[i + 3], sh = cmd[i + 4];
+            var r = cmd[i + 12], g = cmd[i + 13], b = cmd[i + 14];
+            place(cmd[i + 5], cmd[i + 6], cmd[i + 7], cmd[i + 8], cmd[i + 9], cmd[i + 10]);
+            ctx.globalAlpha = Math.max(0, Math.min(1, cmd[i + 11]));
+            if (r > 0.999 && g > 0.999 && b > 0.999) ctx.drawImage(atlas, sx, sy, sw, sh, -1, -1, 2, 2);
+            else ctx.drawImage(tint(sx, sy, sw, sh, r, g, b), 0, 0, sw, sh, -1, -1, 2, 2);
+            ctx.globalAlpha = 1;
+          }
+          i += 15;
+          break;
+        }
+        case 2: {  // a shape
+          var kind = cmd[i + 1], hx = cmd[i + 2], hy = cmd[i + 3], radius = cmd[i + 4], o = cmd[i + 5];
+          place(cmd[i + 6], cmd[i + 7], cmd[i + 8], cmd[i + 9], cmd[i + 10], cmd[i + 11]);
+          var outer = shape(kind, hx, hy, radius);
+          if (o > 0) {
+            var inner = shape(kind, hx - o, hy - o, Math.max(0, radius - o));
+            var ring = new Path2D();
+            ring.addPath(outer);
+            ring.addPath(inner);
+            ctx.fillStyle = colour(cmd[i + 16], cmd[i + 17], cmd[i + 18], cmd[i + 19]);
+            ctx.fill(ring, 'evenodd');
+            outer = inner;
+          }
+          ctx.fillStyle = colour(cmd[i + 12], cmd[i + 13], cmd[i + 14], cmd[i + 15]);
+          ctx.fill(outer);
+          i += 20;
+          break;
+        }
+        case 3: {  // text
+          var text = texts[cmd[i + 1]];
+          var align = cmd[i + 8];
+          place(cmd[i + 2], cmd[i + 3], cmd[i + 4], cmd[i + 5], cmd[i + 6], cmd[i + 7]);
+          ctx.font = FONT;
+          ctx.textAlign = align < 0 ? 'left' : align > 0 ? 'right' : 'center';
+          ctx.textBaseline = 'middle';
+          ctx.fillStyle = colour(cmd[i + 10], cmd[i + 11], cmd[i + 12], cmd[i + 13]);
+          var lines = wrapLines(text, cmd[i + 9]);
+          for (var k = 0; k < lines.length; k++) ctx.fillText(lines[k], 0, (k - (lines.length - 1) / 2) * LINE);
+          i += 14;
+          break;
+        }
+        case 4:  // clip
+          ctx.save();
+          place(1, 0, 0, 1, 0, 0);
+          ctx.beginPath();
+          ctx.rect(cmd[i + 1], cmd[i + 2], cmd[i + 3], cmd[i + 4]);
+          ctx.clip();
+          i += 5;
+          break;
+        case 5:  // end of clip
+          ctx.restore();
+          i += 1;
+          break;
+        default:
+          console.error('kavro: unknown drawing command ' + cmd[i] + ' at ' + i);
+          return;
+      }
+    }
+  }
+
+  function textWidth(text) {
+    ctx.font = FONT;
+    var w = 0;
+    text.split('\n').forEach(function (line) { w = Math.max(w, ctx.measureText(line).width); });
+    return w;
+  }
+
+  // ---- sound
+  var sound = {
+    ctx: null, out: null, buffers: new Map(), playing: new Map(), volume: 1, unlocked: false,
+    open: function () {
+      if (this.ctx) return this.ctx;
+      var AC = window.AudioContext || window.webkitAudioContext;
+      if (!AC) return null;
+      this.ctx = new AC();
+      this.out = this.ctx.createGain();
+      this.out.gain.value = this.volume;
+      this.out.connect(this.ctx.destination);
+      return this.ctx;
+    },
+    define: function (name, samples, rate) {
+      var ac = this.open();
+      if (!ac) return;
+      var buffer = ac.createBuffer(1, Math.max(1, samples.length), rate);
+      buffer.copyToChannel(samples, 0);
+      this.buffers.set(name, buffer);
+    },
+    play: function (name, volume, loop, source) {
+      var ac = this.ctx, buffer = this.buffers.get(name);
+      if (!ac || !buffer) return;
+      // Before the first touch the browser keeps the sound off: effects then are not heard later
+      // all at once, but a loop (the music) starts and is heard from the first touch on.
+      if (ac.state !== 'running' && !loop) return;
+      if (source) this.stop(source);
+      var node = ac.createBufferSource();
+      node.buffer = buffer;
+      node.loop = loop;
+      var gain = ac.createGain();
+      gain.gain.value = Math.max(0, Math.min(1, volume));
+      node.connect(gain);
+      gain.connect(this.out);
+      node.start();
+      if (source) {
+        var playing = this.playing;
+        playing.set(source, node);
+        node.onended = function () { if (playing.get(source) === node) playing.delete(source); };
+      }
+    },
+    stop: function (source) {
+      var node = this.playing.get(source);
+      if (!node) return;
+      try { node.stop(); } catch (e) { /* already stopped */ }
+      this.playing.delete(source);
+    },
+    master: function (v) {
+      this.volume = v;
+      if (this.out) this.out.gain.value = v;
+    },
+    unlock: function () {
+      var ac = this.open();
+      if (ac && ac.state === 'suspended' && !document.hidden) ac.resume();
+      this.unlocked = true;
+    },
+  };
+
+  // ---- the settings: one local-storage entry per key, written at once
+  var storage = {
+    live: 'kavro/', aside: 'kavro-damaged/',
+    loadAll: function () {
+      try {
+        var ls = window.localStorage, out = {};
+        for (var i = 0; i < ls.length; i++) {
+          var k = ls.key(i);
+          if (k.indexOf(this.live) === 0) out[k.slice(this.live.length)] = ls.getItem(k);
+        }
+        return { entries: out };
+      } catch (e) {
+        return { error: String(e && e.message || e) };
+      }
+    },
+    put: function (key, text) {
+      try {
+        window.localStorage.setItem(this.live + key, text);
+        return null;
+      } catch (e) {
+        return String(e && e.message || e);
+      }
+    },
+    remove: function (key) {
+      try { window.localStorage.removeItem(this.live + key); } catch (e) { console.error('kavro: ' + e); }
+    },
+    setAside: function (key, text) {
+      var name = this.aside + new Date().toISOString() + '/' + key;
+      try {
+        window.localStorage.setItem(name, text);
+        window.localStorage.removeItem(this.live + key);
+        return name;
+      } catch (e) {
+        return this.live + key + ' (left where it was: ' + (e && e.message || e) + ')';
+      }
+    },
+  };
+
+  // ---- input: canvas pixels to the virtual screen (y up)
+  function toScreen(clientX, clientY) {
+    var r = canvas.getBoundingClientRect();
+    var px = (clientX - r.left) * canvas.width / r.width, py = (clientY - r.top) * canvas.height / r.height;
+    var x = (px - view.ox) / view.s, y = H - (py - view.oy) / view.s;
+    return { x: Math.max(0, Math.min(W, x)), y: Math.max(0, Math.min(H, y)), inside: x >= 0 && x <= W && y >= 0 && y <= H };
+  }
+
+  function send(kind, id, p) {
+    if (started) Module._kv_web_pointer(kind, id, p.x, p.y);
+  }
+
+  var fingers = new Set();  // touches that began on the game's picture and have not ended
+  function onTouch(e) {
+    e.preventDefault();  // no mouse events made up from the touches, no scrolling or zooming
+    sound.unlock();
+    for (var i = 0; i < e.changedTouches.length; i++) {
+      var t = e.changedTouches[i], p = toScreen(t.clientX, t.clientY), id = t.identifier;
+      if (e.type === 'touchstart') {
+        if (!p.inside) continue;
+        fingers.add(id);
+        send(POINTER.touchBegan, id, p);
+      } else if (fingers.has(id)) {
+        // A touch that leaves the picture ends there, as one that lifts.
+        var ends = e.type !== 'touchmove' || !p.inside;
+        send(ends ? POINTER.touchEnded : POINTER.touchMoved, id, p);
+        if (ends) fingers.delete(id);
+      }
+    }
+  }
+  ['touchstart', 'touchmove', 'touchend', 'touchcancel'].forEach(function (type) {
+    canvas.addEventListener(type, onTouch, { passive: false });
+  });
+
+  var mouseHeld = false;
+  canvas.addEventListener('mousedown', function (e) {
+    if (e.button !== 0) return;
+    sound.unlock();
+    var p = toScreen(e.clientX, e.clientY);
+    if (!p.inside) return;
+    mouseHeld = true;
+    send(POINTER.mouseDown, 0, p);
+  });
+  window.addEventListener('mousemove', function (e) { send(POINTER.mouseMove, 0, toScreen(e.clientX, e.clientY)); });
+  window.addEventListener('mouseup', function (e) {
+    if (e.button !== 0 || !mouseHeld) return;
+    mouseHeld = false;
+    send(POINTER.mouseUp, 0, toScreen(e.clientX, e.clientY));
+  });
+  function keyName(e) {
+    if (e.key === 'Escape' || e.key === 'GoBack' || e.key === 'BrowserBack') return 'Escape';
+    if (e.key === 'F1') return 'F1';
+    return e.key.length === 1 ? e.key.toUpperCase() : null;
+  }
+  ['keydown', 'keyup'].forEach(function (type) {
+    window.addEventListener(type, function (e) {
+      var name = keyName(e);
+      if (!started || !name || e.repeat) return;
+      sound.unlock();
+      Module.ccall('kv_web_key', null, ['number', 'string'], [type === 'keydown' ? 1 : 0, name]);
+    });
+  });
+
+  // ---- the page hidden (another app, the screen off) is the app going to the background
+  function onVisibility() {
+    if (!started) return;
+    Module._kv_web_visibility(document.hidden ? 1 : 0);
+    if (sound.ctx) {
+      if (document.hidden) sound.ctx.suspend();
+      else if (sound.unlocked) sound.ctx.resume();
+    }
+  }
+  document.addEventListener('visibilitychange', onVisibility);
+
+  // ---- the frame loop: the game's fixed steps on the browser's animation frame
+  function tick(now) {
+    var t0 = performance.now();
+    var steps = Module._kv_web_frame(now);
+    var t1 = performance.now();
+    if (steps > 0) {
+      if (stats.firstFrameMs === null) stats.firstFrameMs = t1;
+      if (stats.frames.length >= 4000) stats.frames.splice(0, 1000);
+      stats.frames.push({ ms: t1 - t0, steps: steps });
+    }
+    requestAnimationFrame(tick);
+  }
+
+  function status(text) {
+    document.getElementById('status').textContent = text;
+    document.body.classList.remove('running');
+  }
+
+  // The atlas picture and the text font load while the game's code and data do.
+  var font = new FontFace('KavroText', 'url(DejaVuSans-Bold.ttf)', { weight: 'bold' });
+  var pictures = new Promise(function (resolve) {
+    var img = new Image();
+    img.onload = function () { atlas = img; resolve(); };
+    img.onerror = function () { console.error('kavro: the emoji atlas did not load'); resolve(); };
+    img.src = 'emoji-atlas.png';
+  });
+  var text = font.load().then(function (f) { document.fonts.add(f); }, function () {
+    console.error('kavro: the text font did not load; texts use the browser\'s own');
+  });
+
+  // Where a virtual-screen point (y up) is on the page, in CSS pixels (the browser tests touch there).
+  function clientPoint(x, y) {
+    var r = canvas.getBoundingClientRect();
+    return { x: r.left + (view.ox + x * view.s) * r.width / canvas.width,
+             y: r.top + (view.oy + (H - y) * view.s) * r.height / canvas.height };
+  }
+
+  window.Module = {
+    kavroPage: { draw: draw, textWidth: textWidth, sound: sound, storage: storage, clientPoint: clientPoint },
+    canvas: canvas,
+    print: function (s) { console.log(s); },
+    printErr: function (s) { console.error(s); },
+    kavroStarted: function () {
+      Promise.all([pictures, text]).then(function () {
+        started = true;
+        stats.started = performance.now();
+        document.body.classList.add('running');
+        layout();
+        if (document.hidden) onVisibility();
+        requestAnimationFrame(tick);
+      });
+    },
+    kavroFailed: function (why) { status('The game could not start: ' + why); },
+    // The browser tests' questions (kv_web_probe in web_main.cpp).
+    probe: function (request) {
+      return JSON.parse(Module.ccall('kv_web_probe', 'string', ['string'], [JSON.stringify(request)]));
+    },
+  };
+  window.addEventListener('resize', layout);
+  window.addEventListener('orientationchange', layout);
+  layout();
+})();
