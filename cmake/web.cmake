@@ -38,11 +38,23 @@ target_link_options(kavro PRIVATE
   "-sEXPORTED_RUNTIME_METHODS=[ccall,UTF8ToString]"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${KV_WEB_ATLAS_DIR}/emoji-atlas.json@/web/emoji-atlas.json")
-set_target_properties(kavro PROPERTIES LINK_DEPENDS "${KV_WEB_BRIDGE}" RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
+# The data files are packed at link time: a changed scene or look links again.
+file(GLOB_RECURSE KV_WEB_ASSETS CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
+set_target_properties(kavro PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}"
+  LINK_DEPENDS "${KV_WEB_BRIDGE};${KV_WEB_ATLAS_DIR}/emoji-atlas.json;${KV_WEB_ASSETS}")
 
 # The page: the shell, its script and the font, next to kavro.js, kavro.wasm and kavro.data.
-add_custom_command(TARGET kavro POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/src/platform/backends/web_shell.html" "${CMAKE_BINARY_DIR}/index.html"
-  COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/src/platform/backends/web_shell.js" "${CMAKE_BINARY_DIR}/kavro-page.js"
-  COMMAND ${CMAKE_COMMAND} -E copy "${KV_WEB_TEXT_FONT}" "${CMAKE_BINARY_DIR}/DejaVuSans-Bold.ttf"
-  VERBATIM)
+set(KV_WEB_PAGE_FILES
+  "${CMAKE_SOURCE_DIR}/src/platform/backends/web_shell.html=index.html"
+  "${CMAKE_SOURCE_DIR}/src/platform/backends/web_shell.js=kavro-page.js"
+  "${KV_WEB_TEXT_FONT}=DejaVuSans-Bold.ttf")
+set(KV_WEB_PAGE_OUTPUTS)
+foreach(pair ${KV_WEB_PAGE_FILES})
+  string(REPLACE "=" ";" pair "${pair}")
+  list(GET pair 0 from)
+  list(GET pair 1 to)
+  add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/${to}"
+    COMMAND ${CMAKE_COMMAND} -E copy "${from}" "${CMAKE_BINARY_DIR}/${to}" DEPENDS "${from}" VERBATIM)
+  list(APPEND KV_WEB_PAGE_OUTPUTS "${CMAKE_BINARY_DIR}/${to}")
+endforeach()
+add_custom_target(kavro_page ALL DEPENDS ${KV_WEB_PAGE_OUTPUTS})

@@ -19,6 +19,7 @@
 
 #include "app/autoplay.h"
 #include "app/game_session.h"
+#include "app/recording.h"
 #include "core/Globals.h"
 #include "platform/art_catalogue.h"
 #include "platform/assets.h"
@@ -143,8 +144,9 @@ private:
 Json pointJson(Vec2 p) { return Json::array({p.x, p.y}); }
 
 // {"read": PATH} the value of a scenario path; {"gesture": true} the restaurant player's next
-// gesture on the screen now, or null to wait; {"autoplay": [theme, first, last]} the autoplayer
-// plays those levels in the page; {"screen": NAME} the screen point of an object.
+// gesture on the screen now, or null to wait; {"level": [theme, level]} starts a level as the level
+// map's button does; {"autoplay": [theme, first, last]} the autoplayer plays those levels in the
+// page; {"screen": NAME} the screen point of an object.
 std::string WebGame::probe(const std::string& request) {
     const Json req = Json::parse(request, nullptr, false);
     Json out;
@@ -163,6 +165,11 @@ std::string WebGame::probe(const std::string& request) {
     } else if (auto it = req.find("autoplay"); it != req.end() && it->is_array() && it->size() == 3) {
         autoplay_ = std::make_unique<AutoplayRun>(session_, (*it)[0].get<int>(), (*it)[1].get<int>(), (*it)[2].get<int>(),
                                                   autoplayLines_);
+        out["started"] = true;
+    } else if (auto it = req.find("level"); it != req.end() && it->is_array() && it->size() == 2) {
+        std::string err;
+        if (!startLevelAsFromMap(world(), (*it)[0].get<int>(), (*it)[1].get<int>(), err)) return Json{{"error", err}}.dump();
+        player_.reset();
         out["started"] = true;
     } else if (auto it = req.find("screen"); it != req.end() && it->is_string()) {
         GameObject* g = world().find(it->get<std::string>());
@@ -199,7 +206,11 @@ EMSCRIPTEN_KEEPALIVE void kv_web_visibility(int hidden) {
 // The answer stays valid until the next probe.
 EMSCRIPTEN_KEEPALIVE const char* kv_web_probe(const char* request) {
     static std::string answer;
-    answer = game ? game->probe(request ? request : "") : "{\"error\":\"the game has not started\"}";
+    try {
+        answer = game ? game->probe(request ? request : "") : "{\"error\":\"the game has not started\"}";
+    } catch (const std::exception& e) {  // a request of the wrong shape (a word where a number goes)
+        answer = Json{{"error", std::string("bad request: ") + e.what()}}.dump();
+    }
     return answer.c_str();
 }
 

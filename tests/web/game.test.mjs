@@ -1,0 +1,171 @@
+// The game in Chromium on an emulated phone: it starts, the first level (the burger tutorial) is
+// played to a win with touches on the canvas, the progress is there after a reload, a second
+// finger in the middle of a drag changes nothing, and a hidden page pauses. The budgets (download,
+// first frame, busiest frame) are measured and reported in build-web/web-budgets.json.
+//
+// Run by `make web-test` (node --test); every test starts on a fresh phone (empty storage).
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { serve, launch, openPhone, waitRunning, Fingers, sleep, probe, read, onPage, buildDir } from './phone.mjs';
+
+const shots = path.join(buildDir, 'screenshots');
+const budgets = {};
+let server, browser;
+
+before(async () => {
+  fs.mkdirSync(shots, { recursive: true });
+  server = await serve();
+  browser = await launch();
+});
+
+after(async () => {
+  fs.writeFileSync(path.join(buildDir, 'web-budgets.json'), JSON.stringify(budgets, null, 2) + '\n');
+  console.log('web budgets: ' + JSON.stringify(budgets));
+  await browser?.close();
+  server?.close();
+});
+
+// What the autoplayer's eyes say the next gesture is, on the page; null to wait.
+async function nextGesture(page) {
+  const g = (await probe(page, { gesture: true })).gesture;
+  if (!g) return null;
+  return { from: await onPage(page, g.from), to: await onPage(page, g.to), what: g.what };
+}
+
+// Plays by touch until the level ends (or the time is up): the page's own clock runs the game.
+async function playLevelByTouch(page, fingers, seconds) {
+  const until = Date.now() + seconds * 1000;
+  while (Date.now() < until) {
+    if (await read(page, 'static:MainGameController.gameIsFinished')) return true;
+    const g = await nextGesture(page);
+    if (g) await fingers.drag(1, g.from, g.to);
+    await sleep(g ? 300 : 150);
+  }
+  return false;
+}
+
+test('the download stays within 3 MB gzipped', () => {
+  let total = 0;
+  const files = {};
+  for (const name of ['index.html', 'kavro-page.js', 'kavro.js', 'kavro.wasm', 'kavro.data', 'emoji-atlas.png', 'DejaVuSans-Bold.ttf']) {
+    const bytes = zlib.gzipSync(fs.readFileSync(path.join(buildDir, name)), { level: 9 }).length;
+    files[name] = bytes;
+    total += bytes;
+  }
+  budgets.downloadGzipBytes = total;
+  budgets.downloadFiles = files;
+  assert.ok(total <= 3 * 1024 * 1024, `the page downloads ${total} bytes gzipped`);
+});
+
+test('a player wins the tutorial level by touch and finds the progress after a reload', async () => {
+  const { context, page, cdp, errors } = await openPhone(browser, server.url);
+  budgets.firstFrameMs = Math.round(await page.evaluate(() => window.kavroStats.firstFrameMs));
+  assert.ok(budgets.firstFrameMs < 10000, `first frame after ${budgets.firstFrameMs} ms`);
+  await probe(page, { level: [1, 1] });  // the level map's first button
+  await sleep(100);
+  assert.equal(await read(page, 'scene'), 'ThemeRestaurent');
+  assert.equal(await read(page, 'static:HelpHandController.isThisTutorial'), true);
+  await sleep(1500);
+  await page.screenshot({ path: path.join(shots, 'phone-start.png') });
+
+  const fingers = new Fingers(cdp);
+  assert.ok(await playLevelByTouch(page, fingers, 240), 'the level ended within four minutes');
+  assert.ok(await read(page, 'static:MainGameController.totalMoneyMade') >= await read(page, 'static:MainGameController.requiredBalance'));
+  await sleep(1500);
+  await page.screenshot({ path: path.join(shots, 'phone-won.png') });
+  assert.equal(await read(page, 'store:UnlockLevel'), 2);
+  const stars = await read(page, 'store:star_1_1');
+  assert.equal(stars, 3, 'a tutorial win is three stars');
+
+  await page.reload();
+  await waitRunning(page);
+  assert.equal(await read(page, 'store:UnlockLevel'), 2, 'the unlocked level survives the reload');
+  assert.equal(await read(page, 'store:star_1_1'), stars);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('a second finger during a drag changes nothing', async () => {
+  const { context, page, cdp, errors } = await openPhone(browser, server.url);
+  const fingers = new Fingers(cdp);
+  await probe(page, { level: [1, 1] });
+  // The presenter's start button first; then the first step, the bun onto a plate.
+  let g = null;
+  for (let tries = 0; tries < 200 && !(g && g.from.x !== g.to.x); tries++) {
+    if (g) await fingers.drag(1, g.from, g.to);
+    await sleep(150);
+    g = await nextGesture(page);
+  }
+  assert.ok(g && g.from.x !== g.to.x, 'a drag is wanted');
+  const plate = await read(page, '@serverPlate_2.PlateController.deliveredProduct');
+  const box = await onPage(page, (await probe(page, { screen: 'PattyBox' })).point);
+
+  await fingers.press(1, g.from);
+  await sleep(80);
+  await fingers.move(1, { x: (g.from.x + g.to.x) / 2, y: (g.from.y + g.to.y) / 2 });
+  await sleep(80);
+  await fingers.press(2, box);  // a second finger lands on another dispenser, wanders and lifts
+  await sleep(80);
+  await fingers.move(2, { x: box.x + 120, y: box.y - 60 });
+  await sleep(80);
+  await fingers.lift(2);
+  await sleep(80);
+  await fingers.move(1, g.to);
+  await sleep(80);
+  await fingers.lift(1);
+  await sleep(300);
+
+  assert.deepEqual(plate, []);
+  assert.deepEqual(await read(page, '@serverPlate_2.PlateController.deliveredProduct'), [1], 'the bun is on the plate');
+  assert.equal(await read(page, 'exists:Patty-RAW'), false, 'the second finger made no patty');
+  assert.equal(await read(page, 'static:IngredientsController.itemIsInHand'), false);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('the page hidden pauses the game and shown again resumes it', async () => {
+  const { context, page, errors } = await openPhone(browser, server.url);
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await sleep(500);
+  await setHidden(true);
+  const frame = await read(page, 'frame');
+  const time = await read(page, 'time');
+  await sleep(1500);
+  assert.equal(await read(page, 'frame'), frame, 'no frames while hidden');
+  await setHidden(false);
+  await sleep(1000);
+  const later = await read(page, 'time');
+  assert.ok(later > time + 0.5 && later < time + 1.6, `the clock goes on from where it stopped (${time} -> ${later})`);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('the busiest restaurant frame, update and draw, measured over 600 frames', async () => {
+  const { context, page, errors } = await openPhone(browser, server.url);
+  // The autoplayer runs a late restaurant level in the page: a full kitchen, every station busy.
+  await probe(page, { autoplay: [1, 30, 30] });
+  await sleep(25000);
+  await page.screenshot({ path: path.join(shots, 'phone-busy.png') });
+  const frames = await page.evaluate(async () => {
+    const s = window.kavroStats, start = s.frames.length;
+    while (s.frames.length < start + 600) await new Promise((r) => setTimeout(r, 200));
+    return s.frames.slice(start, start + 600);
+  });
+  const one = frames.filter((f) => f.steps === 1).map((f) => f.ms).sort((a, b) => a - b);
+  const mean = one.reduce((a, b) => a + b, 0) / one.length;
+  budgets.busyFrameMs = {
+    frames: one.length, mean: +mean.toFixed(2), p95: +one[Math.floor(one.length * 0.95)].toFixed(2),
+    max: +one[one.length - 1].toFixed(2),
+  };
+  budgets.busyCustomers = await read(page, 'count:tag:customer');
+  assert.ok(mean < 40, `a frame takes ${mean.toFixed(2)} ms on average`);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
