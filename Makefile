@@ -7,7 +7,7 @@ ifeq ($(CI),true)
 CMAKE_FLAGS += -DKV_WERROR=ON
 endif
 
-.PHONY: play test bench fuzz kill-test deps build clean
+.PHONY: play test bench fuzz kill-test deps build clean web web-test
 
 deps:
 	@scripts/install-deps.sh
@@ -44,5 +44,13 @@ fuzz:
 kill-test: build
 	KV_KILLS=$${KILLS:-1250} KV_KILL_STORES=$${KILL_STORES:-8} ./$(BUILD)/kavro_tests --gtest_filter='StoreKillTest.*'
 
+# The game for a phone's browser (build-web/), and its tests in Chromium on an emulated phone.
+web:
+	@scripts/install-deps.sh --web
+	BUILD=$(BUILD) JOBS=$(JOBS) CMAKE_FLAGS="$(CMAKE_FLAGS)" scripts/build-web.sh
+
+web-test: web
+	cd tests/web && npm ci --no-audit --no-fund --loglevel=error && node --test
+
 clean:
-	rm -rf build build-bench build-fuzz
+	rm -rf build build-bench build-fuzz build-web

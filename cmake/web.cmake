@@ -17,8 +17,10 @@ file(COPY /usr/include/nlohmann DESTINATION "${CMAKE_BINARY_DIR}/web-include")
 
 file(GLOB KV_WEB_SOURCES CONFIGURE_DEPENDS
   src/platform/*.cpp src/platform/backends/web_*.cpp
-  src/core/*.cpp src/level/*.cpp src/customers/*.cpp src/kitchen/*.cpp src/themes/*.cpp src/themes/*/*.cpp
+  src/core/*.cpp src/level/*.cpp src/customers/*.cpp src/kitchen/*.cpp
   src/menus/*.cpp src/tutorial/*.cpp src/services/*.cpp src/app/*.cpp)
+file(GLOB_RECURSE KV_WEB_THEME_SOURCES CONFIGURE_DEPENDS src/themes/*.cpp)
+list(APPEND KV_WEB_SOURCES ${KV_WEB_THEME_SOURCES})
 # The native front ends and the SQLite store stay out; web_main.cpp is the page's front end.
 list(FILTER KV_WEB_SOURCES EXCLUDE REGEX ".*/app/(main|windowed|open_store)\\.cpp$")
 

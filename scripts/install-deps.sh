@@ -13,6 +13,13 @@ packages=(
 )
 # libFuzzer and ASan for clang 14 come in libclang-rt-14-dev.
 if [ "${1:-}" = "--fuzz" ]; then packages+=(clang libclang-rt-14-dev); fi
+# The browser build: emscripten (with node-acorn), Chromium for its tests, Node.js and npm for
+# playwright-core (a Node.js from elsewhere, such as NodeSource's, which has npm inside, will do).
+if [ "${1:-}" = "--web" ]; then
+  packages+=(emscripten node-acorn chromium)
+  command -v node >/dev/null 2>&1 || packages+=(nodejs)
+  command -v npm >/dev/null 2>&1 || packages+=(npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
