@@ -21,14 +21,7 @@ for f in png json; do
     else mv "$out/emoji-atlas.new.$f" "$out/emoji-atlas.$f"; fi
 done
 
-# Debian's emcc runs its JavaScript tools with Debian's node modules (acorn among them).
-acorn=$(dpkg -L node-acorn 2>/dev/null | grep '/acorn/package.json$' | head -n 1 || true)
-if [ -z "$acorn" ]; then
-    echo "build-web: the node-acorn package is missing (it comes with emscripten)" >&2
-    exit 2
-fi
-NODE_PATH=$(dirname "$(dirname "$acorn")")
-export NODE_PATH
+. "$root/scripts/emscripten-env.sh"
 
 emcmake cmake -S . -B "$out" -DCMAKE_BUILD_TYPE=Release ${CMAKE_FLAGS:-}
 cmake --build "$out" -j "$jobs"

@@ -20,14 +20,7 @@ if ! command -v em++ >/dev/null 2>&1; then
     fi
 fi
 
-# Debian's emcc runs its JavaScript tools with Debian's node modules (acorn among them).
-acorn=$(dpkg -L node-acorn 2>/dev/null | grep '/acorn/package.json$' | head -n 1 || true)
-if [ -z "$acorn" ]; then
-    echo "check-web-build: the node-acorn package is missing (it comes with emscripten)" >&2
-    exit 2
-fi
-NODE_PATH=$(dirname "$(dirname "$acorn")")
-export NODE_PATH
+. "$root/scripts/emscripten-env.sh"
 
 # nlohmann-json is header-only; its folder is copied on its own so that /usr/include (glibc's
 # headers) stays out of the web build.
