@@ -49,7 +49,8 @@ set_target_properties(kavro PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_
 set(KV_WEB_PAGE_FILES
   "${CMAKE_SOURCE_DIR}/src/platform/backends/web_shell.html=index.html"
   "${CMAKE_SOURCE_DIR}/src/platform/backends/web_shell.js=kavro-page.js"
-  "${KV_WEB_TEXT_FONT}=DejaVuSans-Bold.ttf")
+  "${KV_WEB_TEXT_FONT}=DejaVuSans-Bold.ttf"
+  "${CMAKE_SOURCE_DIR}/assets/fonts/NotoSansCJKsc-Bold-subset.otf=NotoSansCJKsc-Bold-subset.otf")
 set(KV_WEB_PAGE_OUTPUTS)
 foreach(pair ${KV_WEB_PAGE_FILES})
   string(REPLACE "=" ";" pair "${pair}")

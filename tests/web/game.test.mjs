@@ -78,7 +78,7 @@ async function playLevelByTouch(page, fingers, seconds) {
 test('the download stays within 3 MB gzipped', () => {
   let total = 0;
   const files = {};
-  for (const name of ['index.html', 'kavro-page.js', 'kavro.js', 'kavro.wasm', 'kavro.data', 'emoji-atlas.png', 'DejaVuSans-Bold.ttf']) {
+  for (const name of ['index.html', 'kavro-page.js', 'kavro.js', 'kavro.wasm', 'kavro.data', 'emoji-atlas.png', 'DejaVuSans-Bold.ttf', 'NotoSansCJKsc-Bold-subset.otf']) {
     const bytes = zlib.gzipSync(fs.readFileSync(path.join(buildDir, name)), { level: 9 }).length;
     files[name] = bytes;
     total += bytes;

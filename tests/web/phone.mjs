@@ -12,7 +12,7 @@ export const buildDir = process.env.KV_WEB_BUILD || path.resolve(here, '../../bu
 
 const types = {
   '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream',
-  '.png': 'image/png', '.json': 'application/json', '.ttf': 'font/ttf',
+  '.png': 'image/png', '.json': 'application/json', '.ttf': 'font/ttf', '.otf': 'font/otf',
 };
 
 // Serves build-web/ on a free port of this machine; resolves to its address.

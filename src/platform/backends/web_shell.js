@@ -6,7 +6,8 @@
   'use strict';
   var W = 854, H = 480;          // the virtual screen
   var LINE = 48;                 // kCanvasTextLine: texts are laid out at this line height
-  var FONT = 'bold ' + (LINE / 1.164).toFixed(2) + 'px KavroText, sans-serif';  // DejaVu's line is 1.164 em
+  // DejaVu's line is 1.164 em; Chinese, Japanese and Korean letters come from the game's CJK subset.
+  var FONT = 'bold ' + (LINE / 1.164).toFixed(2) + 'px KavroText, KavroCJK, sans-serif';
   var POINTER = { mouseDown: 0, mouseMove: 1, mouseUp: 2, touchBegan: 3, touchMoved: 4, touchEnded: 5 };
 
   var canvas = document.getElementById('game');
@@ -372,16 +373,20 @@
   }
 
   // The atlas picture and the text font load while the game's code and data do.
-  var font = new FontFace('KavroText', 'url(DejaVuSans-Bold.ttf)', { weight: 'bold' });
+  function loadFont(family, file) {
+    return new FontFace(family, 'url(' + file + ')', { weight: 'bold' }).load().then(function (f) {
+      document.fonts.add(f);
+    }, function () {
+      console.error('kavro: the font ' + file + ' did not load; texts use the browser\'s own');
+    });
+  }
   var pictures = new Promise(function (resolve) {
     var img = new Image();
     img.onload = function () { atlas = img; resolve(); };
     img.onerror = function () { console.error('kavro: the emoji atlas did not load'); resolve(); };
     img.src = 'emoji-atlas.png';
   });
-  var text = font.load().then(function (f) { document.fonts.add(f); }, function () {
-    console.error('kavro: the text font did not load; texts use the browser\'s own');
-  });
+  var fonts = Promise.all([loadFont('KavroText', 'DejaVuSans-Bold.ttf'), loadFont('KavroCJK', 'NotoSansCJKsc-Bold-subset.otf')]);
 
   // Where a virtual-screen point (y up) is on the page, in CSS pixels (the browser tests touch there).
   function clientPoint(x, y) {
@@ -396,7 +401,7 @@
     print: function (s) { console.log(s); },
     printErr: function (s) { console.error(s); },
     kavroStarted: function () {
-      Promise.all([pictures, text]).then(function () {
+      Promise.all([pictures, fonts]).then(function () {
         started = true;
         stats.started = performance.now();
         document.body.classList.add('running');
