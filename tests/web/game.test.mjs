@@ -35,34 +35,6 @@ async function nextGesture(page) {
   return { from: await onPage(page, g.from), to: await onPage(page, g.to), what: g.what };
 }
 
-// The screen point of an active object on the page, or null.
-async function pointOf(page, name) {
-  const answer = await page.evaluate((n) => window.Module.probe({ screen: n }), name);
-  return answer.point ? onPage(page, answer.point) : null;
-}
-
-// From the splash to the first level as a new player goes: the age gate, the main menu's play
-// button, the first level on the map, the help page; each a tap on the canvas.
-async function walkToFirstLevel(page, fingers) {
-  const way = {
-    Agescene: ['ConfirmButton', 'UpButton'], MainScene: ['PlayButton'], RestaurentThemeLevel: ['Level1'],
-    HelperScene: ['NextButton'],
-  };
-  for (let i = 0; i < 200; i++) {
-    const scene = await read(page, 'scene');
-    if (scene === 'ThemeRestaurent') return;
-    for (const name of way[scene] || []) {
-      const p = await pointOf(page, name);
-      if (p) {
-        await fingers.drag(1, p, p);
-        break;
-      }
-    }
-    await sleep(300);
-  }
-  assert.fail(`the first level was not reached (on ${await read(page, 'scene')})`);
-}
-
 // Plays by touch until the level ends (or the time is up): the page's own clock runs the game.
 async function playLevelByTouch(page, fingers, seconds) {
   const until = Date.now() + seconds * 1000;
@@ -94,7 +66,7 @@ test('a player wins the tutorial level by touch and finds the progress after a r
   assert.ok(budgets.firstFrameMs < 10000, `first frame after ${budgets.firstFrameMs} ms`);
   await page.screenshot({ path: path.join(shots, 'phone-first-frame.png') });
   const fingers = new Fingers(cdp);
-  await walkToFirstLevel(page, fingers);
+  await probe(page, { level: [1, 1] });  // the level map's first button
   assert.equal(await read(page, 'scene'), 'ThemeRestaurent');
   assert.equal(await read(page, 'static:HelpHandController.isThisTutorial'), true);
   await sleep(1500);

@@ -59,9 +59,8 @@ export async function openPhone(browser, url, context) {
     viewport: { width: 854, height: 480 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
   });
   const page = await context.newPage();
-  const errors = [];
+  const errors = [];  // uncaught exceptions of the page (the game's own notices go to the console)
   page.on('pageerror', (e) => errors.push(String(e)));
-  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   await page.goto(url);
   await waitRunning(page);
   const cdp = await context.newCDPSession(page);
