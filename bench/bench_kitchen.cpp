@@ -55,11 +55,10 @@ bool startLevel(kv::World& w, kv::Assets& assets, benchmark::State& state, const
         return false;
     }
     kv::installSceneLoader(w, assets);
-    Globals::resetToStartValues();
+    kv::resetStatics();  // every static at its start value, as a fresh app has them
     Globals::currentTheme = theme;
     Globals::currentLavel = level;
     Globals::buildProductList(theme);
-    HelpHandController::isThisTutorial = false;
     w.store().setString("gameMode", "CAREER");
     if (!w.loadSceneNow(scene, err)) {
         state.SkipWithError(err.c_str());

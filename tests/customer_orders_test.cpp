@@ -93,7 +93,7 @@ protected:
     kv::World world;
     CustomerController* customer = nullptr;
     void SetUp() override {
-        Globals::resetToStartValues();
+        kv::resetStatics();  // every static at its start value, as a fresh app has them
         world.setStore(std::make_unique<kv::SqliteStore>(":memory:"));
         for (int t = 1; t <= 4; ++t) Globals::buildProductList(t);
         customer = &world.create("c")->addComponent<CustomerController>();

@@ -756,4 +756,72 @@ TEST_F(EngineTest, RandomIsSeededAndInRange) {
     EXPECT_EQ(kv::Random::range(5, 5), 5);
 }
 
+// Statics of every kind a component keeps, with start values other than the type's default.
+class Tally : public kv::Component {
+    KV_COMPONENT(Tally)
+public:
+    static int count;
+    static std::string word;
+    static std::vector<int> list;
+    static kv::ObjectRef keeper;
+    float rate = 1;
+    static void bindFields(kv::FieldBinder<Tally>& b) {
+        b.field("rate", &Tally::rate);
+        b.staticField("count", &Tally::count)
+            .staticField("word", &Tally::word)
+            .staticField("list", &Tally::list)
+            .staticField("keeper", &Tally::keeper);
+    }
+};
+int Tally::count = 3;
+std::string Tally::word = "start";
+std::vector<int> Tally::list = {1, 2};
+kv::ObjectRef Tally::keeper;
+KV_REGISTER_COMPONENT(Tally)
+
+TEST_F(EngineTest, ResetStaticsRestoresStartValuesAndKeepsLiveReferences) {
+    Tally::count = 9;
+    Tally::word = "changed";
+    Tally::list.push_back(7);
+    kv::ObjectRef kept = w.create("Kept");
+    Tally::keeper = kept;
+    kv::resetStatics();
+    EXPECT_EQ(Tally::count, 3);
+    EXPECT_EQ(Tally::word, "start");
+    EXPECT_EQ(Tally::list, (std::vector<int>{1, 2}));
+    EXPECT_EQ(Tally::keeper, kept) << "a single instance kept across scenes stays known";
+
+    Tally::count = 5;
+    kv::resetStatics(Tally::staticClassInfo());
+    EXPECT_EQ(Tally::count, 3);
+}
+
+TEST_F(EngineTest, FieldsAreWrittenByNameFromPlainValues) {
+    Tally& t = make<Tally>("t");
+    std::string err;
+    EXPECT_TRUE(kv::setField(t, "rate", kv::Json(2.5), err)) << err;
+    EXPECT_FLOAT_EQ(t.rate, 2.5f);
+    EXPECT_TRUE(kv::setStaticField("Tally", "list", kv::Json::parse("[4, 5, 6]"), err)) << err;
+    EXPECT_EQ(Tally::list, (std::vector<int>{4, 5, 6}));
+
+    struct Bad {
+        const char* cls;
+        const char* field;
+        const char* value;
+        const char* message;
+    };
+    for (const Bad& b : {Bad{"Tally", "count", "\"three\"", "Tally.count: expected int"},
+                         Bad{"Tally", "nothing", "1", "Tally.nothing: no such static field"},
+                         Bad{"Nobody", "count", "1", "Nobody.count: no such class"},
+                         Bad{"Tally", "keeper", "\"Kept\"", "Tally.keeper: a plain value cannot name an object"}}) {
+        err.clear();
+        EXPECT_FALSE(kv::setStaticField(b.cls, b.field, kv::Json::parse(b.value), err)) << b.field;
+        EXPECT_EQ(err.rfind(b.message, 0), 0u) << err;
+    }
+    EXPECT_EQ(Tally::count, 3) << "a refused value leaves the field as it was";
+    EXPECT_FALSE(kv::setField(t, "count", kv::Json(1), err)) << "a static is not an instance field";
+    EXPECT_EQ(err, "Tally.count: no such field");
+    kv::resetStatics(Tally::staticClassInfo());
+}
+
 }  // namespace

@@ -23,7 +23,7 @@ namespace {
 // From an empty store, each kitchen's first-time tutorials: the presenter's start button, then
 // every step where the hand points; each is won with three stars and its key stored.
 TEST(Autoplay, PlaysTheTutorialsByTheHandAndWins) {
-    Globals::resetToStartValues();
+    kv::resetStatics();  // every static at its start value, as a fresh app has them
     kv::GameSession game;
     kv::CommandLine options;
     options.headless = true;
@@ -65,7 +65,7 @@ TEST(Autoplay, PlaysTheTutorialsByTheHandAndWins) {
 // The play scene opened straight from a fresh store (as `--scene` or a script opens it, with no
 // level map before it), its first level won by a player's finger: the next level is unlocked.
 TEST(Autoplay, LevelOneWonFromAFreshStoreUnlocksLevelTwo) {
-    Globals::resetToStartValues();
+    kv::resetStatics();  // every static at its start value, as a fresh app has them
     kv::GameSession game;
     kv::CommandLine options;
     options.headless = true;
@@ -154,7 +154,7 @@ TEST(Autoplay, WinsEveryHomeLevelForEachSeed) {
 // Where the level has candy, the skilled player gives one to a customer about to walk out with
 // a wish open, and that customer's patience is full again.
 TEST(Autoplay, GivesCandyToACustomerAboutToLeave) {
-    Globals::resetToStartValues();
+    kv::resetStatics();  // every static at its start value, as a fresh app has them
     kv::GameSession game;
     kv::CommandLine options;
     options.headless = true;

@@ -31,15 +31,11 @@ protected:
 
     // Loads the fixture kitchen for a theme and level, as a level button leaves the statics.
     void load(int theme = 1, int level = 1, bool tutorial = false) {
-        Globals::resetToStartValues();
+        kv::resetStatics();  // every static at its start value, as a fresh app has them
         Globals::currentTheme = theme;
         Globals::currentLavel = level;
         Globals::buildProductList(theme);
         HelpHandController::isThisTutorial = tutorial;
-        MainGameController::gameIsFinished = false;
-        MainGameController::deliveryQueueItems = 0;
-        MainGameController::deliveryQueueItemsContent.clear();
-        IngredientsController::itemIsInHand = false;
         std::string err;
         ASSERT_TRUE(world.loadSceneNow("kitchen", err)) << err;
         frames(1);
@@ -52,7 +48,6 @@ protected:
         ASSERT_TRUE(assets.load(err)) << err;
         kv::installSceneLoader(world, assets);
     }
-    void TearDown() override { HelpHandController::isThisTutorial = false; }
 
     void frames(int n) {
         for (int i = 0; i < n; ++i) world.step();

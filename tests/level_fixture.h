@@ -25,7 +25,7 @@ protected:
     static std::string smallLevel() { return std::string(KV_TEST_DIR) + "/fixtures/scenes/level_small.json"; }
 
     void SetUp() override {
-        Globals::resetToStartValues();
+        kv::resetStatics();  // every static at its start value, as a fresh app has them
         world.setStore(std::make_unique<kv::SqliteStore>(":memory:"));
         std::string err;
         ASSERT_TRUE(assets.load(err)) << err;

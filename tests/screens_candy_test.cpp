@@ -19,9 +19,6 @@ protected:
     void SetUp() override {
         ScreensWorld::SetUp();
         MainGameController::canUseCandy = true;
-        MainGameController::gameIsFinished = false;
-        MainGameController::totalMoneyMade = 0;
-        IngredientsController::itemIsInHand = false;
         kv::AudioSource::setMasterVolume(1);
         buildJar();
     }

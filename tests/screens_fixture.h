@@ -21,7 +21,7 @@ protected:
     std::vector<std::string> loads;  // every scene built since the test began, reloads included
 
     void SetUp() override {
-        Globals::resetToStartValues();
+        kv::resetStatics();  // every static at its start value, as a fresh app has them
         world.setStore(std::make_unique<kv::SqliteStore>(":memory:"));
         world.setSceneBuilder([this](kv::World&, const std::string& scene, std::string&) {
             loads.push_back(scene);

@@ -69,12 +69,11 @@ TEST_P(SideAutoplay, WinsASingleItemLevel) {
     const LevelCase c = GetParam();
     if (!c.tutorial) kv::Store::setInt(c.tutorialKey, 1);
     kv::Store::setString("gameMode", "CAREER");
-    Globals::resetToStartValues();
+    kv::resetStatics();  // every static at its start value, as a fresh app has them
     Globals::currentTheme = 1;
     Globals::currentLavel = c.level;
     kv::Store::setInt("UnlockLevel", c.level);  // the player has just reached this level
     Globals::buildProductList(1);
-    IngredientsController::itemIsInHand = false;
     std::string err;
     ASSERT_TRUE(world.loadSceneNow("ThemeRestaurent", err)) << err;
     EXPECT_EQ(HelpHandController::isThisTutorial, c.tutorial);

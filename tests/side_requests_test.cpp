@@ -41,14 +41,10 @@ protected:
         std::string err;
         ASSERT_TRUE(assets.load(err)) << err;
         kv::installSceneLoader(world, assets);
-        Globals::resetToStartValues();
+        kv::resetStatics();  // every static at its start value, as a fresh app has them
         Globals::currentTheme = 1;
         Globals::currentLavel = 13;
         Globals::buildProductList(1);
-        HelpHandController::isThisTutorial = false;
-        MainGameController::gameIsFinished = false;
-        IngredientsController::itemIsInHand = false;
-        PopCornController::ServedPopCornCount = 0;
         SideRequestsController::canDeliverSideRequest = true;  // left over from an earlier level
         ASSERT_TRUE(world.loadSceneNow("side", err)) << err;
         frames(1);

@@ -22,23 +22,6 @@ const char* Globals::playScene(int theme) {
     return d && !d->playScene.empty() ? d->playScene.c_str() : nullptr;
 }
 
-void Globals::resetToStartValues() {
-    _maxUnlockedLevel = 0;
-    currentLavel = 0;
-    currentTheme = 1;
-    _totalGameCoin = 0;
-    _totalGameGems = 0;
-    customerPatience = 0;
-    maxAllowedLevel = 30;
-    isSoundOn = true;
-    prevSceneName.clear();
-    prevDemand = 1000;
-    Theme1_ProductList.clear();
-    Theme2_ProductList.clear();
-    Theme3_ProductList.clear();
-    Theme4_ProductList.clear();
-}
-
 ThemeProductList* Globals::productList(int theme) {
     const ThemeDescription* d = ThemeDescription::find(theme);
     return d ? d->products : nullptr;

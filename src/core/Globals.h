@@ -51,8 +51,5 @@ public:
     // 30 x (theme - 1) + level.
     static int globalLevelNumber(int theme, int level) { return kLevelsPerTheme * (theme - 1) + level; }
 
-    // Back to the values the app starts with (a fresh run; tests start from here).
-    static void resetToStartValues();
-
     static void bindFields(kv::FieldBinder<kv::Component>& b);
 };

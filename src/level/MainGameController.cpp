@@ -177,10 +177,7 @@ void MainGameController::hideKitchenObjectsForLevel() { LevelHiddenObjects::hide
 void MainGameController::Init() {
     kv::Time::setTargetFrameRate(static_cast<int>(kFrameRate));  // customer patience counts against it
     nextCustomer = customers.empty() ? 0 : kv::Random::range(0, static_cast<int>(customers.size()));
-    deliveryQueueItems = 0;
-    deliveryQueueItemsContent.clear();
-    totalMoneyMade = 0;
-    gameIsFinished = false;
+    kv::resetStatics(staticClassInfo());  // the level statics: no level inherits the last one's
     seconds = minutes = 0;
 
     currentLevel = Globals::currentLavel;

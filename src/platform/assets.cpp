@@ -27,20 +27,6 @@ struct JsonShapeError {
     std::string what;
 };
 
-// Materials in the catalogue are inline materials, which never refer to anything.
-class NoReferences : public LoadContext {
-public:
-    ObjectRef resolveObject(const std::string& ref, std::string& err) override {
-        err = "no object references here (\"" + ref + "\")";
-        return {};
-    }
-    bool resolveMaterial(const std::string& name, Material&, std::string& err) override {
-        err = "no material names here (\"" + name + "\")";
-        return false;
-    }
-    bool knowsSound(const std::string&) override { return false; }
-};
-
 std::string withoutExceptionPrefix(const std::string& what) {
     // nlohmann messages start with "[json.exception.parse_error.101] ".
     if (!what.empty() && what[0] == '[') {
@@ -177,7 +163,7 @@ bool Assets::loadMaterials(std::string& err) {
     if (!readJsonFile(file, doc, err)) return false;
     const Json* table = catalogueBody(doc, file, "materials", false, err);
     if (!table) return false;
-    NoReferences noRefs;
+    PlainValues noRefs;  // catalogue materials are inline: they refer to nothing
     std::map<std::string, Material> out;
     for (auto it = table->begin(); it != table->end(); ++it) {
         if (isNote(it.key())) continue;

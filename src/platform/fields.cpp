@@ -104,4 +104,60 @@ std::unique_ptr<Component> ClassRegistry::create(std::string_view name) const {
     return info && info->create ? info->create() : nullptr;
 }
 
+ObjectRef PlainValues::resolveObject(const std::string& ref, std::string& err) {
+    err = "a plain value cannot name an object (\"" + ref + "\")";
+    return {};
+}
+
+bool PlainValues::resolveMaterial(const std::string& name, Material&, std::string& err) {
+    err = "a plain value cannot name a material (\"" + name + "\")";
+    return false;
+}
+
+bool PlainValues::knowsSound(const std::string&) { return false; }
+
+bool FieldInfo::set(Component* c, const Json& value, std::string& err) const {
+    PlainValues plain;
+    return load(c, value, plain, err);
+}
+
+bool setField(Component& c, std::string_view field, const Json& value, std::string& err) {
+    const ClassInfo& cls = c.classInfo();
+    const FieldInfo* f = cls.field(field);
+    std::string why;
+    if (!f)
+        why = "no such field";
+    else if (f->set(&c, value, why))
+        return true;
+    err = cls.name + "." + std::string(field) + ": " + why;
+    return false;
+}
+
+bool setStaticField(std::string_view className, std::string_view field, const Json& value, std::string& err) {
+    const ClassInfo* cls = ClassRegistry::instance().find(className);
+    const FieldInfo* f = cls ? cls->staticField(field) : nullptr;
+    std::string why;
+    if (!cls)
+        why = "no such class";
+    else if (!f)
+        why = "no such static field";
+    else if (f->set(nullptr, value, why))
+        return true;
+    err = std::string(className) + "." + std::string(field) + ": " + why;
+    return false;
+}
+
+const ClassInfo& recordStartValues(const ClassInfo& cls) {
+    for (const FieldInfo& f : cls.statics) f.recordStart();
+    return cls;
+}
+
+void resetStatics(const ClassInfo& cls) {
+    for (const FieldInfo& f : cls.statics) f.restoreStart();
+}
+
+void resetStatics() {
+    for (const ClassInfo* cls : ClassRegistry::instance().all()) resetStatics(*cls);
+}
+
 }  // namespace kv

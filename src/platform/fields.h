@@ -23,6 +23,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -44,6 +45,15 @@ public:
     virtual ObjectRef resolveObject(const std::string& ref, std::string& err) = 0;
     virtual bool resolveMaterial(const std::string& name, Material& out, std::string& err) = 0;
     virtual bool knowsSound(const std::string& name) = 0;
+};
+
+// The context for plain values written by name (FieldInfo::set): numbers, flags, strings,
+// vectors, inline materials and lists of them; an object, material or sound name is an error.
+class PlainValues : public LoadContext {
+public:
+    ObjectRef resolveObject(const std::string& ref, std::string& err) override;
+    bool resolveMaterial(const std::string& name, Material& out, std::string& err) override;
+    bool knowsSound(const std::string& name) override;
 };
 
 // Maps a reference inside a cloned template to the clone's own part; other references stay as they are.
@@ -249,6 +259,12 @@ struct FieldInfo {
     std::function<Json(const Component*)> save;
     std::function<bool(Component*, const Json&, LoadContext&, std::string&)> load;
     std::function<void(Component*, const Component*, const RefRemap&)> copy;  // empty for statics
+    // Statics only: keep the current value as the start value, and go back to it.
+    std::function<void()> recordStart, restoreStart;
+
+    // Writes the field (c is null for a static) from a plain value, the counterpart of save.
+    // False with err, and the field unchanged, when the value does not fit.
+    bool set(Component* c, const Json& value, std::string& err) const;
 };
 
 struct ClassInfo {
@@ -281,6 +297,13 @@ private:
     std::vector<ClassInfo*> order_;
 };
 
+template <class T>
+struct refersToObjects : std::is_same<T, ObjectRef> {};
+template <class T>
+struct refersToObjects<CompRef<T>> : std::true_type {};
+template <class T>
+struct refersToObjects<std::vector<T>> : refersToObjects<T> {};
+
 template <class C>
 class FieldBinder {
 public:
@@ -301,15 +324,26 @@ public:
         return *this;
     }
 
+    // A static that refers to objects is not put back by resetStatics: a destroyed object already
+    // reads as empty, and one kept across scenes (a single instance) is still there.
     template <class T>
     FieldBinder& staticField(const char* name, T* ptr) {
         using Codec = FieldCodec<T>;
-        info_.statics.push_back(FieldInfo{
-            name, Codec::typeName(), [ptr](const Component*) { return Codec::save(*ptr); },
-            [ptr](Component*, const Json& j, LoadContext& ctx, std::string& err) {
-                return Codec::load(*ptr, j, ctx, err);
-            },
-            {}});
+        FieldInfo f{name, Codec::typeName(), [ptr](const Component*) { return Codec::save(*ptr); },
+                    [ptr](Component*, const Json& j, LoadContext& ctx, std::string& err) {
+                        return Codec::load(*ptr, j, ctx, err);
+                    },
+                    {}, [] {}, [] {}};
+        // A static that refers to objects is not put back by resetStatics: a destroyed object
+        // already reads as empty, and one kept across scenes (a single instance) is still there.
+        if constexpr (!refersToObjects<T>::value) {
+            auto start = std::make_shared<std::optional<T>>();
+            f.recordStart = [ptr, start] { *start = *ptr; };
+            f.restoreStart = [ptr, start] {
+                if (*start) *ptr = **start;
+            };
+        }
+        info_.statics.push_back(std::move(f));
         return *this;
     }
 
@@ -321,6 +355,19 @@ public:
 private:
     ClassInfo& info_;
 };
+
+// Writes a registered field by name from a plain value: an instance field of c's class (or its
+// bases), or a static field of a registered class. False with "Class.field: what is wrong".
+bool setField(Component& c, std::string_view field, const Json& value, std::string& err);
+bool setStaticField(std::string_view className, std::string_view field, const Json& value, std::string& err);
+
+// Start values of the statics. Every registered static keeps the value it held when its class
+// registered (the definition's initialiser: a class's statics are defined above its
+// KV_REGISTER_* line in its .cpp file); resetStatics() puts every one of them back, as at the
+// start of the app, and resetStatics(cls) those of one class.
+const ClassInfo& recordStartValues(const ClassInfo& cls);
+void resetStatics();
+void resetStatics(const ClassInfo& cls);
 
 // Registration helpers. Component classes use KV_COMPONENT in the class body and
 // KV_REGISTER_COMPONENT (or KV_REGISTER_DERIVED for a subclass of another registered component)
@@ -360,11 +407,12 @@ private:
         static const ::kv::ClassInfo& info = ::kv::registerComponentClass<Class, Base>(#Class);      \
         return info;                                                                                  \
     }                                                                                                 \
-    [[maybe_unused]] static const ::kv::ClassInfo& kv_registered_##Class = Class::staticClassInfo();
+    [[maybe_unused]] static const ::kv::ClassInfo& kv_registered_##Class =                          \
+        ::kv::recordStartValues(Class::staticClassInfo());
 
 #define KV_REGISTER_COMPONENT(Class) KV_REGISTER_DERIVED(Class, ::kv::Component)
 
 // For a class with only static fields: `static void bindFields(kv::FieldBinder<kv::Component>&)`.
 #define KV_REGISTER_STATICS(Class)                                                        \
     [[maybe_unused]] static const ::kv::ClassInfo& kv_registered_statics_##Class =         \
-        ::kv::registerStaticsClass<Class>(#Class);
+        ::kv::recordStartValues(::kv::registerStaticsClass<Class>(#Class));

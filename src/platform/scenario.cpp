@@ -932,6 +932,7 @@ int Scenario::execute(World& w, const ScenarioCommand& c, std::ostream& log) {
 }
 
 int Scenario::run(World& w, std::ostream& log) {
+    resetStatics();
     for (size_t i = 0; i < commands_.size(); ++i) {
         if (int rc = execute(w, commands_[i], log)) return rc;
         if (w.quitRequested()) {

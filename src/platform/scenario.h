@@ -138,7 +138,9 @@ public:
     static bool parse(const std::string& text, const std::string& file, Scenario& out, std::string& err);
     static bool readFile(const std::string& path, Scenario& out, std::string& err);
 
-    // Runs the commands in order against the World, writing failures and errors to `log`.
+    // Runs the commands in order against the World, writing failures and errors to `log`. A run
+    // starts from the start values of every registered static (resetStatics), as the app does, so
+    // that no script inherits what ran before it.
     // Stops at the first failed expect (kExpectFailed), at a command that cannot run (kBadInput:
     // a scene that does not load, a dump that cannot be written, a target with no screen point)
     // or when the game quits.
