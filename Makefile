@@ -7,7 +7,7 @@ ifeq ($(CI),true)
 CMAKE_FLAGS += -DKV_WERROR=ON
 endif
 
-.PHONY: play test bench fuzz kill-test deps build clean web web-test
+.PHONY: play test test-sanitize bench fuzz kill-test deps build clean web web-test
 
 deps:
 	@scripts/install-deps.sh
@@ -21,6 +21,12 @@ play: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The whole test suite again, built with the address and undefined-behaviour sanitizers.
+test-sanitize: deps
+	cmake -S . -B build-sanitize -DKV_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake --build build-sanitize -j $(JOBS)
+	cd build-sanitize && ctest --output-on-failure -j $(JOBS)
 
 bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKV_TESTS=OFF -DKV_BENCH=ON $(CMAKE_FLAGS)
@@ -53,4 +59,4 @@ web-test: web
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error && node --test
 
 clean:
-	rm -rf build build-bench build-fuzz build-web
+	rm -rf build build-sanitize build-bench build-fuzz build-web

@@ -310,11 +310,11 @@ TEST_F(EngineTest, RoutinesEndWithTheirObject) {
         void (*end)(kv::World&, kv::ObjectRef parent, kv::ObjectRef self);
     };
     const Case cases[] = {
-        {"destroyed", [](kv::World& w, kv::ObjectRef, kv::ObjectRef self) { w.destroy(self); }},
+        {"destroyed", [](kv::World& world, kv::ObjectRef, kv::ObjectRef self) { world.destroy(self); }},
         {"deactivated", [](kv::World&, kv::ObjectRef, kv::ObjectRef self) { self->setActive(false); }},
         {"parent deactivated", [](kv::World&, kv::ObjectRef parent, kv::ObjectRef) { parent->setActive(false); }},
-        {"parent destroyed", [](kv::World& w, kv::ObjectRef parent, kv::ObjectRef) { w.destroy(parent); }},
-        {"scene loaded", [](kv::World& w, kv::ObjectRef, kv::ObjectRef) { w.loadScene("Other"); }},
+        {"parent destroyed", [](kv::World& world, kv::ObjectRef parent, kv::ObjectRef) { world.destroy(parent); }},
+        {"scene loaded", [](kv::World& world, kv::ObjectRef, kv::ObjectRef) { world.loadScene("Other"); }},
     };
     for (const Case& c : cases) {
         kv::World world;

@@ -107,6 +107,6 @@ INSTANTIATE_TEST_SUITE_P(Restaurant, SideAutoplay,
                          ::testing::Values(LevelCase{13, "firsttea", true}, LevelCase{15, "firstjuice", true},
                                            LevelCase{18, "firstpopcorn", true}, LevelCase{13, "firsttea", false},
                                            LevelCase{15, "firstjuice", false}, LevelCase{18, "firstpopcorn", false}),
-                         [](const ::testing::TestParamInfo<LevelCase>& info) { return caseName(info.param); });
+                         [](const ::testing::TestParamInfo<LevelCase>& param) { return caseName(param.param); });
 
 }  // namespace

@@ -39,7 +39,8 @@ struct SourceFile {
     Json doc;
 };
 
-struct Spec {
+// An object or template as a scene file writes it, and the file it is in.
+struct ObjectEntry {
     const Json* json;
     const std::string* file;
 };
@@ -66,8 +67,8 @@ public:
         std::vector<std::string> includeStack;
         if (readFile(path, sceneName, includeStack, "")) {
             collectTemplates();
-            for (const Spec& t : templateSpecs_) buildTemplate(t);
-            for (const Spec& o : objectSpecs_) {
+            for (const ObjectEntry& t : templateEntries_) buildTemplate(t);
+            for (const ObjectEntry& o : objectEntries_) {
                 std::vector<std::string> chain;
                 buildObject(*o.json, *o.file, "", {}, false, chain);
             }
@@ -188,12 +189,12 @@ private:
             }
         }
         // A fragment's templates and objects come before those of the file that includes it.
-        ok = collectList(file, "templates", templateSpecs_) && ok;
-        ok = collectList(file, "objects", objectSpecs_) && ok;
+        ok = collectList(file, "templates", templateEntries_) && ok;
+        ok = collectList(file, "objects", objectEntries_) && ok;
         return ok;
     }
 
-    bool collectList(const SourceFile& file, const char* key, std::vector<Spec>& into) {
+    bool collectList(const SourceFile& file, const char* key, std::vector<ObjectEntry>& into) {
         auto list = file.doc.find(key);
         if (list == file.doc.end()) return true;
         if (!list->is_array()) {
@@ -205,7 +206,7 @@ private:
     }
 
     void collectTemplates() {
-        for (const Spec& t : templateSpecs_) {
+        for (const ObjectEntry& t : templateEntries_) {
             auto name = t.json->is_object() ? t.json->find("name") : t.json->end();
             if (name == t.json->end() || !name->is_string() || name->get<std::string>().empty()) continue;  // reported when built
             auto [it, fresh] = templates_.emplace(name->get<std::string>(), t);
@@ -217,18 +218,18 @@ private:
 
     // ---- step 1b: objects
 
-    void buildTemplate(const Spec& t) {
+    void buildTemplate(const ObjectEntry& t) {
         std::vector<std::string> chain;
         ObjectRef r = buildObject(*t.json, *t.file, "", {}, true, chain);
         if (GameObject* g = r.get()) templateRoots_.emplace(g->name, r);  // the first of a duplicated name
     }
 
-    // The name an object spec gives, or its template's name for an instance without one.
-    bool objectName(const Json& spec, const std::string& file, const std::string& parentPlace, std::string& name) {
-        auto n = spec.find("name");
-        if (n == spec.end()) {
-            auto inst = spec.find("instance");
-            if (inst != spec.end() && inst->is_string() && templates_.count(inst->get<std::string>())) {
+    // The name an object entry gives, or its template's name for an instance without one.
+    bool objectName(const Json& entry, const std::string& file, const std::string& parentPlace, std::string& name) {
+        auto n = entry.find("name");
+        if (n == entry.end()) {
+            auto inst = entry.find("instance");
+            if (inst != entry.end() && inst->is_string() && templates_.count(inst->get<std::string>())) {
                 name = inst->get<std::string>();
                 return true;
             }
@@ -253,14 +254,14 @@ private:
     }
 
     // chain: the templates being expanded around this object, to catch a template inside itself.
-    ObjectRef buildObject(const Json& spec, const std::string& file, const std::string& parentPlace, ObjectRef parent,
+    ObjectRef buildObject(const Json& entry, const std::string& file, const std::string& parentPlace, ObjectRef parent,
                           bool isTemplate, std::vector<std::string>& chain) {
-        if (!spec.is_object()) {
-            fail(file, parentPlace, "expected an object {\"name\": ..}, got " + spec.dump());
+        if (!entry.is_object()) {
+            fail(file, parentPlace, "expected an object {\"name\": ..}, got " + entry.dump());
             return {};
         }
         std::string name;
-        if (!objectName(spec, file, parentPlace, name)) return {};
+        if (!objectName(entry, file, parentPlace, name)) return {};
         if (++objectCount_ > kMaxObjects) {
             if (objectCount_ == kMaxObjects + 1)
                 fail(file, childPlace(parentPlace, name, isTemplate),
@@ -269,24 +270,24 @@ private:
         }
         ObjectRef r = isTemplate ? world_.createTemplate(name, parent) : world_.create(name, parent);
         (isTemplate ? templatePartsByName_ : sceneByName_)[name].push_back(r);
-        applySpec(*r.get(), spec, file, childPlace(parentPlace, name, isTemplate), chain);
+        applyEntry(*r.get(), entry, file, childPlace(parentPlace, name, isTemplate), chain);
         return r;
     }
 
-    // Applies an object spec to an object: its keys and components, then its children, each time
+    // Applies an object entry to an object: its keys and components, then its children, each time
     // first those of the template it instances (recursively), then its own. Keys before children,
     // so an instance's own components are attached (and woken) before the template's children.
-    void applySpec(GameObject& go, const Json& spec, const std::string& file, const std::string& place,
+    void applyEntry(GameObject& go, const Json& entry, const std::string& file, const std::string& place,
                    std::vector<std::string>& chain) {
-        applyKeys(go, spec, file, place, chain);
-        applyChildren(go, spec, file, place, chain);
+        applyKeys(go, entry, file, place, chain);
+        applyChildren(go, entry, file, place, chain);
     }
 
-    // The template an object spec instances, or null (reported) when it is missing or in a cycle.
-    const Spec* instanced(const Json& spec, const std::string& file, const std::string& place,
+    // The template an object entry instances, or null (reported) when it is missing or in a cycle.
+    const ObjectEntry* instanced(const Json& entry, const std::string& file, const std::string& place,
                           const std::vector<std::string>& chain) {
-        auto inst = spec.find("instance");
-        if (inst == spec.end()) return nullptr;
+        auto inst = entry.find("instance");
+        if (inst == entry.end()) return nullptr;
         if (!inst->is_string()) {
             fail(file, place, "instance: expected a template name, got " + inst->dump());
             return nullptr;
@@ -307,16 +308,16 @@ private:
         return &it->second;
     }
 
-    void applyKeys(GameObject& go, const Json& spec, const std::string& file, const std::string& place,
+    void applyKeys(GameObject& go, const Json& entry, const std::string& file, const std::string& place,
                    std::vector<std::string>& chain) {
         static const std::set<std::string> known = {"name",  "tag",   "layer",      "active",   "position",
                                                      "rotation", "scale", "components", "children", "instance"};
-        for (auto it = spec.begin(); it != spec.end(); ++it)
+        for (auto it = entry.begin(); it != entry.end(); ++it)
             if (!isNote(it.key()) && !known.count(it.key()))
                 fail(file, place, "unknown key \"" + it.key() + "\"");
 
-        if (const Spec* t = instanced(spec, file, place, chain)) {
-            const std::string& name = spec["instance"].get_ref<const std::string&>();
+        if (const ObjectEntry* t = instanced(entry, file, place, chain)) {
+            const std::string& name = entry["instance"].get_ref<const std::string&>();
             auto& alias = aliases_[go.ref().index];
             if (alias.first != go.ref().generation) alias = {go.ref().generation, {}};
             alias.second.push_back(name);
@@ -326,41 +327,41 @@ private:
         }
 
         std::string name;
-        if (spec.contains("name") && objectName(spec, file, place, name)) go.name = name;
-        if (auto tag = spec.find("tag"); tag != spec.end()) {
+        if (entry.contains("name") && objectName(entry, file, place, name)) go.name = name;
+        if (auto tag = entry.find("tag"); tag != entry.end()) {
             if (tag->is_string())
                 go.tag = tag->get<std::string>();
             else
                 fail(file, place, "tag: expected a string, got " + tag->dump());
         }
-        if (auto layer = spec.find("layer"); layer != spec.end()) {
+        if (auto layer = entry.find("layer"); layer != entry.end()) {
             if (layer->is_number_integer() && layer->get<long long>() >= 0 && layer->get<long long>() <= 31)
                 go.layer = layer->get<int>();
             else
                 fail(file, place, "layer: expected a whole number from 0 to 31, got " + layer->dump());
         }
-        if (auto active = spec.find("active"); active != spec.end()) {
+        if (auto active = entry.find("active"); active != entry.end()) {
             if (active->is_boolean())
                 go.setActive(active->get<bool>());
             else
                 fail(file, place, "active: expected true or false, got " + active->dump());
         }
-        applyVec3(spec, "position", file, place, go, &Transform::setLocalPosition);
-        applyVec3(spec, "rotation", file, place, go, &Transform::setLocalEulerAngles);
-        applyVec3(spec, "scale", file, place, go, &Transform::setLocalScale);
-        if (auto comps = spec.find("components"); comps != spec.end()) applyComponents(go, *comps, file, place);
+        applyVec3(entry, "position", file, place, go, &Transform::setLocalPosition);
+        applyVec3(entry, "rotation", file, place, go, &Transform::setLocalEulerAngles);
+        applyVec3(entry, "scale", file, place, go, &Transform::setLocalScale);
+        if (auto comps = entry.find("components"); comps != entry.end()) applyComponents(go, *comps, file, place);
     }
 
-    void applyChildren(GameObject& go, const Json& spec, const std::string& file, const std::string& place,
+    void applyChildren(GameObject& go, const Json& entry, const std::string& file, const std::string& place,
                        std::vector<std::string>& chain) {
-        if (const Spec* t = instanced(spec, file, place, chain)) {  // problems were told by applyKeys
-            const std::string& name = spec["instance"].get_ref<const std::string&>();
+        if (const ObjectEntry* t = instanced(entry, file, place, chain)) {  // problems were told by applyKeys
+            const std::string& name = entry["instance"].get_ref<const std::string&>();
             chain.push_back(name);
             applyChildren(go, *t->json, *t->file, "template:" + name, chain);
             chain.pop_back();
         }
-        auto kids = spec.find("children");
-        if (kids == spec.end()) return;
+        auto kids = entry.find("children");
+        if (kids == entry.end()) return;
         if (!kids->is_array()) {
             fail(file, place, "children: expected a list of objects, got " + kids->dump());
             return;
@@ -368,10 +369,10 @@ private:
         for (const Json& child : *kids) buildObject(child, file, place, go.ref(), go.isTemplate(), chain);
     }
 
-    void applyVec3(const Json& spec, const char* key, const std::string& file, const std::string& place, GameObject& go,
+    void applyVec3(const Json& entry, const char* key, const std::string& file, const std::string& place, GameObject& go,
                    void (Transform::*set)(const Vec3&)) {
-        auto v = spec.find(key);
-        if (v == spec.end()) return;
+        auto v = entry.find(key);
+        if (v == entry.end()) return;
         Vec3 value;
         std::string why;
         if (FieldCodec<Vec3>::load(value, *v, *this, why))
@@ -533,12 +534,12 @@ private:
 
     World& world_;
     const Assets& assets_;
-    std::deque<SourceFile> files_;  // a deque: specs and pending fields point into the documents
+    std::deque<SourceFile> files_;  // a deque: entries and pending fields point into the documents
     std::set<std::string> readFiles_;
     std::map<std::string, std::string> shownPath_;
-    std::vector<Spec> templateSpecs_;
-    std::vector<Spec> objectSpecs_;
-    std::map<std::string, Spec> templates_;
+    std::vector<ObjectEntry> templateEntries_;
+    std::vector<ObjectEntry> objectEntries_;
+    std::map<std::string, ObjectEntry> templates_;
     std::map<std::string, ObjectRef> templateRoots_;
     std::unordered_map<std::string, std::vector<ObjectRef>> sceneByName_;
     std::unordered_map<std::string, std::vector<ObjectRef>> templatePartsByName_;

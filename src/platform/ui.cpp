@@ -326,12 +326,12 @@ KV_REGISTER_DERIVED(UIScrollBar, UIWidget)
 
 Rect UIScrollBar::thumbRect() const {
     Rect r = screenRect();
-    float size = clamp01(barSize), v = clamp01(value);
+    float share = clamp01(barSize), v = clamp01(value);
     if (!vertical) {
-        float w = r.width * size;
+        float w = r.width * share;
         return {r.x + (r.width - w) * v, r.y, w, r.height};
     }
-    float h = r.height * size;  // value 0 at the top, as lists read
+    float h = r.height * share;  // value 0 at the top, as lists read
     return {r.x, r.y + (r.height - h) * (1 - v), r.width, h};
 }
 
