@@ -1,5 +1,7 @@
 // Pausing a level: the pause panel the level's pause button opens, and the keyboard and 3D-button
 // pause handler.
+#include <functional>
+
 #include "core/StoreKeys.h"
 #include "level/MainGameController.h"
 #include "level/PauseManager.h"
@@ -156,7 +158,7 @@ TEST_F(PausePanelTest, HoldsTheGameNearlyStillAndEveryWayOutRestoresTime) {
         open();
         EXPECT_LT(world.time().timeScale, 0.001f);
         EXPECT_TRUE(shadow->activeSelf());
-        (panel->*c.button)();
+        std::invoke(c.button, panel);
         world.step();
         EXPECT_EQ(world.time().timeScale, 1);
         EXPECT_EQ(loads, c.scenes);

@@ -1,5 +1,7 @@
 // The result panels at the end of a level: the coin count-up, the buttons that leave the level
 // with the theme unlock rule, and the stars of a win.
+#include <functional>
+
 #include "core/Labels.h"
 #include "core/StoreKeys.h"
 #include "level/GameUIController.h"
@@ -138,7 +140,7 @@ TEST_F(ResultPanelTest, ButtonsAndTheThemeUnlockRule) {
         else
             kv::Store::setInt(StoreKeys::maxUnlockTheme, c.storedMaxTheme);
         panel->isWin = c.won;
-        (panel->*c.button)();
+        std::invoke(c.button, panel);
         world.step();
         EXPECT_EQ(loads, std::vector<std::string>{c.scene});
         EXPECT_EQ(kv::Store::getInt(StoreKeys::maxUnlockTheme), c.maxThemeAfter);
