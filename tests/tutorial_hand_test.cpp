@@ -94,9 +94,9 @@ protected:
 
     bool lands(kv::Vec2 at, const std::vector<const char*>& expected, CustomerController& customer) {
         if (expected == kCustomer) {
-            const kv::Vec3 world = kv::Camera::main()->screenToWorldPoint({at.x, at.y, 10});
+            const kv::Vec3 point = kv::Camera::main()->screenToWorldPoint({at.x, at.y, 10});
             kv::Vec3 c = customer.transform().position();
-            return kv::Vec3::distance({world.x, world.y, c.z}, c) < CustomerController::kCloseDistance;
+            return kv::Vec3::distance({point.x, point.y, c.z}, c) < CustomerController::kCloseDistance;
         }
         for (const std::string& name : under(at))
             for (const char* prefix : expected)
