@@ -7,7 +7,7 @@ ifeq ($(CI),true)
 CMAKE_FLAGS += -DKV_WERROR=ON
 endif
 
-.PHONY: play test test-sanitize bench fuzz kill-test deps build clean web web-test
+.PHONY: play test test-sanitize soak bench fuzz kill-test deps build clean web web-test
 
 deps:
 	@scripts/install-deps.sh
@@ -31,6 +31,13 @@ test-sanitize: deps
 	cmake -S . -B build-sanitize -DKV_SANITIZE=ON $(CMAKE_FLAGS) -DKV_WERROR=OFF
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && ctest --output-on-failure -j $(JOBS) -E '^XvfbWindow\.
+
+# Monkeys of ever new seeds on every core, under the sanitizer build, for SOAK_SECONDS (default
+# 1800): prints the simulated player-hours covered and every failure with its recording.
+soak: deps
+	cmake -S . -B build-sanitize -DKV_SANITIZE=ON $(CMAKE_FLAGS) -DKV_WERROR=OFF
+	cmake --build build-sanitize -j $(JOBS)
+	scripts/soak.sh build-sanitize/kavro
 
 bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKV_TESTS=OFF -DKV_BENCH=ON $(CMAKE_FLAGS)
