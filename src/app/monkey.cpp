@@ -21,7 +21,13 @@
 namespace kv {
 
 namespace {
-constexpr double kLongestFrameCpu = 0.050;   // seconds of engine time a headless frame may take
+// Seconds of engine time a headless frame may take. The sanitizer build runs the same code several
+// times slower (and the soak runs one monkey per core), so it is held to four times that.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kLongestFrameCpu = 0.200;
+#else
+constexpr double kLongestFrameCpu = 0.050;
+#endif
 constexpr int kStoreCheckFrames = 10;        // the store's progress is read this often
 constexpr int kRecentInputs = 50;            // shown with a breach
 constexpr double kWaitsBeforeStuck = 3;      // a level with nobody left to come ends within this many waits
