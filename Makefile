@@ -30,7 +30,7 @@ test: build
 test-sanitize: deps
 	cmake -S . -B build-sanitize -DKV_SANITIZE=ON $(CMAKE_FLAGS) -DKV_WERROR=OFF
 	cmake --build build-sanitize -j $(JOBS)
-	cd build-sanitize && ctest --output-on-failure -j $(JOBS) -E '^XvfbWindow\.
+	cd build-sanitize && ctest --output-on-failure -j $(JOBS) -E '^XvfbWindow[.]'
 
 # Monkeys of ever new seeds on every core, under the sanitizer build, for SOAK_SECONDS (default
 # 1800): prints the simulated player-hours covered and every failure with its recording.
