@@ -151,10 +151,10 @@ std::string WebGame::probe(const std::string& request) {
     const Json req = Json::parse(request, nullptr, false);
     Json out;
     if (!req.is_object()) return Json{{"error", "the request is no JSON object"}}.dump();
-    if (auto it = req.find("read"); it != req.end() && it->is_string()) {
+    if (auto read = req.find("read"); read != req.end() && read->is_string()) {
         Scenario one;
         std::string err;
-        if (!Scenario::parse("expect " + it->get<std::string>() + " == null\n", "probe", one, err))
+        if (!Scenario::parse("expect " + read->get<std::string>() + " == null\n", "probe", one, err))
             return Json{{"error", err}}.dump();
         out["value"] = readScenarioPath(world(), one.commands().front().path);
     } else if (req.contains("gesture")) {
@@ -162,20 +162,23 @@ std::string WebGame::probe(const std::string& request) {
         Gesture g;
         if (player_ && player_->nextGesture(world(), g)) out["gesture"] = {{"from", pointJson(g.from)}, {"to", pointJson(g.to)}, {"what", g.what}};
         else out["gesture"] = nullptr;
-    } else if (auto it = req.find("autoplay"); it != req.end() && it->is_array() && it->size() == 3) {
-        autoplay_ = std::make_unique<AutoplayRun>(session_, (*it)[0].get<int>(), (*it)[1].get<int>(), (*it)[2].get<int>(),
+    } else if (auto autoplay = req.find("autoplay"); autoplay != req.end() && autoplay->is_array() && autoplay->size() == 3) {
+        autoplay_ = std::make_unique<AutoplayRun>(session_, (*autoplay)[0].get<int>(), (*autoplay)[1].get<int>(),
+                                                  (*autoplay)[2].get<int>(),
                                                   autoplayLines_);
         out["started"] = true;
-    } else if (auto it = req.find("level"); it != req.end() && it->is_array() && it->size() == 2) {
+    } else if (auto level = req.find("level"); level != req.end() && level->is_array() && level->size() == 2) {
         std::string err;
-        if (!startLevelAsFromMap(world(), (*it)[0].get<int>(), (*it)[1].get<int>(), err)) return Json{{"error", err}}.dump();
+        if (!startLevelAsFromMap(world(), (*level)[0].get<int>(), (*level)[1].get<int>(), err))
+            return Json{{"error", err}}.dump();
         player_.reset();
         out["started"] = true;
-    } else if (auto it = req.find("screen"); it != req.end() && it->is_string()) {
-        GameObject* g = world().find(it->get<std::string>());
+    } else if (auto screen = req.find("screen"); screen != req.end() && screen->is_string()) {
+        GameObject* g = world().find(screen->get<std::string>());
         Vec2 p;
         std::string err;
-        if (!g || !screenPointOf(*g, p, err)) return Json{{"error", "no screen point for " + it->get<std::string>()}}.dump();
+        if (!g || !screenPointOf(*g, p, err))
+            return Json{{"error", "no screen point for " + screen->get<std::string>()}}.dump();
         out["point"] = pointJson(p);
     } else {
         return Json{{"error", "unknown request"}}.dump();
