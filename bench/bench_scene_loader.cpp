@@ -10,6 +10,7 @@
 
 #include "platform/assets.h"
 #include "platform/engine.h"
+#include "platform/json.h"
 #include "platform/scene_loader.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include "platform/art_catalogue.h"
 #include "platform/assets.h"
 #include "platform/fields.h"
+#include "platform/json.h"
 #include "platform/sound_synth.h"
 
 #if KV_HAVE_SDL

@@ -7,6 +7,7 @@
 #include "level_fixture.h"
 #include "platform/assets.h"
 #include "platform/audio_recorder.h"
+#include "platform/json.h"
 
 namespace {
 

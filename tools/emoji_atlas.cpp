@@ -19,6 +19,7 @@
 
 #include "platform/art_catalogue.h"
 #include "platform/backends/sdl_art.h"
+#include "platform/json.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "core/Globals.h"
 #include "core/StoreKeys.h"
 #include "core/ThemeDescription.h"
+#include "platform/json.h"
 #include "platform/state_dump.h"
 #include "platform/world.h"
 

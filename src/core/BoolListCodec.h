@@ -10,23 +10,23 @@ namespace kv {
 template <>
 struct FieldCodec<std::vector<bool>> {
     static const char* typeName() { return "list of bool"; }
-    static Json save(const std::vector<bool>& v) {
-        Json a = Json::array();
-        for (bool e : v) a.push_back(e);
-        return a;
+    static void save(const std::vector<bool>& v, Json& out) {
+        makeJsonList(out);
+        for (bool e : v) FieldCodec<bool>::save(e, appendJsonEntry(out));
     }
-    static bool load(std::vector<bool>& v, const Json& j, LoadContext&, std::string& err) {
-        if (!j.is_array()) {
-            err = "expected list of bool, got " + j.dump();
+    static bool load(std::vector<bool>& v, const Json& j, LoadContext& ctx, std::string& err) {
+        if (!isJsonList(j)) {
+            err = "expected list of bool, got " + dumpJson(j);
             return false;
         }
-        std::vector<bool> out;
-        for (size_t i = 0; i < j.size(); ++i) {
-            if (!j[i].is_boolean()) {
-                err = "entry " + std::to_string(i) + ": expected bool, got " + j[i].dump();
+        std::vector<bool> out(jsonListSize(j));
+        for (size_t i = 0; i < out.size(); ++i) {
+            bool e = false;
+            if (!FieldCodec<bool>::load(e, jsonListEntry(j, i), ctx, err)) {
+                err = "entry " + std::to_string(i) + ": " + err;
                 return false;
             }
-            out.push_back(j[i].get<bool>());
+            out[i] = e;
         }
         v = std::move(out);
         return true;

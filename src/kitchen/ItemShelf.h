@@ -29,11 +29,11 @@ namespace kv {
 template <class T>
 struct FieldCodec<ShelfPlaces<T>> {
     static const char* typeName() { return FieldCodec<std::vector<T>>::typeName(); }
-    static Json save(const ShelfPlaces<T>& v) { return FieldCodec<std::vector<T>>::save(v); }
+    static void save(const ShelfPlaces<T>& v, Json& out) { FieldCodec<std::vector<T>>::save(v, out); }
     static bool load(ShelfPlaces<T>& v, const Json& j, LoadContext& ctx, std::string& err) {
-        if (j.is_array() && j.size() > ShelfPlaces<T>::kMaxPlaces) {
+        if (isJsonList(j) && jsonListSize(j) > ShelfPlaces<T>::kMaxPlaces) {
             err = "a shelf has at most " + std::to_string(ShelfPlaces<T>::kMaxPlaces) +
-                  " places (its items carry the place as one digit), got " + std::to_string(j.size());
+                  " places (its items carry the place as one digit), got " + std::to_string(jsonListSize(j));
             return false;
         }
         return FieldCodec<std::vector<T>>::load(v, j, ctx, err);

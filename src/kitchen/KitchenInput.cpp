@@ -2,13 +2,13 @@
 
 #include "core/Globals.h"
 #include "kitchen/IngredientsController.h"
+#include "platform/json.h"
 
 namespace kv {
 
-Json FieldCodec<KitchenInput::PressState>::save(const KitchenInput::PressState& s) {
-    Json ray{{"origin", FieldCodec<Vec3>::save(s.ray.origin)}, {"direction", FieldCodec<Vec3>::save(s.ray.direction)}};
-    return Json{{"ray", ray}, {"hit", FieldCodec<ObjectRef>::save(s.hitInfo.object)},
-                {"point", FieldCodec<Vec3>::save(s.hitInfo.point)}};
+void FieldCodec<KitchenInput::PressState>::save(const KitchenInput::PressState& s, Json& out) {
+    Json ray{{"origin", toJson(s.ray.origin)}, {"direction", toJson(s.ray.direction)}};
+    out = Json{{"ray", ray}, {"hit", toJson(s.hitInfo.object)}, {"point", toJson(s.hitInfo.point)}};
 }
 
 bool FieldCodec<KitchenInput::PressState>::load(KitchenInput::PressState& s, const Json& j, LoadContext&,

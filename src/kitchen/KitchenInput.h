@@ -24,7 +24,7 @@ namespace kv {
 template <>
 struct FieldCodec<KitchenInput::PressState> {
     static const char* typeName() { return "press state"; }
-    static Json save(const KitchenInput::PressState& s);
+    static void save(const KitchenInput::PressState& s, Json& out);
     static bool load(KitchenInput::PressState& s, const Json& j, LoadContext&, std::string& err);
     static void copy(KitchenInput::PressState& d, const KitchenInput::PressState& s, const RefRemap& m) {
         d = s;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/engine.h"
+#include "platform/json.h"
 
 namespace MenuLinks {
 namespace {

@@ -35,7 +35,7 @@ private:
 template <>
 struct kv::FieldCodec<PauseManager::Page> {
     static const char* typeName() { return "int"; }
-    static Json save(const PauseManager::Page& p) { return static_cast<int>(p); }
+    static void save(const PauseManager::Page& p, Json& out) { FieldCodec<int>::save(static_cast<int>(p), out); }
     static bool load(PauseManager::Page& p, const Json& j, LoadContext& ctx, std::string& err) {
         int v = 0;
         if (!FieldCodec<int>::load(v, j, ctx, err)) return false;

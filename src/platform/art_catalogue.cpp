@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "assets.h"
+#include "json.h"
 
 namespace kv {
 

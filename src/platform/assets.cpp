@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "audio.h"
+#include "json.h"
 #include "scene_loader.h"
 #include "sound_synth.h"
 #include "world.h"

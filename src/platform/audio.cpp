@@ -1,5 +1,6 @@
 #include "audio.h"
 
+#include "json.h"
 #include "world.h"
 
 namespace kv {
@@ -16,6 +17,13 @@ SoundCatalogue& SoundCatalogue::instance() {
 float SoundCatalogue::length(const std::string& clip) const {
     auto it = lengths_.find(clip);
     return it == lengths_.end() ? 0.f : it->second;
+}
+
+void FieldCodec<SoundClip>::save(const SoundClip& c, Json& out) {
+    if (c.name.empty())
+        out = nullptr;
+    else
+        out = c.name;
 }
 
 bool FieldCodec<SoundClip>::load(SoundClip& c, const Json& j, LoadContext& ctx, std::string& err) {

@@ -52,7 +52,7 @@ struct SoundClip {
 template <>
 struct FieldCodec<SoundClip> {
     static const char* typeName() { return "sound"; }
-    static Json save(const SoundClip& c) { return c.name.empty() ? Json(nullptr) : Json(c.name); }
+    static void save(const SoundClip& c, Json& out);  // the clip name, or null
     static bool load(SoundClip& c, const Json& j, LoadContext& ctx, std::string& err);
     static void copy(SoundClip& d, const SoundClip& s, const RefRemap&) { d = s; }
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "json.h"
 #include "sound_synth.h"
 
 namespace kv {

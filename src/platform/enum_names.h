@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "fields.h"
+#include "json.h"
 
 namespace kv {
 

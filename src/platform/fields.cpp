@@ -5,9 +5,12 @@
 #include <cstdlib>
 #include <limits>
 
+#include "json.h"
 #include "object.h"
 
 namespace kv {
+
+namespace {
 
 bool loadFloats(const Json& j, float* out, int n, const char* what, std::string& err) {
     if (!j.is_array() || j.size() != static_cast<size_t>(n)) {
@@ -29,19 +32,152 @@ bool loadFloats(const Json& j, float* out, int n, const char* what, std::string&
     return true;
 }
 
-std::string objectRefName(ObjectRef r) {
-    GameObject* g = r.get();
-    return g ? g->name : std::string();
+}  // namespace
+
+template <class T>
+void FieldCodec<T, IfNumber<T>>::save(const T& v, Json& out) {
+    out = v;
 }
 
-const ClassInfo* classInfoOf(const std::string& name) { return ClassRegistry::instance().find(name); }
+template <class T>
+bool FieldCodec<T, IfNumber<T>>::load(T& v, const Json& j, LoadContext&, std::string& err) {
+    if (!j.is_number() || (std::is_integral_v<T> && !j.is_number_integer())) {
+        err = std::string("expected ") + typeName() + ", got " + j.dump();
+        return false;
+    }
+    using L = std::numeric_limits<T>;
+    if constexpr (std::is_floating_point_v<T>) {
+        // A number beyond the field's range would silently read as infinity.
+        if (std::fabs(j.get<double>()) > static_cast<double>(L::max())) {
+            err = "number out of range: " + j.dump();
+            return false;
+        }
+    } else {
+        // A number the field cannot hold would silently wrap.
+        bool fits;
+        if (j.is_number_unsigned()) {
+            fits = j.get<unsigned long long>() <= static_cast<unsigned long long>(L::max());
+        } else {
+            long long n = j.get<long long>();
+            fits = std::is_signed_v<T> ? n >= static_cast<long long>(L::min()) && n <= static_cast<long long>(L::max())
+                                       : n >= 0 && static_cast<unsigned long long>(n) <= L::max();
+        }
+        if (!fits) {
+            err = "number out of range: " + j.dump();
+            return false;
+        }
+    }
+    v = j.get<T>();
+    return true;
+}
 
-bool objectHasComponent(ObjectRef r, const ClassInfo& info) {
+// The number types a field may have: a field of any other arithmetic type fails to link.
+template struct FieldCodec<char>;
+template struct FieldCodec<signed char>;
+template struct FieldCodec<unsigned char>;
+template struct FieldCodec<short>;
+template struct FieldCodec<unsigned short>;
+template struct FieldCodec<int>;
+template struct FieldCodec<unsigned>;
+template struct FieldCodec<long>;
+template struct FieldCodec<unsigned long>;
+template struct FieldCodec<long long>;
+template struct FieldCodec<unsigned long long>;
+template struct FieldCodec<float>;
+template struct FieldCodec<double>;
+
+void FieldCodec<bool>::save(const bool& v, Json& out) { out = v; }
+
+bool FieldCodec<bool>::load(bool& v, const Json& j, LoadContext&, std::string& err) {
+    if (!j.is_boolean()) {
+        err = "expected bool, got " + j.dump();
+        return false;
+    }
+    v = j.get<bool>();
+    return true;
+}
+
+void FieldCodec<std::string>::save(const std::string& v, Json& out) { out = v; }
+
+bool FieldCodec<std::string>::load(std::string& v, const Json& j, LoadContext&, std::string& err) {
+    if (!j.is_string()) {
+        err = "expected string, got " + j.dump();
+        return false;
+    }
+    v = j.get<std::string>();
+    return true;
+}
+
+void FieldCodec<Vec3>::save(const Vec3& v, Json& out) { out = Json::array({v.x, v.y, v.z}); }
+
+bool FieldCodec<Vec3>::load(Vec3& v, const Json& j, LoadContext&, std::string& err) {
+    float f[3];
+    if (!loadFloats(j, f, 3, "vec3", err)) return false;
+    v = {f[0], f[1], f[2]};
+    return true;
+}
+
+void FieldCodec<Vec2>::save(const Vec2& v, Json& out) { out = Json::array({v.x, v.y}); }
+
+bool FieldCodec<Vec2>::load(Vec2& v, const Json& j, LoadContext&, std::string& err) {
+    float f[2];
+    if (!loadFloats(j, f, 2, "vec2", err)) return false;
+    v = {f[0], f[1]};
+    return true;
+}
+
+void FieldCodec<Color>::save(const Color& c, Json& out) { out = Json::array({c.r, c.g, c.b, c.a}); }
+
+bool FieldCodec<Color>::load(Color& c, const Json& j, LoadContext&, std::string& err) {
+    float f[4];
+    if (!loadFloats(j, f, 4, "color [r,g,b,a]", err)) return false;
+    c = {f[0], f[1], f[2], f[3]};
+    return true;
+}
+
+void FieldCodec<ObjectRef>::save(const ObjectRef& r, Json& out) {
     GameObject* g = r.get();
-    if (!g) return false;
-    for (auto& c : g->components())
-        if (c->classInfo().isA(info)) return true;
+    if (g)
+        out = g->name;
+    else
+        out = nullptr;
+}
+
+bool FieldCodec<ObjectRef>::load(ObjectRef& r, const Json& j, LoadContext& ctx, std::string& err) {
+    if (j.is_null()) {
+        r = {};
+        return true;
+    }
+    if (!j.is_string()) {
+        err = "expected an object name, a \"template:NAME\" or null, got " + j.dump();
+        return false;
+    }
+    std::string why;
+    r = ctx.resolveObject(j.get<std::string>(), why);
+    if (why.empty()) return true;
+    err = why;
     return false;
+}
+
+bool loadComponentRef(ObjectRef& r, const ClassInfo& cls, const Json& j, LoadContext& ctx, std::string& err) {
+    if (!FieldCodec<ObjectRef>::load(r, j, ctx, err)) return false;
+    GameObject* g = r.get();
+    if (!g) return true;
+    for (auto& c : g->components())
+        if (c->classInfo().isA(cls)) return true;
+    err = "object " + j.dump() + " has no " + cls.name;
+    return false;
+}
+
+std::string dumpJson(const Json& j) { return j.dump(); }
+bool isJsonList(const Json& j) { return j.is_array(); }
+size_t jsonListSize(const Json& j) { return j.size(); }
+const Json& jsonListEntry(const Json& list, size_t i) { return list[i]; }
+void makeJsonList(Json& out) { out = Json::array(); }
+
+Json& appendJsonEntry(Json& list) {
+    list.push_back(nullptr);
+    return list.back();
 }
 
 std::vector<const FieldInfo*> ClassInfo::allFields() const {
@@ -115,6 +251,12 @@ bool PlainValues::resolveMaterial(const std::string& name, Material&, std::strin
 }
 
 bool PlainValues::knowsSound(const std::string&) { return false; }
+
+Json FieldInfo::save(const Component* c) const {
+    Json out;
+    saveTo(c, out);
+    return out;
+}
 
 bool FieldInfo::set(Component* c, const Json& value, std::string& err) const {
     PlainValues plain;

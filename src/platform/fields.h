@@ -15,25 +15,25 @@
 //       }
 //   };
 //   KV_REGISTER_COMPONENT(Grill)           // in the .cpp file
+//
+// The registry's code that reads and writes JSON is out of line (fields.cpp, and each value type's
+// own .cpp file), so that this header, and every header that includes it, declares kv::Json only.
 #pragma once
-#include <nlohmann/json.hpp>
-
-#include <cmath>
 #include <functional>
-#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
 #include "component.h"
+#include "json_fwd.h"
 #include "math.h"
 
 namespace kv {
 
-using Json = nlohmann::ordered_json;
 struct Material;
 
 // What a field needs from the loader while it reads a value: references to objects and templates,
@@ -63,163 +63,100 @@ public:
     virtual ObjectRef map(ObjectRef r) const = 0;
 };
 
-// How a field type is saved to JSON, read from scene values and copied by a clone.
-// Specialise for new value types; std::vector<T> works for any supported T.
+// How a field type is saved to JSON, read from scene values and copied by a clone. Specialise for
+// new value types, with save and load declared here and defined in the type's .cpp file (which
+// includes "platform/json.h"); std::vector<T> works for any supported T.
+//
+//   template <> struct FieldCodec<Flavour> {
+//       static const char* typeName() { return "flavour"; }
+//       static void save(const Flavour& v, Json& out);
+//       static bool load(Flavour& v, const Json& j, LoadContext& ctx, std::string& err);
+//       static void copy(Flavour& d, const Flavour& s, const RefRemap&) { d = s; }
+//   };
 template <class T, class Enable = void>
 struct FieldCodec;
 
 template <class T>
-struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
+using IfNumber = std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>;
+
+// Every integer and floating-point type (fields.cpp): a number beyond the field's range is refused.
+template <class T>
+struct FieldCodec<T, IfNumber<T>> {
     static const char* typeName() { return std::is_integral_v<T> ? "int" : "float"; }
-    static Json save(const T& v) { return v; }
-    static bool load(T& v, const Json& j, LoadContext&, std::string& err) {
-        if (!j.is_number() || (std::is_integral_v<T> && !j.is_number_integer())) {
-            err = std::string("expected ") + typeName() + ", got " + j.dump();
-            return false;
-        }
-        using L = std::numeric_limits<T>;
-        if constexpr (std::is_floating_point_v<T>) {
-            // A number beyond the field's range would silently read as infinity.
-            if (std::fabs(j.get<double>()) > static_cast<double>(L::max())) {
-                err = "number out of range: " + j.dump();
-                return false;
-            }
-        } else {
-            // A number the field cannot hold would silently wrap.
-            bool fits;
-            if (j.is_number_unsigned()) {
-                fits = j.get<unsigned long long>() <= static_cast<unsigned long long>(L::max());
-            } else {
-                long long n = j.get<long long>();
-                fits = std::is_signed_v<T> ? n >= static_cast<long long>(L::min()) && n <= static_cast<long long>(L::max())
-                                           : n >= 0 && static_cast<unsigned long long>(n) <= L::max();
-            }
-            if (!fits) {
-                err = "number out of range: " + j.dump();
-                return false;
-            }
-        }
-        v = j.get<T>();
-        return true;
-    }
+    static void save(const T& v, Json& out);
+    static bool load(T& v, const Json& j, LoadContext&, std::string& err);
     static void copy(T& d, const T& s, const RefRemap&) { d = s; }
 };
 
 template <>
 struct FieldCodec<bool> {
     static const char* typeName() { return "bool"; }
-    static Json save(const bool& v) { return v; }
-    static bool load(bool& v, const Json& j, LoadContext&, std::string& err) {
-        if (!j.is_boolean()) {
-            err = "expected bool, got " + j.dump();
-            return false;
-        }
-        v = j.get<bool>();
-        return true;
-    }
+    static void save(const bool& v, Json& out);
+    static bool load(bool& v, const Json& j, LoadContext&, std::string& err);
     static void copy(bool& d, const bool& s, const RefRemap&) { d = s; }
 };
 
 template <>
 struct FieldCodec<std::string> {
     static const char* typeName() { return "string"; }
-    static Json save(const std::string& v) { return v; }
-    static bool load(std::string& v, const Json& j, LoadContext&, std::string& err) {
-        if (!j.is_string()) {
-            err = "expected string, got " + j.dump();
-            return false;
-        }
-        v = j.get<std::string>();
-        return true;
-    }
+    static void save(const std::string& v, Json& out);
+    static bool load(std::string& v, const Json& j, LoadContext&, std::string& err);
     static void copy(std::string& d, const std::string& s, const RefRemap&) { d = s; }
 };
-
-bool loadFloats(const Json& j, float* out, int n, const char* what, std::string& err);
 
 template <>
 struct FieldCodec<Vec3> {
     static const char* typeName() { return "vec3"; }
-    static Json save(const Vec3& v) { return Json::array({v.x, v.y, v.z}); }
-    static bool load(Vec3& v, const Json& j, LoadContext&, std::string& err) {
-        float f[3];
-        if (!loadFloats(j, f, 3, "vec3", err)) return false;
-        v = {f[0], f[1], f[2]};
-        return true;
-    }
+    static void save(const Vec3& v, Json& out);
+    static bool load(Vec3& v, const Json& j, LoadContext&, std::string& err);
     static void copy(Vec3& d, const Vec3& s, const RefRemap&) { d = s; }
 };
 
 template <>
 struct FieldCodec<Vec2> {
     static const char* typeName() { return "vec2"; }
-    static Json save(const Vec2& v) { return Json::array({v.x, v.y}); }
-    static bool load(Vec2& v, const Json& j, LoadContext&, std::string& err) {
-        float f[2];
-        if (!loadFloats(j, f, 2, "vec2", err)) return false;
-        v = {f[0], f[1]};
-        return true;
-    }
+    static void save(const Vec2& v, Json& out);
+    static bool load(Vec2& v, const Json& j, LoadContext&, std::string& err);
     static void copy(Vec2& d, const Vec2& s, const RefRemap&) { d = s; }
 };
 
 template <>
 struct FieldCodec<Color> {
     static const char* typeName() { return "color"; }
-    static Json save(const Color& c) { return Json::array({c.r, c.g, c.b, c.a}); }
-    static bool load(Color& c, const Json& j, LoadContext&, std::string& err) {
-        float f[4];
-        if (!loadFloats(j, f, 4, "color [r,g,b,a]", err)) return false;
-        c = {f[0], f[1], f[2], f[3]};
-        return true;
-    }
+    static void save(const Color& c, Json& out);
+    static bool load(Color& c, const Json& j, LoadContext&, std::string& err);
     static void copy(Color& d, const Color& s, const RefRemap&) { d = s; }
 };
 
-std::string objectRefName(ObjectRef r);
-
+// An object's name (null when empty); reads a name, a "template:NAME" or null.
 template <>
 struct FieldCodec<ObjectRef> {
     static const char* typeName() { return "object"; }
-    static Json save(const ObjectRef& r) {
-        if (!r) return nullptr;
-        return objectRefName(r);
-    }
-    static bool load(ObjectRef& r, const Json& j, LoadContext& ctx, std::string& err) {
-        if (j.is_null()) {
-            r = {};
-            return true;
-        }
-        if (!j.is_string()) {
-            err = "expected an object name, a \"template:NAME\" or null, got " + j.dump();
-            return false;
-        }
-        std::string why;
-        r = ctx.resolveObject(j.get<std::string>(), why);
-        if (why.empty()) return true;
-        err = why;
-        return false;
-    }
+    static void save(const ObjectRef& r, Json& out);
+    static bool load(ObjectRef& r, const Json& j, LoadContext& ctx, std::string& err);
     static void copy(ObjectRef& d, const ObjectRef& s, const RefRemap& m) { d = m.map(s); }
 };
 
-const ClassInfo* classInfoOf(const std::string& name);
-bool objectHasComponent(ObjectRef r, const ClassInfo& info);
+// Reads an object reference into r that must name an object with a cls component (or a subclass).
+bool loadComponentRef(ObjectRef& r, const ClassInfo& cls, const Json& j, LoadContext& ctx, std::string& err);
 
 template <class T>
 struct FieldCodec<CompRef<T>> {
     static const char* typeName() { return "component"; }
-    static Json save(const CompRef<T>& r) { return FieldCodec<ObjectRef>::save(r.object); }
+    static void save(const CompRef<T>& r, Json& out) { FieldCodec<ObjectRef>::save(r.object, out); }
     static bool load(CompRef<T>& r, const Json& j, LoadContext& ctx, std::string& err) {
-        if (!FieldCodec<ObjectRef>::load(r.object, j, ctx, err)) return false;
-        if (r.object && !objectHasComponent(r.object, T::staticClassInfo())) {
-            err = "object " + j.dump() + " has no " + T::staticClassInfo().name;
-            return false;
-        }
-        return true;
+        return loadComponentRef(r.object, T::staticClassInfo(), j, ctx, err);
     }
     static void copy(CompRef<T>& d, const CompRef<T>& s, const RefRemap& m) { d.object = m.map(s.object); }
 };
+
+// The few JSON operations the list codecs need, out of line (fields.cpp).
+std::string dumpJson(const Json& j);
+bool isJsonList(const Json& j);
+size_t jsonListSize(const Json& j);
+const Json& jsonListEntry(const Json& list, size_t i);
+void makeJsonList(Json& out);
+Json& appendJsonEntry(Json& list);  // a new null entry at the end
 
 template <class T>
 struct FieldCodec<std::vector<T>> {
@@ -227,19 +164,18 @@ struct FieldCodec<std::vector<T>> {
         static const std::string n = std::string("list of ") + FieldCodec<T>::typeName();
         return n.c_str();
     }
-    static Json save(const std::vector<T>& v) {
-        Json a = Json::array();
-        for (const T& e : v) a.push_back(FieldCodec<T>::save(e));
-        return a;
+    static void save(const std::vector<T>& v, Json& out) {
+        makeJsonList(out);
+        for (const T& e : v) FieldCodec<T>::save(e, appendJsonEntry(out));
     }
     static bool load(std::vector<T>& v, const Json& j, LoadContext& ctx, std::string& err) {
-        if (!j.is_array()) {
-            err = std::string("expected ") + typeName() + ", got " + j.dump();
+        if (!isJsonList(j)) {
+            err = std::string("expected ") + typeName() + ", got " + dumpJson(j);
             return false;
         }
-        std::vector<T> out(j.size());
-        for (size_t i = 0; i < j.size(); ++i) {
-            if (!FieldCodec<T>::load(out[i], j[i], ctx, err)) {
+        std::vector<T> out(jsonListSize(j));
+        for (size_t i = 0; i < out.size(); ++i) {
+            if (!FieldCodec<T>::load(out[i], jsonListEntry(j, i), ctx, err)) {
                 err = "entry " + std::to_string(i) + ": " + err;
                 return false;
             }
@@ -256,12 +192,14 @@ struct FieldCodec<std::vector<T>> {
 struct FieldInfo {
     std::string name;
     std::string type;
-    std::function<Json(const Component*)> save;
+    std::function<void(const Component*, Json&)> saveTo;  // c is null for a static
     std::function<bool(Component*, const Json&, LoadContext&, std::string&)> load;
     std::function<void(Component*, const Component*, const RefRemap&)> copy;  // empty for statics
     // Statics only: keep the current value as the start value, and go back to it.
     std::function<void()> recordStart, restoreStart;
 
+    // The field's value (c is null for a static), as the state dump and the scripts show it.
+    Json save(const Component* c) const;
     // Writes the field (c is null for a static) from a plain value, the counterpart of save.
     // False with err, and the field unchanged, when the value does not fit.
     bool set(Component* c, const Json& value, std::string& err) const;
@@ -314,7 +252,7 @@ public:
         using Codec = FieldCodec<T>;
         info_.fields.push_back(FieldInfo{
             name, Codec::typeName(),
-            [member](const Component* c) { return Codec::save(static_cast<const C*>(c)->*member); },
+            [member](const Component* c, Json& out) { Codec::save(static_cast<const C*>(c)->*member, out); },
             [member](Component* c, const Json& j, LoadContext& ctx, std::string& err) {
                 return Codec::load(static_cast<C*>(c)->*member, j, ctx, err);
             },
@@ -329,13 +267,11 @@ public:
     template <class T>
     FieldBinder& staticField(const char* name, T* ptr) {
         using Codec = FieldCodec<T>;
-        FieldInfo f{name, Codec::typeName(), [ptr](const Component*) { return Codec::save(*ptr); },
+        FieldInfo f{name, Codec::typeName(), [ptr](const Component*, Json& out) { Codec::save(*ptr, out); },
                     [ptr](Component*, const Json& j, LoadContext& ctx, std::string& err) {
                         return Codec::load(*ptr, j, ctx, err);
                     },
                     {}, [] {}, [] {}};
-        // A static that refers to objects is not put back by resetStatics: a destroyed object
-        // already reads as empty, and one kept across scenes (a single instance) is still there.
         if constexpr (!refersToObjects<T>::value) {
             auto start = std::make_shared<std::optional<T>>();
             f.recordStart = [ptr, start] { *start = *ptr; };

@@ -1,18 +1,19 @@
 #include "render.h"
 
+#include "json.h"
+
 namespace kv {
 
 KV_REGISTER_COMPONENT(Renderer)
 KV_REGISTER_DERIVED(SpriteRenderer, Renderer)
 KV_REGISTER_COMPONENT(TextMesh)
 
-Json FieldCodec<Material>::save(const Material& m) {
-    Json j = Json::object();
-    if (!m.name.empty()) j["name"] = m.name;
-    j["color"] = FieldCodec<Color>::save(m.color);
-    if (!m.mainTexture.empty()) j["texture"] = m.mainTexture;
-    if (m.textureOffset.x != 0 || m.textureOffset.y != 0) j["offset"] = FieldCodec<Vec2>::save(m.textureOffset);
-    return j;
+void FieldCodec<Material>::save(const Material& m, Json& out) {
+    out = Json::object();
+    if (!m.name.empty()) out["name"] = m.name;
+    out["color"] = toJson(m.color);
+    if (!m.mainTexture.empty()) out["texture"] = m.mainTexture;
+    if (m.textureOffset.x != 0 || m.textureOffset.y != 0) out["offset"] = toJson(m.textureOffset);
 }
 
 bool FieldCodec<Material>::load(Material& m, const Json& j, LoadContext& ctx, std::string& err) {

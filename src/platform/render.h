@@ -21,7 +21,7 @@ struct Material {
 template <>
 struct FieldCodec<Material> {
     static const char* typeName() { return "material"; }
-    static Json save(const Material& m);
+    static void save(const Material& m, Json& out);
     static bool load(Material& m, const Json& j, LoadContext& ctx, std::string& err);
     static void copy(Material& d, const Material& s, const RefRemap&) { d = s; }
 };

@@ -293,7 +293,7 @@ Json readScenarioPath(World& w, const ScenarioPath& p, std::string* note) {
     case K::Active: return g->activeInHierarchy();
     case K::Tag: return g->tag.str();
     case K::Name: return g->name;
-    case K::Position: return tidyNumbers(FieldCodec<Vec3>::save(g->transform.position()));
+    case K::Position: return tidyNumbers(toJson(g->transform.position()));
     default: break;
     }
     Component* c = componentOf(*g, *p.cls);

@@ -39,6 +39,7 @@
 
 #include "fields.h"
 #include "input.h"
+#include "json.h"  // a command holds its value
 #include "math.h"
 
 namespace kv {

@@ -9,6 +9,7 @@
 #include "assets.h"
 #include "audio.h"
 #include "fields.h"
+#include "json.h"
 #include "world.h"
 
 namespace kv {

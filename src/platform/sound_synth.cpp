@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "assets.h"
+#include "json.h"
 
 namespace kv {
 

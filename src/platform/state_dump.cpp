@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "json.h"
 #include "world.h"
 
 namespace kv {
@@ -67,9 +68,9 @@ Json objectState(const GameObject& g) {
     j["tag"] = g.tag.str();
     j["active"] = g.activeInHierarchy();
     if (g.activeSelf() != g.activeInHierarchy()) j["activeSelf"] = g.activeSelf();
-    j["parent"] = FieldCodec<ObjectRef>::save(g.transform.parent());
-    j["position"] = tidyNumbers(FieldCodec<Vec3>::save(g.transform.position()));
-    j["localScale"] = tidyNumbers(FieldCodec<Vec3>::save(g.transform.localScale()));
+    j["parent"] = toJson(g.transform.parent());
+    j["position"] = tidyNumbers(toJson(g.transform.position()));
+    j["localScale"] = tidyNumbers(toJson(g.transform.localScale()));
     // Keyed by class; a second component of the same class on one object is "CLASS[1]", and so on.
     Json comps = Json::object();
     for (const auto& c : g.components()) {

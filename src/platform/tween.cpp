@@ -113,9 +113,13 @@ bool easeFromName(std::string_view name, Ease& out) { return enumFromName(kEaseN
 const char* tweenLoopName(TweenLoop l) { return enumName(kLoopNames, l); }
 bool tweenLoopFromName(std::string_view name, TweenLoop& out) { return enumFromName(kLoopNames, name, out); }
 
+void FieldCodec<Ease>::save(const Ease& e, Json& out) { out = easeName(e); }
+
 bool FieldCodec<Ease>::load(Ease& e, const Json& j, LoadContext&, std::string& err) {
     return enumFromJson(kEaseNames, e, j, err);
 }
+
+void FieldCodec<TweenLoop>::save(const TweenLoop& l, Json& out) { out = tweenLoopName(l); }
 
 bool FieldCodec<TweenLoop>::load(TweenLoop& l, const Json& j, LoadContext&, std::string& err) {
     return enumFromJson(kLoopNames, l, j, err);

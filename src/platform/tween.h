@@ -159,7 +159,7 @@ private:
 template <>
 struct FieldCodec<Ease> {
     static const char* typeName() { return "ease"; }
-    static Json save(const Ease& e) { return easeName(e); }
+    static void save(const Ease& e, Json& out);
     static bool load(Ease& e, const Json& j, LoadContext&, std::string& err);
     static void copy(Ease& d, const Ease& s, const RefRemap&) { d = s; }
 };
@@ -168,7 +168,7 @@ struct FieldCodec<Ease> {
 template <>
 struct FieldCodec<TweenLoop> {
     static const char* typeName() { return "loop style"; }
-    static Json save(const TweenLoop& l) { return tweenLoopName(l); }
+    static void save(const TweenLoop& l, Json& out);
     static bool load(TweenLoop& l, const Json& j, LoadContext&, std::string& err);
     static void copy(TweenLoop& d, const TweenLoop& s, const RefRemap&) { d = s; }
 };

@@ -65,15 +65,15 @@ bool invokeOn(GameObject& g, const std::string& cls, const std::string& method) 
 }
 }  // namespace
 
-Json FieldCodec<Pivot>::save(const Pivot& p) { return enumName(kPivotNames, p); }
+void FieldCodec<Pivot>::save(const Pivot& p, Json& out) { out = enumName(kPivotNames, p); }
 bool FieldCodec<Pivot>::load(Pivot& p, const Json& j, LoadContext&, std::string& err) {
     return enumFromJson(kPivotNames, p, j, err);
 }
-Json FieldCodec<TextAlign>::save(const TextAlign& a) { return enumName(kAlignNames, a); }
+void FieldCodec<TextAlign>::save(const TextAlign& a, Json& out) { out = enumName(kAlignNames, a); }
 bool FieldCodec<TextAlign>::load(TextAlign& a, const Json& j, LoadContext&, std::string& err) {
     return enumFromJson(kAlignNames, a, j, err);
 }
-Json FieldCodec<FillDirection>::save(const FillDirection& f) { return enumName(kFillNames, f); }
+void FieldCodec<FillDirection>::save(const FillDirection& f, Json& out) { out = enumName(kFillNames, f); }
 bool FieldCodec<FillDirection>::load(FillDirection& f, const Json& j, LoadContext&, std::string& err) {
     return enumFromJson(kFillNames, f, j, err);
 }

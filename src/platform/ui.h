@@ -315,21 +315,21 @@ ObjectRef uiPressedObject(World& w);
 template <>
 struct FieldCodec<Pivot> {
     static const char* typeName() { return "pivot"; }
-    static Json save(const Pivot& p);
+    static void save(const Pivot& p, Json& out);
     static bool load(Pivot& p, const Json& j, LoadContext&, std::string& err);
     static void copy(Pivot& d, const Pivot& s, const RefRemap&) { d = s; }
 };
 template <>
 struct FieldCodec<TextAlign> {
     static const char* typeName() { return "alignment"; }
-    static Json save(const TextAlign& a);
+    static void save(const TextAlign& a, Json& out);
     static bool load(TextAlign& a, const Json& j, LoadContext&, std::string& err);
     static void copy(TextAlign& d, const TextAlign& s, const RefRemap&) { d = s; }
 };
 template <>
 struct FieldCodec<FillDirection> {
     static const char* typeName() { return "fill direction"; }
-    static Json save(const FillDirection& f);
+    static void save(const FillDirection& f, Json& out);
     static bool load(FillDirection& f, const Json& j, LoadContext&, std::string& err);
     static void copy(FillDirection& d, const FillDirection& s, const RefRemap&) { d = s; }
 };

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/audio.h"
-#include "platform/fields.h"
+#include "platform/json.h"
 #include "platform/sound_synth.h"
 
 namespace kv::sdl {

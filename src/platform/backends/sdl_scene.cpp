@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/fields.h"
+#include "platform/json.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "platform/world.h"

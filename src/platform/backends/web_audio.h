@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/audio.h"
-#include "platform/fields.h"
+#include "platform/json.h"
 
 namespace kv::web {
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/json.h"
+
 namespace kv::web {
 
 namespace {

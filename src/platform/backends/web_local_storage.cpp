@@ -4,6 +4,7 @@
 
 #include "platform/backends/web_bridge.h"
 #include "platform/fields.h"
+#include "platform/json.h"
 
 namespace kv::web {
 
