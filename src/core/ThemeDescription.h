@@ -81,6 +81,9 @@ struct ThemeDescription {
 
     // The level label shows the global level number (30 x (theme - 1) + level), or the level.
     bool levelLabelShowsGlobalNumber = true;
+    // A win raises the level maps' unlock counters ("UnlockLevel", "maxUnlockLevel" + theme). A
+    // kitchen played outside the maps (the mode flow's) opens none of their levels.
+    bool opensMapLevels = true;
     // The colour of a paying customer's "+ N Tips" caption.
     kv::Color tipColour{1, 0, 1, 1};
 

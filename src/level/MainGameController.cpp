@@ -348,7 +348,7 @@ kv::Routine MainGameController::checkGameWinState() {
         playSfx(loseSfx);
         co_return;
     }
-    saveCareerProgress();
+    if (ThemeDescription::current().opensMapLevels) saveCareerProgress();
     SaveLevelScore();
     setActive(gameWinPanel, true);
     showHud(false);

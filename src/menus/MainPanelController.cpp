@@ -29,6 +29,7 @@ void MainPanelController::bindFields(kv::FieldBinder<MainPanelController>& b) {
         .method("OnPrivacyClicked", &C::OnPrivacyClicked)
         .method("OnIntroClicked", &C::OnIntroClicked)
         .method("OnThemesClicked", &C::OnThemesClicked)
+        .method("OnModesClicked", &C::OnModesClicked)
         .method("OnAboutClicked", &C::OnAboutClicked)
         .method("OnFbPlayClicked", &C::OnFbPlayClicked)
         .method("UpdateFbButton", &C::UpdateFbButton);
@@ -91,6 +92,11 @@ void MainPanelController::OnShopButtonClicked() {
     Globals::prevSceneName = kv::Scenes::active();
     MenuLinks::playButtonSound();
     kv::Scenes::load("UpgradeScene");
+}
+
+void MainPanelController::OnModesClicked() {
+    MenuLinks::playButtonSound();
+    kv::Scenes::load("Menu-c#");
 }
 
 void MainPanelController::OnSettingClicked() {

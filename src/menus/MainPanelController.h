@@ -37,6 +37,7 @@ public:
     void OnPrivacyClicked();
     void OnIntroClicked();  // the story pages
     void OnThemesClicked();  // shows the play dialog
+    void OnModesClicked();   // the mode menu: career, free play, the item shop and coin packs
     void OnAboutClicked() {}
     void OnFbPlayClicked() {}
     void UpdateFbButton() {}

@@ -1,14 +1,13 @@
 // The restaurant (theme 1): burgers and hot dogs stacked on serving plates in recipe order,
 // coffee, juice and popcorn handed over singly.
-#include "core/ThemeDescription.h"
+#include "themes/restaurant/RestaurantTheme.h"
+
 #include "customers/CustomerController.h"
 #include "kitchen/PlateController.h"
 #include "themes/restaurant/RestaurantPlayer.h"
 #include "tutorial/HelpHandController.h"
 
-namespace {
-
-ThemeDescription makeRestaurantTheme() {
+ThemeDescription restaurantKitchen() {
     using H = HelpHandController;
     ThemeDescription d;
     d.number = 1;
@@ -44,6 +43,4 @@ ThemeDescription makeRestaurantTheme() {
     return d;
 }
 
-}  // namespace
-
-KV_REGISTER_THEME(makeRestaurantTheme)
+KV_REGISTER_THEME(restaurantKitchen)

@@ -1,0 +1,44 @@
+#include "menus/MenuController.h"
+
+#include <string_view>
+
+#include "core/Labels.h"
+#include "core/StoreKeys.h"
+
+KV_REGISTER_DERIVED(MenuController, ModeFlowTapScreen)
+
+namespace {
+
+// The mode menu's buttons: the mode each one stores (null: the mode stays) and where it leads.
+struct ModeButton {
+    std::string_view name;
+    const char* mode;
+    const char* scene;
+};
+constexpr ModeButton kButtons[] = {
+    {"Button-01", "FREEPLAY", "Game-c#"},
+    {"Button-02", "CAREER", "LevelSelection-c#"},
+    {"Button-03", nullptr, "Shop-c#"},
+    {"Button-04", nullptr, "BuyCoinPack-c#"},
+    {"Button-05", "LIMITED_CUSTOMER", "LevelSelection-c#"},
+};
+
+}  // namespace
+
+void MenuController::bindFields(kv::FieldBinder<MenuController>& b) {
+    b.field("tapSfx", &MenuController::tapSfx).field("playerMoney", &MenuController::playerMoney);
+}
+
+void MenuController::awake() {
+    kv::Time::setTimeScale(1);  // a level left from its pause panel comes back here
+    setLabelText(playerMoney, "Coins: $" + std::to_string(kv::Store::getInt(StoreKeys::playerMoney)));
+}
+
+std::optional<ModeFlowTapScreen::TapAnswer> MenuController::answerTap(kv::GameObject& hit) {
+    for (const ModeButton& b : kButtons) {
+        if (hit.name != b.name) continue;
+        if (b.mode) kv::Store::setString(StoreKeys::gameMode, b.mode);
+        return TapAnswer{tapSfx, 1, b.scene};
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,139 @@
+#include "menus/ModeFlowLevel.h"
+
+#include <algorithm>
+
+#include "core/StoreKeys.h"
+#include "core/ThemeDescription.h"
+#include "level/MenuLinks.h"
+#include "menus/Shop.h"
+#include "platform/ui.h"
+#include "services/InterstitialAdsManager_NEW.h"
+#include "themes/restaurant/RestaurantTheme.h"
+
+ThemeProductList ModeFlowLevel::products;
+
+KV_REGISTER_COMPONENT(ModeFlowLevel)
+
+namespace {
+
+// The restaurant's kitchen under the mode flow's own number: no first-time tutorials (its levels
+// are the career's, not the restaurant's), no product tables built for the maps, and no map
+// levels opened by its wins.
+ThemeDescription makeModeFlowKitchen() {
+    ThemeDescription d = restaurantKitchen();
+    d.number = ModeFlowLevel::kKitchenTheme;
+    d.playScene = "Game-c#";
+    d.products = &ModeFlowLevel::products;
+    d.buildProducts = nullptr;
+    d.tutorialRows.clear();
+    d.tutorialPlate = -1;
+    d.opensMapLevels = false;
+    return d;
+}
+
+bool isModeFlowMode(const std::string& mode) { return mode == "CAREER" || mode == "LIMITED_CUSTOMER"; }
+
+}  // namespace
+
+KV_REGISTER_THEME(makeModeFlowKitchen)
+
+void ModeFlowLevel::bindFields(kv::FieldBinder<ModeFlowLevel>& b) {
+    using C = ModeFlowLevel;
+    b.field("levelDriver", &C::levelDriver)
+        .field("freePlayLevel", &C::freePlayLevel)
+        .field("freePlayProducts", &C::freePlayProducts)
+        .field("menuButtons", &C::menuButtons)
+        .field("hiddenButtons", &C::hiddenButtons)
+        .field("mode", &C::mode)
+        .field("level", &C::level)
+        .field("settled", &C::settled)
+        .field("previousTheme", &C::previousTheme)
+        .field("previousLevel", &C::previousLevel);
+    b.staticField("products", &C::products);
+    b.method("OnMenuClicked", &C::OnMenuClicked);
+}
+
+void ModeFlowLevel::awake() {
+    previousTheme = Globals::currentTheme;
+    previousLevel = Globals::currentLavel;
+    mode = kv::Store::getString(StoreKeys::gameMode, "FREEPLAY");
+    MainGameController* driver = levelDriver.get();
+    const int levels = driver ? std::max<int>(1, static_cast<int>(driver->targetCoin.size())) : 1;
+
+    // The career map was the way in: its keys say which level, else free play's level is played.
+    const bool fromMap = isModeFlowMode(mode);
+    level = fromMap ? std::clamp(kv::Store::getInt(StoreKeys::careerLevelID, 1), 1, levels)
+                    : std::clamp(freePlayLevel, 1, levels);
+    std::vector<int> table = fromMap ? careerProductNumbers() : std::vector<int>{};
+    if (table.empty())
+        for (int id : freePlayProducts) table.push_back(id + 1);
+    // Every entry is this level's table: the customers look up the one of the level played.
+    products.assign(static_cast<size_t>(level), table);
+
+    Globals::currentTheme = kKitchenTheme;
+    Globals::currentLavel = level;
+    if (fromMap && driver) useCareerKeys(*driver);
+    leadPanelsToTheMenu();
+}
+
+// The career keys' products as product numbers (id + 1); ids the restaurant has no product for
+// are left out.
+std::vector<int> ModeFlowLevel::careerProductNumbers() const {
+    std::vector<int> numbers;
+    const int listed = kv::Store::getInt(StoreKeys::availableProducts);
+    for (int i = 0; i < listed; ++i) {
+        const int id = kv::Store::getInt(StoreKeys::careerProduct(i), -1);
+        if (id >= 0 && id < kRestaurantProductCount) numbers.push_back(id + 1);
+    }
+    return numbers;
+}
+
+// The driver's target and clock of the level become the career item's.
+void ModeFlowLevel::useCareerKeys(MainGameController& driver) {
+    const size_t i = static_cast<size_t>(level - 1);
+    if (i < driver.targetCoin.size() && kv::Store::hasKey(StoreKeys::careerGoalBallance))
+        driver.targetCoin[i] = static_cast<float>(kv::Store::getInt(StoreKeys::careerGoalBallance));
+    if (i < driver.availableLevelTime.size() && kv::Store::hasKey(StoreKeys::careerAvailableTime))
+        driver.availableLevelTime[i] = kv::Store::getInt(StoreKeys::careerAvailableTime);
+}
+
+void ModeFlowLevel::leadPanelsToTheMenu() {
+    for (kv::ObjectRef r : menuButtons) {
+        kv::GameObject* g = r.get();
+        auto* button = g ? g->getComponent<kv::UIButton>() : nullptr;
+        if (!button) continue;
+        button->target = objectRef();
+        button->component = "ModeFlowLevel";
+        button->method = "OnMenuClicked";
+    }
+    for (kv::ObjectRef r : hiddenButtons)
+        if (kv::GameObject* g = r.get()) g->setActive(false);
+}
+
+// The level driver decides the end; a won career level is paid once, when the end is first seen.
+void ModeFlowLevel::update() {
+    if (settled || !MainGameController::gameIsFinished) return;
+    settled = true;
+    const bool won = MainGameController::totalMoneyMade >= MainGameController::requiredBalance;
+    if (won && mode == "CAREER") payCareerWin();
+}
+
+void ModeFlowLevel::payCareerWin() {
+    addPlayerMoney(std::max(0, kv::Store::getInt(StoreKeys::careerPrize)));
+    if (kv::Store::getInt(StoreKeys::userLevelAdvance) < level) kv::Store::setInt(StoreKeys::userLevelAdvance, level);
+}
+
+// The menus after the flow (the level grid, the maps) find the theme chosen before it, unless
+// something chose another on the way out (a level started straight from here).
+void ModeFlowLevel::onDestroy() {
+    if (Globals::currentTheme != kKitchenTheme) return;
+    Globals::currentTheme = previousTheme;
+    Globals::currentLavel = previousLevel;
+}
+
+void ModeFlowLevel::OnMenuClicked() {
+    MenuLinks::playButtonSound();
+    kv::Time::setTimeScale(1);  // the pause panel's Home leaves a stopped clock
+    kv::Scenes::load("Menu-c#");
+    InterstitialAdsManager_NEW::showShared();
+}

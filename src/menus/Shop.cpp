@@ -1,0 +1,129 @@
+#include "menus/Shop.h"
+
+#include <climits>
+#include <string_view>
+
+#include "core/Labels.h"
+#include "core/StoreKeys.h"
+
+KV_REGISTER_COMPONENT(ShopItemProperties)
+KV_REGISTER_DERIVED(ShopController, ModeFlowTapScreen)
+KV_REGISTER_COMPONENT(CoinpackProperties)
+KV_REGISTER_DERIVED(MoneyController, ModeFlowTapScreen)
+
+namespace {
+
+constexpr float kCheckoutDelay = 1;
+constexpr float kBackDelay = 1;
+
+// The packs' credits, fixed by the pack's name (the coins a pack shows do not count).
+struct CoinPack {
+    std::string_view name;
+    int coins;
+};
+constexpr CoinPack kPacks[] = {{"coinPack-1", 250}, {"coinPack-2", 600}, {"coinPack-3", 1500}};
+
+void showBalance(kv::ObjectRef display, int money) { setLabelText(display, "Coins: " + std::to_string(money)); }
+
+}  // namespace
+
+int addPlayerMoney(int amount) {
+    const long long sum = static_cast<long long>(kv::Store::getInt(StoreKeys::playerMoney)) + amount;
+    const int money = static_cast<int>(sum > INT_MAX ? INT_MAX : sum);
+    kv::Store::setInt(StoreKeys::playerMoney, money);
+    return money;
+}
+
+// ---- the item shop
+
+void ShopItemProperties::bindFields(kv::FieldBinder<ShopItemProperties>& b) {
+    b.field("itemIndex", &ShopItemProperties::itemIndex)
+        .field("itemPrice", &ShopItemProperties::itemPrice)
+        .field("priceTag", &ShopItemProperties::priceTag);
+}
+
+void ShopItemProperties::awake() { setLabelText(priceTag, "$" + std::to_string(itemPrice)); }
+
+void ShopController::bindFields(kv::FieldBinder<ShopController>& b) {
+    using C = ShopController;
+    b.field("coinsCheckout", &C::coinsCheckout)
+        .field("tapSfx", &C::tapSfx)
+        .field("playerMoney", &C::playerMoney)
+        .field("availableMoney", &C::availableMoney)
+        .field("totalItemsForSale", &C::totalItemsForSale)
+        .field("saveName", &C::saveName);
+}
+
+void ShopController::awake() {
+    availableMoney = kv::Store::getInt(StoreKeys::playerMoney);
+    showBalance(playerMoney, availableMoney);
+    for (kv::ObjectRef r : totalItemsForSale) {
+        kv::GameObject* item = r.get();
+        auto* props = item ? item->getComponent<ShopItemProperties>() : nullptr;
+        if (props && kv::Store::getInt(StoreKeys::shopItem(props->itemIndex)) == 1) showBought(*item);
+    }
+}
+
+// Bought: green, and the collider off, so it can no longer be hit.
+void ShopController::showBought(kv::GameObject& item) {
+    KitchenInput::setMaterialColor(&item, kBoughtColour);
+    KitchenInput::setColliderEnabled(&item, false);
+}
+
+std::optional<ModeFlowTapScreen::TapAnswer> ShopController::answerTap(kv::GameObject& hit) {
+    if (hit.name == "BackButton") return TapAnswer{tapSfx, kBackDelay, "Menu-c#"};
+    auto* item = hit.getComponent<ShopItemProperties>();
+    const std::string key = item ? StoreKeys::shopItem(item->itemIndex) : std::string();
+    if (!item || hit.name != key) return std::nullopt;
+    // The balance is what the store holds now, and an item is bought once: a second tap in the
+    // moments before the reload, on this item or another, never spends past zero or pays twice.
+    availableMoney = kv::Store::getInt(StoreKeys::playerMoney);
+    if (availableMoney < item->itemPrice || item->itemPrice < 0 || kv::Store::getInt(key) == 1) return std::nullopt;
+    availableMoney -= item->itemPrice;
+    kv::Store::setInt(StoreKeys::playerMoney, availableMoney);
+    saveName = key;
+    kv::Store::setInt(key, 1);
+    showBalance(playerMoney, availableMoney);
+    showBought(hit);
+    return TapAnswer{coinsCheckout, kCheckoutDelay, ""};
+}
+
+// ---- the coin packs
+
+void CoinpackProperties::bindFields(kv::FieldBinder<CoinpackProperties>& b) {
+    using C = CoinpackProperties;
+    b.field("itemIndex", &C::itemIndex)
+        .field("itemPrice", &C::itemPrice)
+        .field("itemValue", &C::itemValue)
+        .field("nameGo", &C::nameGo)
+        .field("priceGo", &C::priceGo);
+}
+
+void CoinpackProperties::start() {
+    setLabelText(nameGo, std::to_string(itemValue) + " Coins");
+    setLabelText(priceGo, "Buy for $" + plainNumber(itemPrice));
+}
+
+void MoneyController::bindFields(kv::FieldBinder<MoneyController>& b) {
+    using C = MoneyController;
+    b.field("coinsCheckout", &C::coinsCheckout)
+        .field("tapSfx", &C::tapSfx)
+        .field("playerMoney", &C::playerMoney)
+        .field("availableMoney", &C::availableMoney);
+}
+
+void MoneyController::awake() {
+    availableMoney = kv::Store::getInt(StoreKeys::playerMoney);
+    showBalance(playerMoney, availableMoney);
+}
+
+std::optional<ModeFlowTapScreen::TapAnswer> MoneyController::answerTap(kv::GameObject& hit) {
+    if (hit.name == "BackButton") return TapAnswer{tapSfx, kBackDelay, "Menu-c#"};
+    for (const CoinPack& pack : kPacks) {
+        if (hit.name != pack.name) continue;
+        availableMoney = addPlayerMoney(pack.coins);
+        showBalance(playerMoney, availableMoney);
+        return TapAnswer{coinsCheckout, kPackDelay, ""};
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,74 @@
+// The mode flow's shop screens. "Shop-c#" (ShopController) sells the restaurant's kitchen extras
+// for the flow's coins ("PlayerMoney"): a bought item is stored as "shopItem-" + its index, turns
+// green and takes no more taps, and stands in the kitchen of "Game-c#". "BuyCoinPack-c#"
+// (MoneyController) adds a pack's fixed amount of coins for a tap; no payment is taken.
+// Both are tap screens of the flow and reload themselves after a purchase.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "menus/ModeFlowTaps.h"
+
+class ShopItemProperties : public kv::Component {
+    KV_COMPONENT(ShopItemProperties)
+public:
+    int itemIndex = 0;   // 1 to 3: the kitchen extra it buys
+    int itemPrice = 0;
+    kv::ObjectRef priceTag;  // text mesh: "$" and the price
+
+    static void bindFields(kv::FieldBinder<ShopItemProperties>& b);
+    void awake() override;
+};
+
+class ShopController : public ModeFlowTapScreen {
+    KV_COMPONENT(ShopController)
+public:
+    kv::SoundClip coinsCheckout, tapSfx;
+    kv::ObjectRef playerMoney;  // text mesh: "Coins: " and the balance
+    int availableMoney = 0;
+    std::vector<kv::ObjectRef> totalItemsForSale;  // each with a ShopItemProperties
+    std::string saveName;                           // key of the last item bought
+
+    static constexpr kv::Color kBoughtColour{0, 1, 0, 1};
+
+    static void bindFields(kv::FieldBinder<ShopController>& b);
+    void awake() override;
+
+protected:
+    std::optional<TapAnswer> answerTap(kv::GameObject& hit) override;
+
+private:
+    static void showBought(kv::GameObject& item);
+};
+
+class CoinpackProperties : public kv::Component {
+    KV_COMPONENT(CoinpackProperties)
+public:
+    int itemIndex = 0;
+    float itemPrice = 0;  // the price shown
+    int itemValue = 0;    // the coins shown
+    kv::ObjectRef nameGo, priceGo;  // text meshes
+
+    static void bindFields(kv::FieldBinder<CoinpackProperties>& b);
+    void start() override;
+};
+
+class MoneyController : public ModeFlowTapScreen {
+    KV_COMPONENT(MoneyController)
+public:
+    kv::SoundClip coinsCheckout, tapSfx;
+    kv::ObjectRef playerMoney;  // text mesh: "Coins: " and the balance
+    int availableMoney = 0;
+
+    static constexpr float kPackDelay = 1.5f;
+
+    static void bindFields(kv::FieldBinder<MoneyController>& b);
+    void awake() override;
+
+protected:
+    std::optional<TapAnswer> answerTap(kv::GameObject& hit) override;
+};
+
+// Adds to "PlayerMoney" and returns the new balance; it stops at the largest int rather than
+// wrapping round to a negative balance.
+int addPlayerMoney(int amount);
