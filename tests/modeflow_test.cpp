@@ -17,6 +17,7 @@
 #include "platform/engine.h"
 #include "platform/scenario.h"
 #include "platform/scene_loader.h"
+#include "platform/ui.h"
 
 namespace {
 
@@ -239,6 +240,7 @@ TEST_F(ModeFlow, ACareerWinRaisesTheAdvanceByOne) {
     EXPECT_FALSE(store().hasKey("UnlockLevel"));
     EXPECT_FALSE(store().hasKey("maxUnlockLevel1"));
     EXPECT_FALSE(shown("NextButton"));
+    EXPECT_EQ(find("GameWinPanel/WinCaption")->getComponent<kv::UILabel>()->text, "Prize: 100 coins");
 
     tap("GameWinPanel/HomeButton");
     frames(1);
@@ -254,6 +256,19 @@ TEST_F(ModeFlow, ACareerWinRaisesTheAdvanceByOne) {
     tap("Level-1");
     seconds(0.3f);
     playToTheEnd();
+    EXPECT_EQ(store().getInt("userLevelAdvance"), 1);
+    EXPECT_EQ(store().getInt("PlayerMoney"), 200);
+
+    // Won in the limited-customers mode, it pays nothing and opens nothing.
+    tap("GameWinPanel/HomeButton");
+    frames(1);
+    tap("Button-05");
+    seconds(1.1f);
+    tap("Level-1");
+    seconds(0.3f);
+    ASSERT_EQ(world.activeScene(), "Game-c#");
+    playToTheEnd();
+    ASSERT_GE(MainGameController::totalMoneyMade, MainGameController::requiredBalance);
     EXPECT_EQ(store().getInt("userLevelAdvance"), 1);
     EXPECT_EQ(store().getInt("PlayerMoney"), 200);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Labels.h"
 #include "core/StoreKeys.h"
 #include "core/ThemeDescription.h"
 #include "level/MenuLinks.h"
@@ -44,6 +45,7 @@ void ModeFlowLevel::bindFields(kv::FieldBinder<ModeFlowLevel>& b) {
         .field("freePlayProducts", &C::freePlayProducts)
         .field("menuButtons", &C::menuButtons)
         .field("hiddenButtons", &C::hiddenButtons)
+        .field("winCaption", &C::winCaption)
         .field("mode", &C::mode)
         .field("level", &C::level)
         .field("settled", &C::settled)
@@ -119,7 +121,9 @@ void ModeFlowLevel::update() {
 }
 
 void ModeFlowLevel::payCareerWin() {
-    addPlayerMoney(std::max(0, kv::Store::getInt(StoreKeys::careerPrize)));
+    const int prize = std::max(0, kv::Store::getInt(StoreKeys::careerPrize));
+    addPlayerMoney(prize);
+    setLabelText(winCaption, "Prize: " + std::to_string(prize) + " coins");
     if (kv::Store::getInt(StoreKeys::userLevelAdvance) < level) kv::Store::setInt(StoreKeys::userLevelAdvance, level);
 }
 

@@ -25,6 +25,7 @@ public:
     std::vector<int> freePlayProducts;   // product ids; also what a career level without products offers
     std::vector<kv::ObjectRef> menuButtons;    // panel buttons that lead to the mode menu here
     std::vector<kv::ObjectRef> hiddenButtons;  // panel buttons this scene has no use for
+    kv::ObjectRef winCaption;  // the win panel's caption: a career win names its prize there
     std::string mode;       // the game mode played
     int level = 0;          // the career level played (free play: freePlayLevel)
     bool settled = false;   // the end of the level has been seen (a win is paid once)
