@@ -4,8 +4,7 @@
 
 #include <algorithm>
 
-#include "level_fixture.h"
-#include "player_input.h"
+#include "kitchen_level_fixture.h"
 
 #include "kitchen/IngredientsController.h"
 #include "themes/bakery/Juice.h"
@@ -13,9 +12,7 @@
 
 namespace {
 
-class Bakery : public LevelWorld, public PlayerInput<Bakery> {
-    friend class PlayerInput<Bakery>;  // drives `world`
-
+class Bakery : public KitchenLevel {
 protected:
     // A level past the introductions: every rack and machine out, no tutorial; the intro wall gone.
     void open(int level = 12) {
@@ -23,23 +20,6 @@ protected:
         seconds(5.2f);
     }
 
-    kv::GameObject& obj(const std::string& name) {
-        kv::GameObject* g = world.find(name);
-        EXPECT_NE(g, nullptr) << name;
-        return *g;
-    }
-    kv::Vec3 at(const std::string& name) { return obj(name).transform.position(); }
-    template <class T>
-    T& comp(const std::string& name) {
-        return *obj(name).getComponent<T>();
-    }
-    template <class T>
-    std::vector<T*> every() {
-        std::vector<T*> out;
-        for (kv::GameObject* g : world.sceneObjects())
-            if (auto* c = g->getComponent<T>()) out.push_back(c);
-        return out;
-    }
     std::vector<std::string> itemsOf(const std::string& rack) {
         std::vector<std::string> out;
         for (BakeryItemsMover* m : every<BakeryItemsMover>())
@@ -47,19 +27,8 @@ protected:
         std::sort(out.begin(), out.end());
         return out;
     }
-    // The first seated customer, made to wish for `product` alone.
-    CustomerController* guestWanting(int product) {
-        if (!until([&] { return firstSeated() != nullptr; }, 20)) return nullptr;
-        CustomerController* c = firstSeated();
-        c->customerNeeds.assign(1, product);
-        return c;
-    }
     // Bakery items are carried up left of the finger: the point to let go so that one lies on `target`.
     static kv::Vec3 dropFor(const kv::Vec3& target) { return target - kv::Vec3{-0.8f, 0.8f, 0}; }
-    void touch(kv::InputEvent::Kind kind, const kv::Vec3& p) {
-        world.input().queue({kind, screenOf(p), {}});
-        world.step();
-    }
     // A point of a rack below its items (a press there is on the rack, not on an item).
     kv::Vec3 rackBelowItems(const std::string& rack) { return at(rack) + kv::Vec3{0, -0.45f, 0}; }
     const kv::Vec3 nowhere{0, -0.9f, 0};
@@ -104,12 +73,12 @@ TEST_F(Bakery, AServedItemFreesItsPlaceAndAPressRefillsTheLowestFreePlace) {
         EXPECT_TRUE(rack.emptyPos[1] && rack.emptyPos[2]);
 
         // A press while an item is held does nothing: a moving touch presses what it passes over.
-        touch(kv::InputEvent::Kind::TouchBegan, at(p + "0"));
-        touch(kv::InputEvent::Kind::TouchMoved, at(p + "0"));
-        for (int i = 0; i < 3; ++i) touch(kv::InputEvent::Kind::TouchMoved, rackBelowItems(r.object));
+        pointer(kv::InputEvent::Kind::TouchBegan, at(p + "0"));
+        pointer(kv::InputEvent::Kind::TouchMoved, at(p + "0"));
+        for (int i = 0; i < 3; ++i) pointer(kv::InputEvent::Kind::TouchMoved, rackBelowItems(r.object));
         EXPECT_TRUE(IngredientsController::itemIsInHand);
-        touch(kv::InputEvent::Kind::TouchMoved, nowhere);
-        touch(kv::InputEvent::Kind::TouchEnded, nowhere);
+        pointer(kv::InputEvent::Kind::TouchMoved, nowhere);
+        pointer(kv::InputEvent::Kind::TouchEnded, nowhere);
         frames(2);
         EXPECT_EQ(itemsOf(r.object).size(), full - 2);
 

@@ -4,9 +4,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "fixture_world.h"
 #include "player_input.h"
 
-#include <memory>
 #include <string>
 
 #include "core/Globals.h"
@@ -16,18 +16,14 @@
 #include "kitchen/ProductMover.h"
 #include "kitchen/TrashBinController.h"
 #include "level/MainGameController.h"
-#include "platform/assets.h"
-#include "platform/backends/sqlite_store.h"
 #include "platform/engine.h"
-#include "platform/scene_loader.h"
 #include "tutorial/HelpHandController.h"
 
-class KitchenWorld : public ::testing::Test, public PlayerInput<KitchenWorld> {
+class KitchenWorld : public FixtureWorld, public PlayerInput<KitchenWorld> {
     friend class PlayerInput<KitchenWorld>;  // drives `world`
 
 protected:
-    kv::World world;
-    kv::Assets assets{std::string(KV_TEST_DIR) + "/fixtures/kitchen"};
+    KitchenWorld() : FixtureWorld("kitchen") {}
 
     // Loads the fixture kitchen for a theme and level, as a level button leaves the statics.
     void load(int theme = 1, int level = 1, bool tutorial = false) {
@@ -41,32 +37,12 @@ protected:
         frames(1);
     }
 
-    void SetUp() override {
-        world.setStore(std::make_unique<kv::SqliteStore>(":memory:"));
-        world.time().targetFrameRate = 50;
-        std::string err;
-        ASSERT_TRUE(assets.load(err)) << err;
-        kv::installSceneLoader(world, assets);
-    }
-
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) world.step();
-    }
-    void seconds(float s) { frames(static_cast<int>(s * world.time().targetFrameRate + 0.5f)); }
-
-    kv::GameObject& obj(const std::string& name) {
-        kv::GameObject* g = world.find(name);
-        EXPECT_NE(g, nullptr) << name;
-        return *g;
-    }
     // A child (or "a/b" path) below a named object; found whether active or not.
     kv::GameObject& child(const std::string& parent, const std::string& path) {
         kv::GameObject* g = obj(parent).transform.find(path);
         EXPECT_NE(g, nullptr) << parent << "/" << path;
         return *g;
     }
-    kv::Vec3 at(const std::string& name) { return obj(name).transform.position(); }
-    int count(const std::string& name) { return static_cast<int>(world.findAllNamed(name).size()); }
 
     using PlayerInput<KitchenWorld>::drag;
     void drag(const std::string& from, const std::string& to) { drag(at(from), at(to)); }

@@ -16,6 +16,8 @@
 #include "platform/assets.h"
 #include "platform/backends/sqlite_store.h"
 #include "platform/engine.h"
+#include "platform/ui.h"
+#include "tutorial/HelpHandController.h"
 
 class LevelWorld : public ::testing::Test {
 protected:
@@ -80,6 +82,27 @@ protected:
                 c.receiveOrder(c.IngredientsList[i]);
             else
                 c.receiveSideRequest(0, id);
+        }
+    }
+    // A tutorial level from a fresh store, as a player first meets it: its first customer seated
+    // and the presenter introducing the dish. Null, with the failure said, where it is not so.
+    CustomerController* tutorialCustomer(const std::string& scene, int theme, int level) {
+        kv::Store::deleteAll();
+        play(scene, theme, level);
+        EXPECT_TRUE(HelpHandController::isThisTutorial) << "a tutorial level";
+        if (!HelpHandController::isThisTutorial || !until([&] { return firstSeated() != nullptr; }, 20)) return nullptr;
+        EXPECT_TRUE(active("GameCharacter")) << "the presenter introduces the dish";
+        return active("GameCharacter") ? firstSeated() : nullptr;
+    }
+    // Taps a UI widget (a button of the HUD, a panel or the presenter) at its centre, as a finger does.
+    void tapWidget(const char* name) {
+        kv::GameObject* g = kv::find(name);
+        ASSERT_NE(g, nullptr) << name;
+        kv::Rect r;
+        ASSERT_TRUE(kv::uiScreenRect(*g, r)) << name;
+        for (kv::InputEvent::Kind kind : {kv::InputEvent::Kind::MouseDown, kv::InputEvent::Kind::MouseUp}) {
+            world.input().queue({kind, r.centre(), ""});
+            world.step();
         }
     }
     bool active(const char* name) {

@@ -200,31 +200,21 @@ namespace {
 
 class PauseInLevelTest : public LevelWorld {
 protected:
-    void tapObject(const char* name) {
-        kv::GameObject* g = kv::find(name);
-        ASSERT_NE(g, nullptr) << name;
-        kv::Rect r;
-        ASSERT_TRUE(kv::uiScreenRect(*g, r)) << name;
-        world.input().queue({kv::InputEvent::Kind::MouseDown, r.centre(), ""});
-        world.step();
-        world.input().queue({kv::InputEvent::Kind::MouseUp, r.centre(), ""});
-        world.step();
-    }
     bool panelShown() { return driver().pausePanel->activeSelf(); }
 };
 
 TEST_F(PauseInLevelTest, IgnoredDuringTheIntroAndAfterTheEnd) {
     play("ThemeSeaBeach", 2, 2);
     seconds(2);
-    tapObject("PauseButton");
+    tapWidget("PauseButton");
     EXPECT_FALSE(panelShown());
     EXPECT_EQ(world.time().timeScale, 1);
 
     seconds(4);
-    tapObject("PauseButton");
+    tapWidget("PauseButton");
     EXPECT_TRUE(panelShown());
     EXPECT_LT(world.time().timeScale, 0.001f);
-    tapObject("ResumeButton");
+    tapWidget("ResumeButton");
     EXPECT_FALSE(panelShown());
     EXPECT_EQ(world.time().timeScale, 1);
 

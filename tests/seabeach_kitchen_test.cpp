@@ -3,9 +3,7 @@
 // lock that keeps one thing in the hand at a time.
 #include <gtest/gtest.h>
 
-#include "level_fixture.h"
-#include "player_input.h"
-
+#include "kitchen_level_fixture.h"
 
 #include "kitchen/IngredientsController.h"
 #include "kitchen/KitchenStations.h"
@@ -17,9 +15,7 @@
 
 namespace {
 
-class SeaBeach : public LevelWorld, public PlayerInput<SeaBeach> {
-    friend class PlayerInput<SeaBeach>;  // drives `world`
-
+class SeaBeach : public KitchenLevel {
 protected:
     // A level past the introductions: every station out, no tutorial; the intro wall gone.
     void open(int level = 16) {
@@ -27,23 +23,6 @@ protected:
         seconds(5.2f);
     }
 
-    kv::GameObject& obj(const std::string& name) {
-        kv::GameObject* g = world.find(name);
-        EXPECT_NE(g, nullptr) << name;
-        return *g;
-    }
-    kv::Vec3 at(const std::string& name) { return obj(name).transform.position(); }
-    template <class T>
-    T& comp(const std::string& name) {
-        return *obj(name).getComponent<T>();
-    }
-    template <class T>
-    std::vector<T*> every() {
-        std::vector<T*> out;
-        for (kv::GameObject* g : world.sceneObjects())
-            if (auto* c = g->getComponent<T>()) out.push_back(c);
-        return out;
-    }
     PlateController& plate(int n) { return comp<PlateController>("singlePlate_" + std::to_string(n)); }
     SeaPanController& pan(int n) { return comp<SeaPanController>("Pan" + std::to_string(n)); }
 
@@ -65,14 +44,6 @@ protected:
         drag(fishOn(panNumber)->transform().position(), at("singlePlate_" + std::to_string(plateNumber)));
     }
     void lemonToPlate(int plateNumber) { drag(at("Lemon"), at("singlePlate_" + std::to_string(plateNumber))); }
-
-    // The first seated customer, made to wish for `product` alone.
-    CustomerController* guestWanting(int product) {
-        if (!until([&] { return firstSeated() != nullptr; }, 20)) return nullptr;
-        CustomerController* c = firstSeated();
-        c->customerNeeds.assign(1, product);
-        return c;
-    }
 };
 
 TEST_F(SeaBeach, FishFriesForThreeSecondsAndNotBefore) {

@@ -3,10 +3,10 @@
 // batches and a soup bowl's place. Played on tests/fixtures/side through the input layer.
 #include <gtest/gtest.h>
 
+#include "fixture_world.h"
 #include "player_input.h"
 #include "fixtures/fixture_components.h"
 
-#include <memory>
 #include <string>
 
 #include "core/BoolListCodec.h"
@@ -18,29 +18,23 @@
 #include "kitchen/SideRequestMover.h"
 #include "kitchen/SideRequestsController.h"
 #include "level/MainGameController.h"
-#include "platform/assets.h"
-#include "platform/backends/sqlite_store.h"
 #include "platform/engine.h"
-#include "platform/scene_loader.h"
 #include "platform/ui.h"
 #include "themes/restaurant/PopCornController.h"
 #include "tutorial/HelpHandController.h"
 
 namespace {
 
-class SideRequests : public ::testing::Test, public PlayerInput<SideRequests> {
+class SideRequests : public FixtureWorld, public PlayerInput<SideRequests> {
     friend class PlayerInput<SideRequests>;  // drives `world`
 
 protected:
-    kv::World world;
-    kv::Assets assets{std::string(KV_TEST_DIR) + "/fixtures/side"};
+    SideRequests() : FixtureWorld("side") {}
 
     void SetUp() override {
-        world.setStore(std::make_unique<kv::SqliteStore>(":memory:"));
-        world.time().targetFrameRate = 50;
+        FixtureWorld::SetUp();
+        if (HasFatalFailure()) return;
         std::string err;
-        ASSERT_TRUE(assets.load(err)) << err;
-        kv::installSceneLoader(world, assets);
         kv::resetStatics();  // every static at its start value, as a fresh app has them
         Globals::currentTheme = 1;
         Globals::currentLavel = 13;
@@ -50,21 +44,9 @@ protected:
         frames(1);
     }
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) world.step();
-    }
-    void seconds(float s) { frames(static_cast<int>(s * world.time().targetFrameRate + 0.5f)); }
-
     kv::GameObject* find(const std::string& name) { return world.find(name); }
     // A child by name, active or not.
     kv::GameObject& part(const std::string& parent, const std::string& name) { return *obj(parent).transform.find(name); }
-    kv::GameObject& obj(const std::string& name) {
-        kv::GameObject* g = world.find(name);
-        if (!g) ADD_FAILURE() << "no object " << name;
-        return *g;
-    }
-    kv::Vec3 at(const std::string& name) { return obj(name).transform.position(); }
-    int count(const std::string& name) { return static_cast<int>(world.findAllNamed(name).size()); }
     SideRequestMover& mover(const std::string& name) { return *obj(name).getComponent<SideRequestMover>(); }
     CoffeeMakerController& coffeeMaker() { return *obj("CoffeeMaker").getComponent<CoffeeMakerController>(); }
 

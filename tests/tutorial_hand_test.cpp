@@ -63,12 +63,6 @@ protected:
         }
         pointer(kv::InputEvent::Kind::MouseUp, to);
     }
-    void tapWidget(const char* name) {
-        kv::Rect r;
-        ASSERT_TRUE(kv::uiScreenRect(*kv::find(name), r)) << name;
-        pointer(kv::InputEvent::Kind::MouseDown, r.centre());
-        pointer(kv::InputEvent::Kind::MouseUp, r.centre());
-    }
 
     // Where the fingertip is with the hand at the start (0) or the end (1) of its movement. The
     // hand's picture ("Hand" in the art catalogue) is laid out with the fingertip at its top left
@@ -114,12 +108,8 @@ protected:
 TEST_F(TutorialHandPoints, FollowingTheHandServesEveryRestaurantTutorial) {
     for (const Tutorial& t : restaurantTutorials()) {
         SCOPED_TRACE("restaurant level " + std::to_string(t.level) + " (" + t.key + ")");
-        kv::Store::deleteAll();
-        play("ThemeRestaurent", 1, t.level);
-        ASSERT_TRUE(HelpHandController::isThisTutorial);
-        ASSERT_TRUE(until([&] { return firstSeated() != nullptr; }, 20));
-        CustomerController* customer = firstSeated();
-        ASSERT_TRUE(active("GameCharacter")) << "the presenter introduces the dish";
+        CustomerController* customer = tutorialCustomer("ThemeRestaurent", 1, t.level);
+        ASSERT_NE(customer, nullptr);
         tapWidget("StartButton");
         ASSERT_FALSE(active("GameCharacter"));
 

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/Globals.h"
 #include "customers/CandyController.h"
 #include "customers/CustomerController.h"
 #include "level/MainGameController.h"
 #include "kitchen/KitchenStations.h"
+#include "kitchen/PlayerMoves.h"
 #include "kitchen/SideRequestMover.h"
 #include "kitchen/SideRequestsController.h"
 #include "platform/engine.h"
@@ -55,19 +55,10 @@ int wantedCount(const std::vector<Waiting>& waiting, int product) {
     return n;
 }
 
-// Whether the level's customers can wish for the product at all (the table holds id + 1).
-bool offeredInLevel(int product) {
-    const std::vector<int>* table = Globals::productTable(Globals::currentTheme, Globals::currentLavel);
-    if (!table) return false;
-    for (int n : *table)
-        if (n == product + 1) return true;
-    return false;
-}
-
 // Worth making now: wanted by more customers than items are coming, or, as a good player keeps
 // one ready, offered in this level while none is ready or on its way.
 bool worthMaking(const std::vector<Waiting>& waiting, int product, int coming, bool keepOneReady) {
-    return wantedCount(waiting, product) > coming || (keepOneReady && coming == 0 && offeredInLevel(product));
+    return wantedCount(waiting, product) > coming || (keepOneReady && coming == 0 && kv::offeredInLevel(product));
 }
 
 // Where the finger lets go so that the carried item (below left of the finger) lies on the

@@ -67,3 +67,11 @@ void CookingDevice::becomeEmpty() {
     isOn = false;
     isOverburned = false;
 }
+
+void CookingDevice::handCookedPieceToPlate(CookingDevice* device, kv::GameObject& piece, kv::ObjectRef plate) {
+    if (device) device->becomeEmpty();
+    piece.tag = "deliveryQueueItem";
+    KitchenInput::setColliderEnabled(&piece, false);
+    KitchenInput::setColliderEnabled(piece.transform.parent().get(), true);
+    piece.transform.setParent(plate, true);
+}

@@ -33,6 +33,10 @@ public:
 
     // Back to Empty after its piece went onto a plate or into the bin.
     void becomeEmpty();
+    // Its cooked piece let go on a plate that takes it: the device is empty, presses reach the
+    // device again instead of the piece, and the piece lies on the plate (tagged so), where its
+    // world position stays until the caller lays it in place. `device` may be gone already.
+    static void handCookedPieceToPlate(CookingDevice* device, kv::GameObject& piece, kv::ObjectRef plate);
 
 private:
     void showLight(size_t look);

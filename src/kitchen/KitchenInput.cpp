@@ -95,6 +95,17 @@ kv::ObjectRef plateUnderPointer(PressState& state) {
     return refOf(kv::findWithTag("serverPlate"));
 }
 
+void carryCookedPiece(kv::GameObject& piece, kv::Vec3& finger) {
+    const kv::Vec3 p = pointerPosition();
+    finger = {p.x, p.y, -0.5f};
+    piece.transform.setPosition({p.x - 0.5f, p.y + 0.5f, -1.0f});
+}
+
+float distanceBetween(kv::ObjectRef a, const kv::GameObject& b) {
+    kv::GameObject* g = a.get();
+    return g ? kv::Vec3::distance(g->transform.position(), b.transform.position()) : 1e30f;
+}
+
 kv::ObjectRef refOf(kv::GameObject* g) { return g ? g->ref() : kv::ObjectRef{}; }
 
 void setColliderEnabled(kv::GameObject* g, bool on) {

@@ -73,6 +73,13 @@ bool pickUpCookedPiece(kv::GameObject& piece, PressState& state, kv::ObjectRef& 
 // Where a carried cooked piece is heading: the serving plate under the finger, else the first one.
 kv::ObjectRef plateUnderPointer(PressState& state);
 
+// A cooked piece on its way to a plate follows the finger a little up and left of it, in front of
+// everything; `finger` keeps the pointer (in the pieces' own field, for dumps and the bin).
+void carryCookedPiece(kv::GameObject& piece, kv::Vec3& finger);
+
+// How far an object stands from a piece; out of any reach when the handle is empty.
+float distanceBetween(kv::ObjectRef a, const kv::GameObject& b);
+
 // Small helpers the kitchen pieces share.
 // A handle on an object found by tag or name; empty when nothing was found.
 kv::ObjectRef refOf(kv::GameObject* g);

@@ -1,5 +1,6 @@
 #include "kitchen/KitchenPlayer.h"
 
+#include "kitchen/PlayerMoves.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
 #include "tutorial/HelpHandController.h"
@@ -42,15 +43,17 @@ bool followTutorial(World& w, Gesture& out, bool& wait) {
             return true;
         }
     }
+    // The intro, and a tutorial level until its start button, wall the kitchen off.
+    if (introWallUp(w)) {
+        wait = true;
+        return false;
+    }
     if (!HelpHandController::isThisTutorial) return false;
     GameObject* handObject = w.find("HelpHand");
     auto* hand = handObject ? handObject->getComponent<HelpHandController>() : nullptr;
-    if (!hand || hand->itemName.empty()) {
-        // Before the start button the kitchen is walled off; after the tutorial dish the hand is
-        // gone and the level is played as any other.
-        wait = hand != nullptr;
-        return false;
-    }
+    // A tutorial of the presenter's message alone (no hand) is played as any other level, as is
+    // the rest of a level once its tutorial dish is served (the hand gone).
+    if (!hand || hand->itemName.empty()) return false;
     if (!hand->spriteShown()) {  // the hand waits for a machine
         wait = true;
         return false;

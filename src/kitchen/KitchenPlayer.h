@@ -33,9 +33,10 @@ public:
     virtual bool nextGesture(World& world, Gesture& out) = 0;
 };
 
-// What every kitchen's player does in a first-time tutorial: tap the presenter's start button,
-// then drag wherever the tutorial hand points. True with a gesture to play; false otherwise, with
-// `wait` set while the tutorial holds the kitchen (walled off, or the hand waiting for a machine).
+// What every kitchen's player does first: nothing while the intro's wall stands, and in a
+// first-time tutorial tap the presenter's start button, then drag wherever the tutorial hand
+// points. True with a gesture to play; false otherwise, with `wait` set while the intro or the
+// tutorial holds the kitchen (walled off, or the hand waiting for a machine).
 bool followTutorial(World& world, Gesture& out, bool& wait);
 
 // Screen point of a world point through the main camera, and of a UI widget's centre.

@@ -43,12 +43,8 @@ void ProductMover::bindFields(kv::FieldBinder<ProductMover>& b) {
 }
 
 namespace {
+using KitchenInput::distanceBetween;
 using KitchenInput::refOf;
-
-float distanceBetween(kv::ObjectRef a, const kv::GameObject& b) {
-    kv::GameObject* g = a.get();
-    return g ? kv::Vec3::distance(g->transform.position(), b.transform.position()) : 1e30f;
-}
 
 bool contains(const std::vector<int>& v, int x) { return std::find(v.begin(), v.end(), x) != v.end(); }
 
@@ -286,24 +282,13 @@ kv::Routine ProductMover::followInputTimeIndependent() {
     while (true) {
         if (!IngredientsController::itemIsInHand && target != serverPlate) co_return;
         SecondGragTarget();
-        const kv::Vec3 p = KitchenInput::pointerPosition();
-        tmpPos = {p.x, p.y, -0.5f};
-        transform().setPosition({p.x - 0.5f, p.y + 0.5f, -1.0f});
+        KitchenInput::carryCookedPiece(gameObject(), tmpPos);
         if (KitchenInput::isReleaseFrame()) {
             PlateController* pl = plate();
             if (pl && distanceBetween(target, gameObject()) <= 2 && !contains(pl->deliveredProduct, factoryID) &&
                 CheckForAcceptance()) {
-                if (CookingDevice* d = deviceController()) {
-                    d->DeActivateSmoke();
-                    d->isEmpty = true;
-                    d->isWarm = false;
-                    d->isOn = false;
-                }
-                gameObject().tag = "deliveryQueueItem";
-                KitchenInput::setColliderEnabled(&gameObject(), false);
-                KitchenInput::setColliderEnabled(transform().parent().get(), true);
                 const int n = pl->itemOnPlate;
-                transform().setParent(serverPlate, true);
+                CookingDevice::handCookedPieceToPlate(deviceController(), gameObject(), serverPlate);
                 if (isHotDog)
                     transform().setLocalPosition({0, 0, n / -10.f - 0.05f});
                 else if (isEgg)

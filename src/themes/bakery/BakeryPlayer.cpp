@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/autoplay_side.h"
-#include "core/Globals.h"
 #include "customers/CustomerController.h"
+#include "kitchen/PlayerMoves.h"
 #include "platform/engine.h"
 #include "themes/bakery/Juice.h"
 #include "themes/bakery/Racks.h"
@@ -17,27 +17,6 @@
 namespace kv {
 
 namespace {
-
-bool pressable(const GameObject& g) {
-    auto* c = g.getComponent<BoxCollider>();
-    return g.activeInHierarchy() && c && c->enabled();
-}
-
-template <class T>
-std::vector<T*> all(World& w) {
-    std::vector<T*> out;
-    for (GameObject* g : w.sceneObjects())
-        if (g->activeInHierarchy())
-            if (auto* c = g->getComponent<T>(); c && c->isActiveAndEnabled()) out.push_back(c);
-    return out;
-}
-
-Vec3 where(const Component& c) { return c.transform().position(); }
-
-bool drag(const Vec3& from, const Vec3& to, const std::string& what, Gesture& out) {
-    out.what = what;
-    return screenPointOfWorld(from, out.from) && screenPointOfWorld(to, out.to);
-}
 
 // Seated customers that can take something, most impatient first.
 std::vector<CustomerController*> guests(World& w) {
@@ -56,12 +35,6 @@ bool wishes(const CustomerController& c, int product) {
     return std::find(c.customerNeeds.begin(), c.customerNeeds.end(), product) != c.customerNeeds.end();
 }
 
-// Whether the level's customers may wish for the product at all (the table holds id + 1).
-bool offeredInLevel(int product) {
-    const std::vector<int>* table = Globals::productTable(Globals::currentTheme, Globals::currentLavel);
-    return table && std::find(table->begin(), table->end(), product + 1) != table->end();
-}
-
 // Every bakery item is carried up left of the finger: let go there so that it lies on the customer.
 constexpr Vec2 kCarried{-0.8f, 0.8f};
 Vec3 handOver(const CustomerController& c) { return where(c) - Vec3{kCarried.x, kCarried.y, 0}; }
@@ -78,22 +51,21 @@ public:
         bool wait = false;
         if (followTutorial(w, out, wait)) return true;
         if (wait) return false;
-        if (GameObject* wall = w.find("Wall"); wall && pressable(*wall)) return false;  // still the intro
         const std::vector<CustomerController*> waiting = guests(w);
         if (!style.careless && AutoplaySide::candyGesture(w, out)) return true;
-        return serve(w, waiting, out) || startJuice(w, waiting, out) || refillRack(w, out);
+        return serve(w, waiting, out) || startJuice(w, waiting, out) || refillShelf(w, out);
     }
 
 private:
     static bool serve(World& w, const std::vector<CustomerController*>& waiting, Gesture& out) {
         for (CustomerController* c : waiting) {
             if (!AutoplaySide::onlyReceiverNear(w, *c, where(*c))) continue;
-            for (BakeryJuiceMover* glass : all<BakeryJuiceMover>(w))
+            for (BakeryJuiceMover* glass : onShow<BakeryJuiceMover>(w))
                 if (glass->isReadyToServe && wishes(*c, glass->productId))
-                    return drag(where(*glass), handOver(*c), "serve " + glass->gameObject().name, out);
-            for (BakeryItemsMover* item : all<BakeryItemsMover>(w))
+                    return worldDrag(where(*glass), handOver(*c), "serve " + glass->gameObject().name, out);
+            for (BakeryItemsMover* item : onShow<BakeryItemsMover>(w))
                 if (wishes(*c, item->productId) && pressable(item->gameObject()))
-                    return drag(where(*item), handOver(*c), "serve " + item->gameObject().name, out);
+                    return worldDrag(where(*item), handOver(*c), "serve " + item->gameObject().name, out);
         }
         return false;
     }
@@ -101,28 +73,15 @@ private:
     // A free machine starts on its juice when more are wished than it and the others hold, or when
     // none of a juice the level sells is on its way.
     static bool startJuice(World& w, const std::vector<CustomerController*>& waiting, Gesture& out) {
-        for (JuiceController* m : all<JuiceController>(w)) {
+        for (JuiceController* m : onShow<JuiceController>(w)) {
             if (!m->isEmpty || !pressable(m->gameObject())) continue;
             const int product = juiceOf(*m);
             int wanted = 0, coming = 0;
             for (const CustomerController* c : waiting)
                 wanted += static_cast<int>(std::count(c->customerNeeds.begin(), c->customerNeeds.end(), product));
-            for (BakeryJuiceMover* g : all<BakeryJuiceMover>(w)) coming += g->productId == product;
+            for (BakeryJuiceMover* g : onShow<BakeryJuiceMover>(w)) coming += g->productId == product;
             if (wanted > coming || (coming == 0 && offeredInLevel(product)))
-                return drag(where(*m), where(*m), "start " + m->gameObject().name, out);
-        }
-        return false;
-    }
-
-    static bool refillRack(World& w, Gesture& out) {
-        for (ShelfController* rack : all<ShelfController>(w)) {
-            if (!pressable(rack->gameObject())) continue;
-            for (size_t i = 0; i < rack->placeCount(); ++i)
-                if (rack->emptyPos[i]) {
-                    // Press the rack where the free place is: nothing lies there to catch the press.
-                    const Vec3 at = rack->emptyPositions[i];
-                    return drag(at, at, "refill " + rack->gameObject().name, out);
-                }
+                return worldDrag(where(*m), where(*m), "start " + m->gameObject().name, out);
         }
         return false;
     }

@@ -1,11 +1,10 @@
 #include "themes/home/Eggs.h"
 
-#include "core/Sound.h"
 #include "kitchen/IngredientsController.h"
 #include "themes/home/FryPanController.h"
 #include "tutorial/HelpHandController.h"
 
-KV_REGISTER_COMPONENT(EggFactory)
+KV_REGISTER_DERIVED(EggFactory, PieceStation)
 KV_REGISTER_COMPONENT(EggController)
 
 using SideRequestHandOver::Outcome;
@@ -20,23 +19,8 @@ constexpr float kNoPanDestroyDelay = 0.1f;
 // ---- the station
 
 void EggFactory::bindFields(kv::FieldBinder<EggFactory>& b) {
-    b.field("egg", &EggFactory::egg)
-        .field("canCreate", &EggFactory::canCreate)
-        .field("hitInfo", &EggFactory::press)
-        .field("_sound", &EggFactory::_sound);
-    b.method("CreateNewEgg", &EggFactory::CreateNewEgg).method("PlaySound", &EggFactory::PlaySound);
-}
-
-void EggFactory::update() {
-    ManageClick();
-    if (!KitchenInput::isHeld()) canCreate = true;  // one egg per press
-}
-
-void EggFactory::ManageClick() {
-    if (!KitchenInput::pressedOn(gameObject(), "eggfactory", press)) return;
-    if (!canCreate || KitchenInput::itemInHand()) return;
-    canCreate = false;
-    CreateNewEgg();
+    b.field("egg", &EggFactory::egg);
+    b.method("CreateNewEgg", &EggFactory::CreateNewEgg);
 }
 
 void EggFactory::CreateNewEgg() {
@@ -45,8 +29,6 @@ void EggFactory::CreateNewEgg() {
     if (kv::GameObject* e = kv::instantiate(egg, transform().position()).get())
         e->name = "Egg_" + std::to_string(kv::Random::range(100, 1000)) + "_Egg";
 }
-
-void EggFactory::PlaySound() { playCue(gameObject(), _sound); }
 
 // ---- the egg
 

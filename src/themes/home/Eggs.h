@@ -6,25 +6,23 @@
 #include <vector>
 
 #include "kitchen/KitchenInput.h"
+#include "kitchen/PieceStation.h"
 #include "kitchen/SideRequestHandOver.h"
 #include "platform/engine.h"
 
 class FryPanController;
 
-class EggFactory : public kv::Component {
+class EggFactory : public PieceStation {
     KV_COMPONENT(EggFactory)
 public:
     kv::ObjectRef egg;  // the raw egg template (an EggController)
-    bool canCreate = true;
-    KitchenInput::PressState press;
-    kv::SoundClip _sound;
 
     static void bindFields(kv::FieldBinder<EggFactory>& b);
-    void update() override;
-
-    void ManageClick();
     void CreateNewEgg();
-    void PlaySound();
+
+protected:
+    const char* pressTag() const override { return "eggfactory"; }
+    void createPiece() override { CreateNewEgg(); }
 };
 
 class EggController : public kv::Component {

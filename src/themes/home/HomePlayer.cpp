@@ -8,11 +8,11 @@
 #include "themes/home/HomePlayer.h"
 
 #include "app/autoplay_side.h"
-#include "core/Globals.h"
 #include "customers/CustomerController.h"
 #include "kitchen/CookingDevice.h"
 #include "kitchen/IngredientsController.h"
 #include "kitchen/PlateController.h"
+#include "kitchen/PlayerMoves.h"
 #include "kitchen/ProductManager.h"
 #include "kitchen/SideRequestMover.h"
 #include "platform/engine.h"
@@ -31,13 +31,6 @@ namespace {
 // The home kitchen's products (ids into the customers' product arrays).
 constexpr int kOmelette = 0, kSoup = 1, kTea = 3, kMilk = 4;
 constexpr float kPourFrameSeconds = 0.02f;  // one pour step a frame at 50 frames a second
-
-bool pressable(const GameObject& g) {
-    auto* c = g.getComponent<BoxCollider>();
-    return g.activeInHierarchy() && c && c->enabled();
-}
-
-Vec3 where(const Component& c) { return c.transform().position(); }
 
 struct Customer {
     CustomerController* c;
@@ -135,11 +128,6 @@ bool isPrefix(const std::vector<int>& content, const std::vector<int>& recipe) {
     return content.size() <= recipe.size() && std::equal(content.begin(), content.end(), recipe.begin());
 }
 
-bool offeredInLevel(int product) {
-    const std::vector<int>* table = Globals::productTable(Globals::currentTheme, Globals::currentLavel);
-    return table && std::find(table->begin(), table->end(), product + 1) != table->end();
-}
-
 class HomePlayer : public KitchenPlayer {
 public:
     bool nextGesture(World& w, Gesture& out) override {
@@ -149,19 +137,13 @@ public:
             return true;
         }
         if (wait) return false;
-        if (GameObject* wall = w.find("Wall"); wall && pressable(*wall)) return false;  // still the intro
         const HomeKitchen k = look(w);
         return serve(k, out) || AutoplaySide::serveGesture(w, out) || tidy(k, out) || startCooking(k, out) ||
                pourTea(k, out, false) || buildPlates(k, out) || prepareAhead(k, out);
     }
 
 private:
-    static bool drag(const Vec3& from, const Vec3& to, const std::string& what, Gesture& out, float hold = 0) {
-        out.what = what;
-        out.hold = hold;
-        return screenPointOfWorld(from, out.from) && screenPointOfWorld(to, out.to);
-    }
-    static bool tap(const Vec3& at, const std::string& what, Gesture& out) { return drag(at, at, what, out); }
+    static bool tap(const Vec3& at, const std::string& what, Gesture& out) { return worldDrag(at, at, what, out); }
 
     // The tea tutorial's first step is a pour: the finger stays over the cup until it is full.
     static void pourIfTheHandSaysSo(World& w, Gesture& out) {
@@ -200,18 +182,18 @@ private:
         const auto p = plan(k);
         for (size_t i = 0; i < k.plates.size(); ++i)
             if (p[i] && k.plates[i]->deliveredProduct == *p[i]->recipe)
-                return drag(where(*k.plates[i]), where(*p[i]->customer), "serve " + k.plates[i]->gameObject().name, out);
+                return worldDrag(where(*k.plates[i]), where(*p[i]->customer), "serve " + k.plates[i]->gameObject().name, out);
         for (TeaCupMover* cup : k.cups)
             if (cup->isReady)
                 if (const Customer* c = k.wanting(kTea)) {
                     const Vec3 to = where(*c->c) - Vec3{TeaCupMover::kCarryPose.offset.x, TeaCupMover::kCarryPose.offset.y, 0};
-                    return drag(where(*cup), to, "serve a tea", out);
+                    return worldDrag(where(*cup), to, "serve a tea", out);
                 }
         for (EggController* e : k.eggs)
             if (e->isProcessed && e->gameObject().tag == "sideRequest")
-                if (const Customer* c = k.wanting(kOmelette)) return drag(where(*e), where(*c->c), "serve an omelette", out);
+                if (const Customer* c = k.wanting(kOmelette)) return worldDrag(where(*e), where(*c->c), "serve an omelette", out);
         if (k.milk)
-            if (const Customer* c = k.wanting(kMilk)) return drag(where(*k.milk), where(*c->c), "serve a milk", out);
+            if (const Customer* c = k.wanting(kMilk)) return worldDrag(where(*k.milk), where(*c->c), "serve a milk", out);
         return false;
     }
 
@@ -219,7 +201,7 @@ private:
     bool tidy(const HomeKitchen& k, Gesture& out) const {
         if (!k.trashBin) return false;
         for (PastaMover* m : k.pastas)
-            if (m->isOverburned) return drag(where(*m), k.trashBin->transform.position(), "throw away a burnt pasta", out);
+            if (m->isOverburned) return worldDrag(where(*m), k.trashBin->transform.position(), "throw away a burnt pasta", out);
         if (HelpHandController::isThisTutorial) return false;
         const auto p = plan(k);
         const bool orderWaits = std::count_if(p.begin(), p.end(), [](auto* o) { return o != nullptr; }) <
@@ -227,7 +209,7 @@ private:
         if (orderWaits)
             for (size_t i = 0; i < k.plates.size(); ++i)
                 if (!p[i] && !k.plates[i]->deliveredProduct.empty())
-                    return drag(where(*k.plates[i]), k.trashBin->transform.position(), "empty a plate nobody wants", out);
+                    return worldDrag(where(*k.plates[i]), k.trashBin->transform.position(), "empty a plate nobody wants", out);
         return false;
     }
 
@@ -246,19 +228,19 @@ private:
             if (m->isProcessed && !m->isOverburned)
                 for (size_t i = 0; i < k.plates.size(); ++i)
                     if (p[i] && *p[i]->recipe == std::vector<int>{m->factoryId} && k.plates[i]->deliveredProduct.empty())
-                        return drag(where(*m), where(*k.plates[i]), "cooked pasta onto " + k.plates[i]->gameObject().name, out);
+                        return worldDrag(where(*m), where(*k.plates[i]), "cooked pasta onto " + k.plates[i]->gameObject().name, out);
         int pastaComing = 0;
         for (PastaMover* m : k.pastas) pastaComing += !m->isOverburned;
         if (k.pastaStation && pastaOrders - pastaOnPlates > pastaComing)
             for (GrillController* g : k.grills)
                 if (g->isEmpty && !hasPasta(k, *g))
-                    return drag(where(*k.pastaStation), where(*g), "cook a pasta on " + g->gameObject().name, out);
+                    return worldDrag(where(*k.pastaStation), where(*g), "cook a pasta on " + g->gameObject().name, out);
 
         int eggsComing = 0;
         for (EggController* e : k.eggs) eggsComing += e->isProcessing || e->isProcessed;
         if (k.eggStation && k.wanted(kOmelette) > eggsComing)
             for (FryPanController* pan : k.pans)
-                if (pan->isEmpty) return drag(where(*k.eggStation), where(*pan), "fry an egg in " + pan->gameObject().name, out);
+                if (pan->isEmpty) return worldDrag(where(*k.eggStation), where(*pan), "fry an egg in " + pan->gameObject().name, out);
 
         if (k.soupPot && k.soupPot->canCreate && k.wanted(kSoup) > static_cast<int>(k.bowls.size()) && freeSlot(*k.soupPot))
             return tap(where(*k.soupPot), "make a soup", out);
@@ -285,7 +267,7 @@ private:
         if (!best) return false;
         GameObject* over = World::current().find(best->gameObject().name == "Cup1" ? "DummyCup1" : "DummyCup2");
         if (!over) return false;
-        return drag(where(*k.teaPot), over->transform.position(), "pour a tea into " + best->gameObject().name, out,
+        return worldDrag(where(*k.teaPot), over->transform.position(), "pour a tea into " + best->gameObject().name, out,
                     pourSeconds(*best));
     }
 
@@ -303,7 +285,7 @@ private:
             const int id = recipe[content.size()];
             for (IngredientsController* d : k.dispensers)
                 if (d->factoryID == id && d->canCreate)
-                    return drag(where(*d), where(*k.plates[i]),
+                    return worldDrag(where(*d), where(*k.plates[i]),
                                 "piece " + std::to_string(id) + " onto " + k.plates[i]->gameObject().name, out);
         }
         return false;
@@ -314,7 +296,7 @@ private:
         if (HelpHandController::isThisTutorial) return false;
         if (k.eggStation && k.eggs.empty() && offeredInLevel(kOmelette))
             for (FryPanController* pan : k.pans)
-                if (pan->isEmpty) return drag(where(*k.eggStation), where(*pan), "fry an egg ahead", out);
+                if (pan->isEmpty) return worldDrag(where(*k.eggStation), where(*pan), "fry an egg ahead", out);
         if (k.soupPot && k.soupPot->canCreate && k.bowls.empty() && offeredInLevel(kSoup) && freeSlot(*k.soupPot))
             return tap(where(*k.soupPot), "make a soup ahead", out);
         return pourTea(k, out, true);

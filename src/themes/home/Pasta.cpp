@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-#include "core/Sound.h"
 #include "kitchen/CookingDevice.h"
 #include "kitchen/IngredientsController.h"
 #include "kitchen/PlateController.h"
 #include "kitchen/TrashBinController.h"
 #include "tutorial/HelpHandController.h"
 
-KV_REGISTER_COMPONENT(PastaController)
+KV_REGISTER_DERIVED(PastaController, PieceStation)
 KV_REGISTER_COMPONENT(PastaMover)
 
+using KitchenInput::distanceBetween;
 using KitchenInput::refOf;
 
 namespace {
@@ -21,35 +21,14 @@ constexpr kv::Vec3 kOnGrillScale{0.24f, -0.24f, 0.24f};
 constexpr kv::Vec3 kBackOnGrill{0, -0.07f, 0};
 constexpr kv::Vec3 kOnPlate{0, 0.1f, -0.05f};
 
-float distanceBetween(kv::ObjectRef a, const kv::GameObject& b) {
-    kv::GameObject* g = a.get();
-    return g ? kv::Vec3::distance(g->transform.position(), b.transform.position()) : 1e30f;
-}
-
 std::string numbered(const char* prefix) { return prefix + std::to_string(kv::Random::range(100, 1000)); }
 }  // namespace
 
 // ---- the station
 
 void PastaController::bindFields(kv::FieldBinder<PastaController>& b) {
-    b.field("pasta", &PastaController::pasta)
-        .field("canCreate", &PastaController::canCreate)
-        .field("hitInfo", &PastaController::press)
-        .field("_sound", &PastaController::_sound)
-        .field("factoryId", &PastaController::factoryId);
-    b.method("CreateNewPasta", &PastaController::CreateNewPasta).method("PlaySound", &PastaController::PlaySound);
-}
-
-void PastaController::update() {
-    ManageClick();
-    if (!KitchenInput::isHeld()) canCreate = true;  // one piece per press
-}
-
-void PastaController::ManageClick() {
-    if (!KitchenInput::pressedOn(gameObject(), "pastaFactory", press)) return;
-    if (!canCreate || KitchenInput::itemInHand()) return;
-    canCreate = false;
-    CreateNewPasta();
+    b.field("pasta", &PastaController::pasta).field("factoryId", &PastaController::factoryId);
+    b.method("CreateNewPasta", &PastaController::CreateNewPasta);
 }
 
 void PastaController::CreateNewPasta() {
@@ -62,8 +41,6 @@ void PastaController::CreateNewPasta() {
     // Rays pass through the carried piece, so the finger finds the grill below it.
     KitchenInput::setColliderEnabled(piece, false);
 }
-
-void PastaController::PlaySound() { playCue(gameObject(), _sound); }
 
 // ---- the piece
 
@@ -235,9 +212,7 @@ kv::Routine PastaMover::followInputTimeIndependent() {
     while (true) {
         if (!IngredientsController::itemIsInHand && target != serverPlate) co_return;
         SecondGragTarget();
-        const kv::Vec3 p = KitchenInput::pointerPosition();
-        tmpPos = {p.x, p.y, -0.5f};
-        transform().setPosition({p.x - 0.5f, p.y + 0.5f, -1.0f});
+        KitchenInput::carryCookedPiece(gameObject(), tmpPos);
         if (KitchenInput::isReleaseFrame()) break;
         co_await kv::NextFrame{};
     }
@@ -250,16 +225,7 @@ kv::Routine PastaMover::followInputTimeIndependent() {
         backOnGrill();
         co_return;
     }
-    if (GrillController* g = grillController()) {
-        g->DeActivateSmoke();
-        g->isEmpty = true;
-        g->isWarm = false;
-        g->isOn = false;
-    }
-    gameObject().tag = "deliveryQueueItem";
-    KitchenInput::setColliderEnabled(&gameObject(), false);
-    KitchenInput::setColliderEnabled(transform().parent().get(), true);
-    transform().setParent(serverPlate, true);
+    CookingDevice::handCookedPieceToPlate(grillController(), gameObject(), serverPlate);
     transform().setLocalPosition(kOnPlate);
     pl->recordPiece(objectRef(), factoryId);
     HelpHandController::stepDone(helpingHand);

@@ -6,26 +6,24 @@
 #include <string>
 
 #include "kitchen/KitchenInput.h"
+#include "kitchen/PieceStation.h"
 #include "platform/engine.h"
 
 class GrillController;
 class PlateController;
 
-class PastaController : public kv::Component {
+class PastaController : public PieceStation {
     KV_COMPONENT(PastaController)
 public:
     kv::ObjectRef pasta;  // the raw piece template (a PastaMover)
-    bool canCreate = true;
-    KitchenInput::PressState press;
-    kv::SoundClip _sound;
     int factoryId = 7;    // ingredient id of the pieces
 
     static void bindFields(kv::FieldBinder<PastaController>& b);
-    void update() override;
-
-    void ManageClick();
     void CreateNewPasta();
-    void PlaySound();
+
+protected:
+    const char* pressTag() const override { return "pastaFactory"; }
+    void createPiece() override { CreateNewPasta(); }
 };
 
 class PastaMover : public kv::Component {

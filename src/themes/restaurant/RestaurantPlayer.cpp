@@ -12,6 +12,7 @@
 #include "kitchen/CookingDevice.h"
 #include "kitchen/IngredientsController.h"
 #include "kitchen/PlateController.h"
+#include "kitchen/PlayerMoves.h"
 #include "kitchen/ProductManager.h"
 #include "kitchen/ProductMover.h"
 #include "platform/engine.h"
@@ -52,11 +53,6 @@ struct Kitchen {
         return &dispensers[id - 1];
     }
 };
-
-bool pressable(const GameObject& g) {
-    auto* c = g.getComponent<BoxCollider>();
-    return g.activeInHierarchy() && c && c->enabled();
-}
 
 Kitchen look(World& w) {
     Kitchen k;
@@ -113,7 +109,6 @@ public:
     bool nextGesture(World& w, Gesture& out) override {
         if (followTutorial(w, out, tutorialWaits_)) return true;
         if (tutorialWaits_) return false;
-        if (GameObject* wall = w.find("Wall"); wall && pressable(*wall)) return false;  // still the intro
         // Single items ready for a customer go first (quick money, a machine freed); idle moments
         // keep the machines busy, so a coffee, a juice or popcorn is ready before it is wished for.
         // A skilled player keeps a customer about to leave with a candy, where the level has them.
@@ -126,11 +121,6 @@ private:
     bool tutorialWaits_ = false;
 
     // ---- the kitchen
-    static bool drag(const Vec3& from, const Vec3& to, const std::string& what, Gesture& out) {
-        out.what = what;
-        return screenPointOfWorld(from, out.from) && screenPointOfWorld(to, out.to);
-    }
-    static Vec3 where(const Component& c) { return c.transform().position(); }
 
     // How long an order still takes: each missing piece and the serving one action, and a raw
     // piece not yet on its plate the rest of its cooking (all of it, and the action that starts
@@ -212,21 +202,21 @@ private:
             const CustomerController& c = *plan[p]->customer;
             if (k.plates[p]->deliveredProduct == *plan[p]->recipe && c.isAbleToRecieve &&
                 AutoplaySide::onlyReceiverNear(w, c, where(c)))
-                return drag(where(*k.plates[p]), where(c), "serve " + k.plates[p]->gameObject().name, out);
+                return worldDrag(where(*k.plates[p]), where(c), "serve " + k.plates[p]->gameObject().name, out);
         }
 
         // 2. A burnt piece goes into the bin.
         if (k.trashBin)
             for (const Device& d : k.devices)
                 if (d.piece && d.piece->isOverburned)
-                    return drag(where(*d.piece), k.trashBin->transform.position(), "throw away a burnt piece", out);
+                    return worldDrag(where(*d.piece), k.trashBin->transform.position(), "throw away a burnt piece", out);
 
         // 3. A plate nobody can use any more is emptied, when another order waits for a plate.
         const bool orderWaits = std::find(covered.begin(), covered.end(), false) != covered.end();
         if (!tutorial && k.trashBin && orderWaits)
             for (size_t p = 0; p < k.plates.size(); ++p)
                 if (!plan[p] && !k.plates[p]->deliveredProduct.empty())
-                    return drag(where(*k.plates[p]), k.trashBin->transform.position(), "empty a plate nobody wants", out);
+                    return worldDrag(where(*k.plates[p]), k.trashBin->transform.position(), "empty a plate nobody wants", out);
 
         // 4. What cooks takes longest: a raw piece goes on a grill or pan as soon as its plate is
         // ready for it, and for the most urgent plate one piece before, so that it is ready when
@@ -250,7 +240,7 @@ private:
             const int id = (*plan[p]->recipe)[content.size()];
             for (const Device& dev : k.devices)
                 if (dev.piece && dev.piece->factoryID == id && dev.piece->isProcessed && !dev.piece->isOverburned)
-                    return drag(where(*dev.piece), where(*k.plates[p]), "cooked " + std::to_string(id) + " onto " +
+                    return worldDrag(where(*dev.piece), where(*k.plates[p]), "cooked " + std::to_string(id) + " onto " +
                                 k.plates[p]->gameObject().name, out);
         }
         for (size_t p : byRank) {
@@ -259,7 +249,7 @@ private:
             const int id = (*plan[p]->recipe)[content.size()];
             const Dispenser* d = k.dispenser(id);
             if (!d || d->raw || !d->station->canCreate) continue;
-            return drag(where(*d->station), where(*k.plates[p]), "piece " + std::to_string(id) + " onto " +
+            return worldDrag(where(*d->station), where(*k.plates[p]), "piece " + std::to_string(id) + " onto " +
                         k.plates[p]->gameObject().name, out);
         }
         return false;
@@ -295,7 +285,7 @@ private:
         if (demand <= supply) return false;
         for (const Device& dev : k.devices)
             if (dev.hotDog == d->hotDog && dev.device->isEmpty && !dev.piece)
-                return drag(where(*d->station), where(*dev.device), "cook " + std::to_string(id) + " on " +
+                return worldDrag(where(*d->station), where(*dev.device), "cook " + std::to_string(id) + " on " +
                             dev.device->gameObject().name, out);
         return false;
     }

@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/Globals.h"
 #include "customers/CustomerController.h"
 #include "kitchen/KitchenStations.h"
 #include "kitchen/PlateController.h"
+#include "kitchen/PlayerMoves.h"
 #include "kitchen/ProductManager.h"
 #include "platform/engine.h"
 #include "themes/seabeach/Fish.h"
@@ -22,11 +22,6 @@
 namespace kv {
 
 namespace {
-
-bool pressable(const GameObject& g) {
-    auto* c = g.getComponent<BoxCollider>();
-    return g.activeInHierarchy() && c && c->enabled();
-}
 
 bool contains(const std::vector<int>& v, int x) { return std::find(v.begin(), v.end(), x) != v.end(); }
 
@@ -62,12 +57,6 @@ std::vector<Guest> guests(World& w) {
     return out;
 }
 
-// Whether the level's customers may wish for the product at all (the table holds id + 1).
-bool offeredInLevel(int product) {
-    const std::vector<int>* table = Globals::productTable(Globals::currentTheme, Globals::currentLavel);
-    return table && contains(*table, product + 1);
-}
-
 // Whether a plate's content can still become the recipe (any order, as customers here compare).
 bool canBecome(const std::vector<int>& content, const std::vector<int>& recipe) {
     if (content.size() > recipe.size()) return false;
@@ -78,22 +67,6 @@ bool canBecome(const std::vector<int>& content, const std::vector<int>& recipe) 
 
 bool sameDish(const std::vector<int>& content, const std::vector<int>& recipe) {
     return content.size() == recipe.size() && canBecome(content, recipe);
-}
-
-template <class T>
-std::vector<T*> all(World& w) {
-    std::vector<T*> out;
-    for (GameObject* g : w.sceneObjects())
-        if (g->activeInHierarchy())
-            if (auto* c = g->getComponent<T>(); c && c->isActiveAndEnabled()) out.push_back(c);
-    return out;
-}
-
-Vec3 where(const Component& c) { return c.transform().position(); }
-
-bool drag(const Vec3& from, const Vec3& to, const std::string& what, Gesture& out) {
-    out.what = what;
-    return screenPointOfWorld(from, out.from) && screenPointOfWorld(to, out.to);
 }
 
 // Where the finger lets go so that a thing carried at `offset` from it lies on the customer.
@@ -110,7 +83,6 @@ public:
         bool wait = false;
         if (followTutorial(w, out, wait)) return true;
         if (wait) return false;
-        if (GameObject* wall = w.find("Wall"); wall && pressable(*wall)) return false;  // still the intro
         const std::vector<Guest> waiting = guests(w);
         return serveItem(w, waiting, out) || plateGesture(w, waiting, out) || prepareItem(w, waiting, out) ||
                refillShelf(w, out);
@@ -121,15 +93,15 @@ private:
     static bool serveItem(World& w, const std::vector<Guest>& waiting, Gesture& out) {
         for (const Guest& g : waiting)
             for (int product : g.items) {
-                for (IceCreamGlass* glass : all<IceCreamGlass>(w))
+                for (IceCreamGlass* glass : onShow<IceCreamGlass>(w))
                     if (glass->isReadyToServe && glass->productId == product)
-                        return drag(where(*glass), handOver(*g.customer, kItemOffset), "serve an ice cream", out);
-                for (JuiceMover* glass : all<JuiceMover>(w))
+                        return worldDrag(where(*glass), handOver(*g.customer, kItemOffset), "serve an ice cream", out);
+                for (JuiceMover* glass : onShow<JuiceMover>(w))
                     if (glass->isProcessed && glass->productId == product)
-                        return drag(where(*glass), handOver(*g.customer, kItemOffset), "serve a juice", out);
-                for (SeaBeachItemMover* fruit : all<SeaBeachItemMover>(w))
+                        return worldDrag(where(*glass), handOver(*g.customer, kItemOffset), "serve a juice", out);
+                for (SeaBeachItemMover* fruit : onShow<SeaBeachItemMover>(w))
                     if (fruit->productId == product && pressable(fruit->gameObject()))
-                        return drag(where(*fruit), handOver(*g.customer, kFruitOffset), "serve " + fruit->gameObject().name, out);
+                        return worldDrag(where(*fruit), handOver(*g.customer, kFruitOffset), "serve " + fruit->gameObject().name, out);
             }
         return false;
     }
@@ -167,7 +139,7 @@ private:
         // 1. A finished dish goes to its customer.
         for (size_t p = 0; p < plates.size(); ++p)
             if (plan[p] && sameDish(plates[p]->deliveredProduct, *plan[p]->recipe))
-                return drag(where(*plates[p]), handOver(*plan[p]->customer, kPlateOffset),
+                return worldDrag(where(*plates[p]), handOver(*plan[p]->customer, kPlateOffset),
                             "serve " + plates[p]->gameObject().name, out);
 
         // 2. A plate nobody can use any more goes into the bin, when a dish waits for a plate.
@@ -176,9 +148,9 @@ private:
         if (bin && dishWaits && !HelpHandController::isThisTutorial)
             for (size_t p = 0; p < plates.size(); ++p)
                 if (!plan[p] && !plates[p]->deliveredProduct.empty())
-                    return drag(where(*plates[p]), bin->transform.position(), "empty a plate nobody wants", out);
+                    return worldDrag(where(*plates[p]), bin->transform.position(), "empty a plate nobody wants", out);
 
-        std::vector<FishMover*> fish = all<FishMover>(w);
+        std::vector<FishMover*> fish = onShow<FishMover>(w);
         // 3. A fried fish onto the plate that needs it; 4. a lemon where one is missing.
         for (size_t p = 0; p < plates.size(); ++p) {
             if (!plan[p]) continue;
@@ -187,15 +159,15 @@ private:
                 if (contains(content, id)) continue;
                 for (FishMover* f : fish)
                     if (f->isProcessed && f->productId == id && !f->isDragging)
-                        return drag(where(*f), where(*plates[p]), "fried fish onto " + plates[p]->gameObject().name, out);
-                for (LemonController* lemon : all<LemonController>(w))
+                        return worldDrag(where(*f), where(*plates[p]), "fried fish onto " + plates[p]->gameObject().name, out);
+                for (LemonController* lemon : onShow<LemonController>(w))
                     if (lemon->productId == id && pressable(lemon->gameObject()))
-                        return drag(where(*lemon), where(*plates[p]), "lemon onto " + plates[p]->gameObject().name, out);
+                        return worldDrag(where(*lemon), where(*plates[p]), "lemon onto " + plates[p]->gameObject().name, out);
             }
         }
 
         // 5. Raw fish onto free pans, as many as the dishes will need.
-        for (FishController* station : all<FishController>(w)) {
+        for (FishController* station : onShow<FishController>(w)) {
             if (!pressable(station->gameObject())) continue;
             const int id = station->productId;
             int demand = 0, supply = 0;
@@ -208,9 +180,9 @@ private:
             }
             for (FishMover* f : fish) supply += f->productId == id;
             if (demand <= supply) continue;
-            for (SeaPanController* pan : all<SeaPanController>(w))
+            for (SeaPanController* pan : onShow<SeaPanController>(w))
                 if (pan->isEmpty && pressable(pan->gameObject()))
-                    return drag(where(*station), where(*pan), "fry fish " + std::to_string(id) + " on " +
+                    return worldDrag(where(*station), where(*pan), "fry fish " + std::to_string(id) + " on " +
                                 pan->gameObject().name, out);
         }
         return false;
@@ -219,8 +191,8 @@ private:
     // ---- machines: ice creams and juices wished for, or kept one ready of what the level sells
     static int coming(World& w, int product) {
         int n = 0;
-        for (IceCreamGlass* g : all<IceCreamGlass>(w)) n += g->productId == product;
-        for (JuiceMover* g : all<JuiceMover>(w)) n += g->productId == product;
+        for (IceCreamGlass* g : onShow<IceCreamGlass>(w)) n += g->productId == product;
+        for (JuiceMover* g : onShow<JuiceMover>(w)) n += g->productId == product;
         return n;
     }
 
@@ -239,10 +211,10 @@ private:
     }
 
     static bool prepareItem(World& w, const std::vector<Guest>& waiting, Gesture& out) {
-        for (IceCreamMaker* m : all<IceCreamMaker>(w))
+        for (IceCreamMaker* m : onShow<IceCreamMaker>(w))
             if (m->isEmpty && pressable(m->gameObject()) && worthMaking(w, waiting, productOf(*m)))
-                return drag(where(*m), where(*m), "start " + m->gameObject().name, out);
-        for (JuiceHandler* basket : all<JuiceHandler>(w)) {
+                return worldDrag(where(*m), where(*m), "start " + m->gameObject().name, out);
+        for (JuiceHandler* basket : onShow<JuiceHandler>(w)) {
             GameObject* t = basket->myObject.get();
             auto* glass = t ? t->getComponent<JuiceMover>() : nullptr;
             if (!glass || !pressable(basket->gameObject())) continue;
@@ -251,21 +223,7 @@ private:
             if (!cm || !cm->isEmpty || !worthMaking(w, waiting, glass->productId)) continue;
             // The glass hangs above left of the finger: let go where it lies on the machine.
             const Vec3 drop = machine->transform.position() - Vec3{kGlassOffset.x, kGlassOffset.y, 0};
-            return drag(where(*basket), drop, "fill a glass at " + machine->name, out);
-        }
-        return false;
-    }
-
-    // ---- shelves: a free place is filled at once
-    static bool refillShelf(World& w, Gesture& out) {
-        for (ShelfController* shelf : all<ShelfController>(w)) {
-            if (!pressable(shelf->gameObject())) continue;
-            for (size_t i = 0; i < shelf->placeCount(); ++i)
-                if (shelf->emptyPos[i]) {
-                    // Press the shelf where the free place is: nothing lies there to catch the press.
-                    const Vec3 at = shelf->emptyPositions[i];
-                    return drag(at, at, "refill " + shelf->gameObject().name, out);
-                }
+            return worldDrag(where(*basket), drop, "fill a glass at " + machine->name, out);
         }
         return false;
     }

@@ -1,0 +1,42 @@
+// A world on a fixture asset library (a folder below tests/fixtures/): an in-memory store, 50
+// frames a second and the scene loader over the library; frames and seconds of play, and the
+// fixture's objects found by name.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/assets.h"
+#include "platform/backends/sqlite_store.h"
+#include "platform/engine.h"
+#include "platform/scene_loader.h"
+
+class FixtureWorld : public ::testing::Test {
+protected:
+    kv::World world;
+    kv::Assets assets;
+
+    explicit FixtureWorld(const char* folder) : assets{std::string(KV_TEST_DIR) + "/fixtures/" + folder} {}
+
+    void SetUp() override {
+        world.setStore(std::make_unique<kv::SqliteStore>(":memory:"));
+        world.time().targetFrameRate = 50;
+        std::string err;
+        ASSERT_TRUE(assets.load(err)) << err;
+        kv::installSceneLoader(world, assets);
+    }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) world.step();
+    }
+    void seconds(float s) { frames(static_cast<int>(s * world.time().targetFrameRate + 0.5f)); }
+
+    kv::GameObject& obj(const std::string& name) {
+        kv::GameObject* g = world.find(name);
+        EXPECT_NE(g, nullptr) << name;
+        return *g;
+    }
+    kv::Vec3 at(const std::string& name) { return obj(name).transform.position(); }
+    int count(const std::string& name) { return static_cast<int>(world.findAllNamed(name).size()); }
+};
