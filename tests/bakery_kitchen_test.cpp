@@ -9,6 +9,7 @@
 #include "kitchen/IngredientsController.h"
 #include "themes/bakery/Juice.h"
 #include "themes/bakery/Racks.h"
+#include "tutorial/HelpHandController.h"
 
 namespace {
 
@@ -132,6 +133,53 @@ TEST_F(Bakery, AJuiceMachineIsBusyUntilItsGlassIsServedAndTheGlassWaitsInside) {
     EXPECT_TRUE(every<BakeryJuiceMover>().empty());
     tap(at("ColaMachine"));
     EXPECT_EQ(every<BakeryJuiceMover>().size(), 1u);
+}
+
+// The bakery's later first-time products are introduced by the presenter's message alone: after
+// the start button the kitchen is open and no hand shows or moves, whatever the player does; the
+// tutorial ends with its customer served from the rack. Started as a player starts: a fresh store,
+// the level's own customer and wish.
+TEST_F(Bakery, TheLaterTutorialsAreThePresentersMessageAloneWithNoHand) {
+    struct Tutorial {
+        int level;
+        const char* key;
+        const char* message;
+        const char* itemPrefix;
+    };
+    for (const Tutorial& t : {Tutorial{3, "firstbakerycreamcup", "Now Enjoy Ice Cream!!!!", "iceCream_"},
+                              Tutorial{5, "firstdonut", "Nut Nut .The customer wants Donut ", "donut_"},
+                              Tutorial{7, "firstcake", "A little Touch of sweetness ", "cake_"},
+                              Tutorial{9, "firstpastry", "\u2013 Just Bake and Offer Delicious cake", "pastry_"}}) {
+        SCOPED_TRACE(t.key);
+        CustomerController* customer = tutorialCustomer("ThemeBakery", 4, t.level);
+        ASSERT_NE(customer, nullptr);
+        EXPECT_EQ(driver().gameMsg, t.message);
+        HelpHandController& hand = comp<HelpHandController>("HelpHand");
+        const kv::Vec3 handRest = hand.movementFrom;
+
+        tapWidget("StartButton");
+        EXPECT_FALSE(active("GameCharacter"));
+        EXPECT_FALSE(active("Wall")) << "the kitchen is open";
+        EXPECT_EQ(hand.itemName, "");
+        EXPECT_FALSE(hand.spriteShown());
+
+        const std::vector<int> wishes = customer->customerNeeds;
+        ASSERT_FALSE(wishes.empty());
+        for (int product : wishes) {
+            BakeryItemsMover* item = nullptr;
+            for (BakeryItemsMover* m : every<BakeryItemsMover>())
+                if (m->productId == product && m->gameObject().activeInHierarchy() && !item) item = m;
+            ASSERT_NE(item, nullptr) << "product " << product;
+            EXPECT_EQ(item->gameObject().name.rfind(t.itemPrefix, 0), 0u) << item->gameObject().name;
+            EXPECT_FALSE(hand.spriteShown()) << "no hand while the player works";
+            EXPECT_EQ(hand.movementFrom, handRest) << "the hand never moves";
+            drag(item->transform().position(), dropFor(customer->transform().position()));
+            seconds(0.3f);
+        }
+        EXPECT_TRUE(until([&] { return kv::Store::getInt(t.key) == 1; }, 3)) << "the tutorial's customer is served";
+        EXPECT_FALSE(active("HelpHand"));
+        EXPECT_EQ(hand.currentStep, 1) << "no step of any hand routine was counted";
+    }
 }
 
 }  // namespace

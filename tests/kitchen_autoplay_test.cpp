@@ -21,7 +21,8 @@
 namespace {
 
 // From an empty store, each kitchen's first-time tutorials: the presenter's start button, then
-// every step where the hand points; each is won with three stars and its key stored.
+// every step where the hand points (none where the presenter's message alone introduces the
+// product); each is won with three stars and its key stored.
 TEST(Autoplay, PlaysTheTutorialsByTheHandAndWins) {
     kv::resetStatics();  // every static at its start value, as a fresh app has them
     kv::GameSession game;
@@ -41,10 +42,10 @@ TEST(Autoplay, PlaysTheTutorialsByTheHandAndWins) {
         {2, 6, "firsticecream", 2},
         {2, 10, "firstpomgranadejuice", 2},
         {4, 1, "firstbakeryicreamcream", 2},
-        {4, 3, "firstbakerycreamcup", 1},
-        {4, 5, "firstdonut", 1},
-        {4, 7, "firstcake", 1},
-        {4, 9, "firstpastry", 1},
+        {4, 3, "firstbakerycreamcup", 0},  // the presenter's message alone: no hand to follow
+        {4, 5, "firstdonut", 0},
+        {4, 7, "firstcake", 0},
+        {4, 9, "firstpastry", 0},
     };
     for (const auto& tutorial : tutorials) {
         kv::AutoplayLevelResult r;
@@ -58,6 +59,9 @@ TEST(Autoplay, PlaysTheTutorialsByTheHandAndWins) {
         for (int step = 1; step <= tutorial.steps; ++step)
             EXPECT_NE(t.find("follow the hand, step " + std::to_string(step) + " "), std::string::npos)
                 << tutorial.key << " step " << step << "\n" << t;
+        if (tutorial.steps == 0) {
+            EXPECT_EQ(t.find("follow the hand"), std::string::npos) << tutorial.key << "\n" << t;
+        }
     }
     HelpHandController::isThisTutorial = false;
 }

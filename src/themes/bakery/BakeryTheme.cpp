@@ -22,10 +22,11 @@ ThemeDescription makeBakeryTheme() {
         {1, "firstbakeryicreamcream",
          "Now Cola is needed. Wait until the glass is full. After filling drag the glass to customer", nullptr, {},
          "bakeryicecream", &H::BakeryIcecreamTutorial},
-        {3, "firstbakerycreamcup", "Now Enjoy Ice Cream!!!!", nullptr, {}, "bakerycreamcup", &H::BakeryCreamCup},
-        {5, "firstdonut", "Nut Nut .The customer wants Donut ", nullptr, {}, "donut", &H::DonutTutorial},
-        {7, "firstcake", "A little Touch of sweetness ", nullptr, {}, "cake", &H::CakeTutorial},
-        {9, "firstpastry", "\u2013 Just Bake and Offer Delicious cake", nullptr, {}, "pastry", &H::PastryTutorial},
+        // The later first-time products are introduced by the presenter's message alone: no hand.
+        {3, "firstbakerycreamcup", "Now Enjoy Ice Cream!!!!", nullptr, {}, nullptr, nullptr},
+        {5, "firstdonut", "Nut Nut .The customer wants Donut ", nullptr, {}, nullptr, nullptr},
+        {7, "firstcake", "A little Touch of sweetness ", nullptr, {}, nullptr, nullptr},
+        {9, "firstpastry", "\u2013 Just Bake and Offer Delicious cake", nullptr, {}, nullptr, nullptr},
     };
     d.makePlayer = &makeBakeryPlayer;
     return d;
