@@ -20,17 +20,24 @@
 
 namespace {
 
+// A headless game started as the binary starts one, every static at its start value as a fresh
+// app has them; `options` say the rest.
+void startFresh(kv::GameSession& game, kv::CommandLine options) {
+    kv::resetStatics();
+    options.headless = true;
+    std::string err;
+    ASSERT_TRUE(game.start(options, err)) << err;
+}
+
 // From an empty store, each kitchen's first-time tutorials: the presenter's start button, then
 // every step where the hand points (none where the presenter's message alone introduces the
 // product); each is won with three stars and its key stored.
 TEST(Autoplay, PlaysTheTutorialsByTheHandAndWins) {
-    kv::resetStatics();  // every static at its start value, as a fresh app has them
     kv::GameSession game;
     kv::CommandLine options;
-    options.headless = true;
     options.store = ":memory:";
+    ASSERT_NO_FATAL_FAILURE(startFresh(game, options));
     std::string err;
-    ASSERT_TRUE(game.start(options, err)) << err;
 
     const struct {
         int theme, level;
@@ -69,13 +76,10 @@ TEST(Autoplay, PlaysTheTutorialsByTheHandAndWins) {
 // The play scene opened straight from a fresh store (as `--scene` or a script opens it, with no
 // level map before it), its first level won by a player's finger: the next level is unlocked.
 TEST(Autoplay, LevelOneWonFromAFreshStoreUnlocksLevelTwo) {
-    kv::resetStatics();  // every static at its start value, as a fresh app has them
     kv::GameSession game;
     kv::CommandLine options;
-    options.headless = true;
     options.scene = "ThemeRestaurent";
-    std::string err;
-    ASSERT_TRUE(game.start(options, err)) << err;
+    ASSERT_NO_FATAL_FAILURE(startFresh(game, options));
     kv::World& w = game.world();
     std::unique_ptr<kv::KitchenPlayer> player = kv::makeKitchenPlayer(1);
     auto send = [&](kv::InputEvent::Kind kind, kv::Vec2 at) {
@@ -158,12 +162,9 @@ TEST(Autoplay, WinsEveryHomeLevelForEachSeed) {
 // Where the level has candy, the skilled player gives one to a customer about to walk out with
 // a wish open, and that customer's patience is full again.
 TEST(Autoplay, GivesCandyToACustomerAboutToLeave) {
-    kv::resetStatics();  // every static at its start value, as a fresh app has them
     kv::GameSession game;
-    kv::CommandLine options;
-    options.headless = true;
+    ASSERT_NO_FATAL_FAILURE(startFresh(game, kv::CommandLine{}));
     std::string err;
-    ASSERT_TRUE(game.start(options, err)) << err;
     for (const char* key : {"firstburger", "firsthotdog", "firstCheesBurger", "firstcheeshotdog", "firsttea",
                             "firstjuice", "firstpopcorn"})
         game.world().store().setInt(key, 1);
