@@ -31,3 +31,15 @@ TEST(MenusAcrossRestart, TheChosenLanguageAndSoundStayAfterARestart) {
     EXPECT_EQ(runScript(store, "restart_2_check.kvs", log), 0) << log;
     std::filesystem::remove_all(dir);
 }
+
+// Bought on the interior and equipment screens, then the game ends: the next process shows the
+// models and the level, with the balance the purchases left (paid into the store at once).
+TEST(MenusAcrossRestart, PurchasesAndTheirPriceStayAfterARestart) {
+    char dir[] = "/tmp/kavro_purchases_XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string store = std::string(dir) + "/settings.db";
+    std::string log;
+    EXPECT_EQ(runScript(store, "purchases_1_buy.kvs", log), 0) << log;
+    EXPECT_EQ(runScript(store, "purchases_2_check.kvs", log), 0) << log;
+    std::filesystem::remove_all(dir);
+}

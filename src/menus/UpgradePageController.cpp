@@ -4,6 +4,7 @@
 #include "core/Labels.h"
 #include "core/StoreKeys.h"
 #include "level/MenuLinks.h"
+#include "menus/Wallet.h"
 #include "platform/tween.h"
 
 void UpgradePageController::bindFields(kv::FieldBinder<UpgradePageController>& b) {
@@ -21,6 +22,8 @@ void UpgradePageController::bindFields(kv::FieldBinder<UpgradePageController>& b
         .method("UpdatePosition", &C::UpdatePosition)
         .method("SetCoin", &C::SetCoin)
         .method("OnBuyButtonClicked", &C::OnBuyButtonClicked)
+        .method("OnStoreClicked", &C::OnStoreClicked)
+        .method("OnKitchenClicked", &C::OnKitchenClicked)
         .method("OnCrossClicked", &C::OnCrossClicked);
 }
 
@@ -57,19 +60,16 @@ void UpgradePageController::SetCoin() {
             if (auto* s = box->getComponent<kv::UISprite>()) s->sprite = static_cast<int>(i) < _patience ? "ColorTexture" : "Frame";
 }
 
-// The price is checked against the stored balance, so no order of taps takes it below zero.
+// The price is paid from the stored balance (Wallet), so no order of taps takes it below zero.
 void UpgradePageController::OnBuyButtonClicked() {
     MenuLinks::playButtonSound();
-    float balance = kv::Store::getFloat(StoreKeys::gameCoin);
-    Globals::_totalGameCoin = balance;
+    Globals::_totalGameCoin = Wallet::coins();
     if (_patience >= maxSlot) return say("All patience steps are bought");
     const auto step = static_cast<size_t>(_patience);
     if (step >= coinList.size() || step + 1 >= patienceList.size())
         return say("UpgradeScene: coinList or patienceList has no entry for step " + std::to_string(_patience + 1));
-    if (balance < coinList[step]) return say("Not Enough Coin");
-    balance -= coinList[step];
-    Globals::_totalGameCoin = balance;
-    kv::Store::setFloat(StoreKeys::gameCoin, balance);
+    std::string why;
+    if (!Wallet::spend(coinList[step], 0, why)) return say(why);
     ++_patience;
     kv::Store::setInt(StoreKeys::customerPatienceIndex, _patience);
     Globals::customerPatience = patienceList[step + 1];
@@ -81,6 +81,16 @@ void UpgradePageController::OnBuyButtonClicked() {
 
 void UpgradePageController::say(const std::string& why) {
     if (auto* l = messageText.get()) l->text = why;
+}
+
+void UpgradePageController::OnStoreClicked() {
+    MenuLinks::playButtonSound();
+    kv::Scenes::load("PurchaseScene");
+}
+
+void UpgradePageController::OnKitchenClicked() {
+    MenuLinks::playButtonSound();
+    kv::Scenes::load("KitchenEquipmentUpgrade");
 }
 
 // Opened from anywhere else (no scene recorded), the page still closes, to the main menu.

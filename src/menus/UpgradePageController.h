@@ -1,7 +1,9 @@
 // The upgrade page ("UpgradeScene"): the player buys steps of extra customer patience with coins.
 // Every bought step fills one box of the row, slides the grill picture along and raises the
 // patience every customer starts with (Globals.customerPatience). Its close button goes back to
-// where the page was opened: the main menu, or the restaurant level map from a level.
+// where the page was opened: the main menu, or the restaurant level map from a level. Store opens
+// the gem store ("PurchaseScene"), Kitchen the kitchen equipment screen and, from there, the
+// interior screen.
 #pragma once
 #include <vector>
 
@@ -28,6 +30,8 @@ public:
     void UpdatePosition();
     void SetCoin();
     void OnBuyButtonClicked();
+    void OnStoreClicked();
+    void OnKitchenClicked();
     void OnCrossClicked();
 
 private:

@@ -1,0 +1,212 @@
+#include "menus/KitchenEquipmentUpgradeController.h"
+
+#include <algorithm>
+
+#include "core/Globals.h"
+#include "core/Labels.h"
+#include "core/Sound.h"
+#include "core/StoreKeys.h"
+#include "level/MenuLinks.h"
+#include "menus/Wallet.h"
+
+namespace {
+// The item names by item id; the picture of an item at level k is the sprite name + "_" + (k + 1).
+const std::vector<std::string> kItemNames = {"Bread", "Chicken", "Rice",  "Biryani", "Beer",
+                                             "Bhujia", "Chatni", "Litti", "Bread",   "Bread"};
+
+std::string itemNameOf(int id) {
+    return id >= 0 && static_cast<size_t>(id) < kItemNames.size() ? kItemNames[static_cast<size_t>(id)] : "";
+}
+
+void show(kv::ObjectRef o, bool on) {
+    if (kv::GameObject* g = o.get()) g->setActive(on);
+}
+}  // namespace
+
+// ---- one item bar
+
+void ItemBarController::bindFields(kv::FieldBinder<ItemBarController>& b) {
+    using C = ItemBarController;
+    b.field("itemId", &C::itemId)
+        .field("progress", &C::progress)
+        .field("CircleList", &C::CircleList)
+        .field("tick", &C::tick)
+        .field("UpgradableCoint", &C::UpgradableCoint)
+        .field("UpgradableGems", &C::UpgradableGems)
+        .field("ClickedBG", &C::ClickedBG)
+        .field("nameLabel", &C::nameLabel)
+        .field("picture", &C::picture)
+        .field("detailsPanel", &C::detailsPanel);
+    b.method("SetInitials", &C::SetInitials).method("SetDetailsPanel", &C::SetDetailsPanel);
+}
+
+// The level is read here, before any start, so the screen can show a bar whatever order the
+// components start in. A level outside 0 to 3 (a damaged store) reads as the nearest one.
+void ItemBarController::awake() {
+    show(ClickedBG, false);
+    if (kv::GameObject* panel = kv::find("DetailsPanel")) detailsPanel = panel->ref();
+    const std::string key = StoreKeys::itemProgress(itemId);
+    const int stored = kv::Store::getInt(key, -1);
+    if (stored == -1)
+        kv::Store::setInt(key, progress);
+    else
+        progress = std::clamp(stored, 0, kMaxProgress);
+}
+
+void ItemBarController::SetInitials() {
+    show(tick, progress >= kMaxProgress);
+    for (size_t i = 0; i < CircleList.size(); ++i) show(CircleList[i], static_cast<int>(i) < progress);
+    if (auto* l = nameLabel.get()) l->text = itemNameOf(itemId);
+    if (auto* s = picture.get()) s->sprite = pictureName();
+    // Only the selected bar fills the details panel, so the panel always shows the highlighted bar.
+    if (selected()) SetDetailsPanel();
+}
+
+std::string ItemBarController::pictureName() const { return itemNameOf(itemId) + "_" + std::to_string(progress + 1); }
+
+// A complete item shows the prices of its last step, with the button and prices hidden.
+void ItemBarController::SetDetailsPanel() {
+    kv::GameObject* panel = detailsPanel.get();
+    auto* details = panel ? panel->getComponent<EquipmenDetailsController>() : nullptr;
+    if (!details) return;
+    const auto index = static_cast<size_t>(progress < kMaxProgress ? progress : kMaxProgress - 1);
+    const float coin = index < UpgradableCoint.size() ? UpgradableCoint[index] : 0;
+    const float gems = index < UpgradableGems.size() ? UpgradableGems[index] : 0;
+    details->RefreshPanel(itemId, itemNameOf(itemId), pictureName(), coin, gems, *this);
+}
+
+void ItemBarController::OnSelectItem(int spriteId) { show(ClickedBG, spriteId == 1); }
+
+bool ItemBarController::selected() const {
+    kv::GameObject* bg = ClickedBG.get();
+    return bg && bg->activeSelf();
+}
+
+// ---- the details panel
+
+void EquipmenDetailsController::bindFields(kv::FieldBinder<EquipmenDetailsController>& b) {
+    using C = EquipmenDetailsController;
+    b.field("itemName", &C::itemName)
+        .field("itemImage", &C::itemImage)
+        .field("coinAmount", &C::coinAmount)
+        .field("gemsAmount", &C::gemsAmount)
+        .field("itemId", &C::itemId)
+        .field("UpgradeButton", &C::UpgradeButton)
+        .field("CoinPanel", &C::CoinPanel)
+        .field("GemsPanel", &C::GemsPanel)
+        .field("massegePopUp", &C::massegePopUp)
+        .field("PopUpMassege", &C::PopUpMassege)
+        .field("upgradeSound", &C::upgradeSound);
+    b.method("GoRefreshPanel", &C::GoRefreshPanel)
+        .method("OnUpgradeClicked", &C::OnUpgradeClicked)
+        .method("OnPurchaseClosed", &C::OnPurchaseClosed)
+        .method("DoUpgradeHere", &C::DoUpgradeHere);
+}
+
+void EquipmenDetailsController::start() { show(massegePopUp, false); }
+
+void EquipmenDetailsController::RefreshPanel(int id, const std::string& name, const std::string& image, float coin,
+                                             float gems, ItemBarController& item) {
+    itemId = id;
+    itemNameString_ = name;
+    imageName_ = image;
+    coinAmountValue_ = coin;
+    gemsAmountValue_ = gems;
+    currentItem_ = kv::CompRef<ItemBarController>(item.objectRef());
+    const bool upgradable = item.progress < ItemBarController::kMaxProgress;
+    show(UpgradeButton, upgradable);
+    show(CoinPanel, upgradable);
+    show(GemsPanel, upgradable);
+    GoRefreshPanel();
+}
+
+void EquipmenDetailsController::GoRefreshPanel() {
+    if (auto* s = itemImage.get()) s->sprite = imageName_;
+    if (auto* l = itemName.get()) l->text = itemNameString_;
+    if (auto* l = coinAmount.get()) l->text = plainNumber(coinAmountValue_);
+    if (auto* l = gemsAmount.get()) l->text = plainNumber(gemsAmountValue_);
+}
+
+// Paid from the stored balances at the tap (Wallet): never below zero, whatever came before.
+void EquipmenDetailsController::OnUpgradeClicked() {
+    MenuLinks::playButtonSound();
+    ItemBarController* item = currentItem_.get();
+    if (!item || item->progress >= ItemBarController::kMaxProgress) return;
+    std::string why;
+    if (!Wallet::spend(coinAmountValue_, gemsAmountValue_, why)) {
+        show(massegePopUp, true);
+        if (auto* l = PopUpMassege.get()) l->text = why;
+        return;
+    }
+    DoUpgradeHere();
+}
+
+// The step is paid for: the item goes up a level, on screen and in the store.
+void EquipmenDetailsController::DoUpgradeHere() {
+    ItemBarController* item = currentItem_.get();
+    if (!item) return;
+    ++item->progress;
+    item->SetInitials();
+    kv::Store::setInt(StoreKeys::itemProgress(item->itemId), item->progress);
+    playCue(gameObject(), upgradeSound);
+}
+
+void EquipmenDetailsController::OnPurchaseClosed() {
+    MenuLinks::playButtonSound();
+    show(massegePopUp, false);
+}
+
+// ---- the screen
+
+void KitchenEquipmentUpgradeController::bindFields(kv::FieldBinder<KitchenEquipmentUpgradeController>& b) {
+    using C = KitchenEquipmentUpgradeController;
+    b.field("itemList", &C::itemList).field("coinLabel", &C::coinLabel).field("gemsLabel", &C::gemsLabel);
+    b.method("OnClick", &C::OnClick)
+        .method("OnPlayClicked", &C::OnPlayClicked)
+        .method("OnKitchenInteriorClicked", &C::OnKitchenInteriorClicked)
+        .method("OnBackClicked", &C::OnBackClicked);
+}
+
+void KitchenEquipmentUpgradeController::start() {
+    Wallet::syncGlobals();
+    if (itemList.empty()) return;
+    if (kv::GameObject* first = itemList.front().get())
+        if (auto* bar = first->getComponent<ItemBarController>()) select(*bar);
+}
+
+void KitchenEquipmentUpgradeController::update() {
+    if (auto* l = coinLabel.get()) l->text = plainNumber(Globals::_totalGameCoin);
+    if (auto* l = gemsLabel.get()) l->text = plainNumber(Globals::_totalGameGems);
+}
+
+void KitchenEquipmentUpgradeController::RefreshList(int id) {
+    for (size_t i = 0; i < itemList.size(); ++i)
+        if (kv::GameObject* g = itemList[i].get())
+            if (auto* bar = g->getComponent<ItemBarController>()) bar->OnSelectItem(static_cast<int>(i) == id ? 1 : 0);
+}
+
+void KitchenEquipmentUpgradeController::select(ItemBarController& bar) {
+    RefreshList(bar.itemId);
+    bar.SetDetailsPanel();
+}
+
+void KitchenEquipmentUpgradeController::OnClick() {
+    kv::GameObject* button = kv::UIButton::current();
+    ItemBarController* bar = button ? button->getComponent<ItemBarController>() : nullptr;
+    if (!bar) return;
+    MenuLinks::playButtonSound();
+    select(*bar);
+}
+
+void KitchenEquipmentUpgradeController::OnPlayClicked() { kv::Scenes::load("LevelScene"); }
+
+void KitchenEquipmentUpgradeController::OnKitchenInteriorClicked() { kv::Scenes::load("KitchenInteriorUpgrade"); }
+
+void KitchenEquipmentUpgradeController::OnBackClicked() {
+    MenuLinks::playButtonSound();
+    kv::Scenes::load("UpgradeScene");
+}
+
+KV_REGISTER_COMPONENT(ItemBarController)
+KV_REGISTER_COMPONENT(EquipmenDetailsController)
+KV_REGISTER_COMPONENT(KitchenEquipmentUpgradeController)
