@@ -22,24 +22,31 @@ int runScript(const std::string& store, const std::string& script, std::string& 
 
 }  // namespace
 
-TEST(MenusAcrossRestart, TheChosenLanguageAndSoundStayAfterARestart) {
+// Each case: the first run's script, then the second run's, on one store file.
+struct RestartCase {
+    const char* name;
+    const char* firstRun;
+    const char* secondRun;
+};
+
+class MenusAcrossRestart : public ::testing::TestWithParam<RestartCase> {};
+
+TEST_P(MenusAcrossRestart, WhatTheFirstRunDidTheSecondRunShows) {
     char dir[] = "/tmp/kavro_menus_XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
     const std::string store = std::string(dir) + "/settings.db";
     std::string log;
-    EXPECT_EQ(runScript(store, "restart_1_choose.kvs", log), 0) << log;
-    EXPECT_EQ(runScript(store, "restart_2_check.kvs", log), 0) << log;
+    EXPECT_EQ(runScript(store, GetParam().firstRun, log), 0) << log;
+    EXPECT_EQ(runScript(store, GetParam().secondRun, log), 0) << log;
     std::filesystem::remove_all(dir);
 }
 
-// Bought on the interior and equipment screens, then the game ends: the next process shows the
-// models and the level, with the balance the purchases left (paid into the store at once).
-TEST(MenusAcrossRestart, PurchasesAndTheirPriceStayAfterARestart) {
-    char dir[] = "/tmp/kavro_purchases_XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    const std::string store = std::string(dir) + "/settings.db";
-    std::string log;
-    EXPECT_EQ(runScript(store, "purchases_1_buy.kvs", log), 0) << log;
-    EXPECT_EQ(runScript(store, "purchases_2_check.kvs", log), 0) << log;
-    std::filesystem::remove_all(dir);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Runs, MenusAcrossRestart,
+    ::testing::Values(
+        // The language and the sound switch chosen in the settings.
+        RestartCase{"LanguageAndSound", "restart_1_choose.kvs", "restart_2_check.kvs"},
+        // Bought on the interior and equipment screens: the models and the level stay, and so does
+        // the balance the purchases left (paid into the store at once), in the dining room too.
+        RestartCase{"PurchasesAndTheirPrice", "purchases_1_buy.kvs", "purchases_2_check.kvs"}),
+    [](const ::testing::TestParamInfo<RestartCase>& info) { return std::string(info.param.name); });
