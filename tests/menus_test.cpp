@@ -49,4 +49,4 @@ INSTANTIATE_TEST_SUITE_P(
         // Bought on the interior and equipment screens: the models and the level stay, and so does
         // the balance the purchases left (paid into the store at once), in the dining room too.
         RestartCase{"PurchasesAndTheirPrice", "purchases_1_buy.kvs", "purchases_2_check.kvs"}),
-    [](const ::testing::TestParamInfo<RestartCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<RestartCase>& run) { return std::string(run.param.name); });
