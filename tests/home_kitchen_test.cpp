@@ -145,6 +145,28 @@ TEST_F(HomeKitchen, MilkPacketIsGoneAfterEveryReleaseServedOrNot) {
     EXPECT_FALSE(SideRequestsController::canDeliverSideRequest);
 }
 
+// Sauce squeezed onto a sandwich lies over the bread as a flat layer in its spread look, not
+// standing up in the bottle's upright box.
+TEST_F(HomeKitchen, SauceLiesSpreadOverTheSandwich) {
+    drag(at("BreadBox"), at("plate_1"), 8);
+    drag(at("Saucce"), at("plate_1"), 8);
+    seconds(0.25f);  // past the landing squash
+    PlateController& plate = the<PlateController>("plate_1");
+    ASSERT_EQ(plate.deliveredProduct, (std::vector<int>{4, 6}));
+    kv::GameObject& bread = *plate.IngredientsList[0].get();
+    kv::GameObject& sauce = *plate.IngredientsList[1].get();
+    EXPECT_EQ(sauce.name, "Sauce");
+    EXPECT_NEAR(sauce.transform.localEulerAngles().z, 0, 1e-3f) << "the bottle's slant is undone";
+    EXPECT_EQ(sauce.getComponent<kv::Renderer>()->material.mainTexture, "ketchupSauce");
+    auto drawn = [](const kv::GameObject& g) {
+        const kv::Vec3 size = g.getComponent<kv::Renderer>()->size, scale = g.transform.localScale();
+        return kv::Vec3{size.x * scale.x, size.y * scale.y, 0};
+    };
+    EXPECT_GT(drawn(sauce).x, 4 * drawn(sauce).y) << "a layer, wider than it is tall";
+    EXPECT_LE(drawn(sauce).y, drawn(bread).y) << "no taller than the slice it lies on";
+    EXPECT_GT(drawn(sauce).x, 0.6f * drawn(bread).x) << "over most of the slice";
+}
+
 TEST_F(HomeKitchen, PastaCooksOnAGrillAndGoesOnlyOntoAnEmptyPlate) {
     drag(at("Pasta"), at("plate_1"), 8);  // raw pasta is no dish
     frames(1);
