@@ -32,9 +32,11 @@ constexpr int kStoreCheckFrames = 10;        // the store's progress is read thi
 constexpr int kRecentInputs = 50;            // shown with a breach
 constexpr double kWaitsBeforeStuck = 3;      // a level with nobody left to come ends within this many waits
 
-// Store values the game only ever raises (spending coins is allowed, so balances are not here).
+// Store values the game only ever raises (spending coins is allowed, so balances are not here):
+// progress, and what was bought (patience steps, equipment levels, interior purchases).
 bool neverGoesDown(const std::string& key) {
-    for (const char* prefix : {"UnlockLevel", "maxunlocktheme", "maxUnlockLevel", "star_", "levelscore", "first"})
+    for (const char* prefix : {"UnlockLevel", "maxunlocktheme", "maxUnlockLevel", "star_", "levelscore", "first",
+                               "customerpatienceindex", "Item_", "Chair_Model_No", "TV_Model_No", "Speaker_Model_No"})
         if (key.rfind(prefix, 0) == 0) return true;
     return false;
 }
