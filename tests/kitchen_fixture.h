@@ -4,7 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "fixture_world.h"
+#include "asset_world.h"
 #include "player_input.h"
 
 #include <string>
@@ -19,11 +19,11 @@
 #include "platform/engine.h"
 #include "tutorial/HelpHandController.h"
 
-class KitchenWorld : public FixtureWorld, public PlayerInput<KitchenWorld> {
+class KitchenWorld : public AssetWorld, public PlayerInput<KitchenWorld> {
     friend class PlayerInput<KitchenWorld>;  // drives `world`
 
 protected:
-    KitchenWorld() : FixtureWorld("kitchen") {}
+    KitchenWorld() : AssetWorld("kitchen") {}
 
     // Loads the fixture kitchen for a theme and level, as a level button leaves the statics.
     void load(int theme = 1, int level = 1, bool tutorial = false) {

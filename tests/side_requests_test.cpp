@@ -3,7 +3,7 @@
 // batches and a soup bowl's place. Played on tests/fixtures/side through the input layer.
 #include <gtest/gtest.h>
 
-#include "fixture_world.h"
+#include "asset_world.h"
 #include "player_input.h"
 #include "fixtures/fixture_components.h"
 
@@ -25,14 +25,14 @@
 
 namespace {
 
-class SideRequests : public FixtureWorld, public PlayerInput<SideRequests> {
+class SideRequests : public AssetWorld, public PlayerInput<SideRequests> {
     friend class PlayerInput<SideRequests>;  // drives `world`
 
 protected:
-    SideRequests() : FixtureWorld("side") {}
+    SideRequests() : AssetWorld("side") {}
 
     void SetUp() override {
-        FixtureWorld::SetUp();
+        AssetWorld::SetUp();
         if (HasFatalFailure()) return;
         std::string err;
         kv::resetStatics();  // every static at its start value, as a fresh app has them

@@ -3,9 +3,9 @@
 // presses and drags only, with no line of the shared level, customer or kitchen code knowing it.
 #include <gtest/gtest.h>
 
+#include "asset_world.h"
 #include "player_input.h"
 
-#include <memory>
 #include <string>
 
 #include "core/Globals.h"
@@ -15,30 +15,20 @@
 #include "fixtures/theme_fixture/LemonadeStand.h"
 #include "kitchen/SideRequestMover.h"
 #include "level/MainGameController.h"
-#include "platform/assets.h"
-#include "platform/backends/sqlite_store.h"
 #include "platform/engine.h"
-#include "platform/scene_loader.h"
 #include "platform/ui.h"
 
 namespace {
 
 constexpr int kFixtureTheme = 5;
 
-class ThemeModule : public ::testing::Test, public PlayerInput<ThemeModule> {
+class ThemeModule : public AssetWorld, public PlayerInput<ThemeModule> {
     friend class PlayerInput<ThemeModule>;  // drives `world`
 
 protected:
-    kv::World world;
-    kv::Assets assets;
-
     void SetUp() override {
         kv::resetStatics();  // every static at its start value, as a fresh app has them
-        world.setStore(std::make_unique<kv::SqliteStore>(":memory:"));
-        world.time().targetFrameRate = 50;
-        std::string err;
-        ASSERT_TRUE(assets.load(err)) << err;
-        kv::installSceneLoader(world, assets);
+        AssetWorld::SetUp();
     }
 
     // What a level button does: the theme and level chosen, the product table built, the mode
@@ -54,9 +44,6 @@ protected:
         ASSERT_TRUE(world.loadSceneNow(d->playScene, err)) << err;
     }
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) world.step();
-    }
     kv::GameObject* find(const std::string& name) { return world.find(name); }
 
     // A seated customer that can take its wish now, or null.

@@ -1,6 +1,6 @@
-// A world on a fixture asset library (a folder below tests/fixtures/): an in-memory store, 50
-// frames a second and the scene loader over the library; frames and seconds of play, and the
-// fixture's objects found by name.
+// A world on an asset library, the game's own or a fixture's (a folder below tests/fixtures/): an
+// in-memory store, 50 frames a second and the scene loader over the library; frames and seconds
+// of play, and objects found by name.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -12,12 +12,13 @@
 #include "platform/engine.h"
 #include "platform/scene_loader.h"
 
-class FixtureWorld : public ::testing::Test {
+class AssetWorld : public ::testing::Test {
 protected:
     kv::World world;
     kv::Assets assets;
 
-    explicit FixtureWorld(const char* folder) : assets{std::string(KV_TEST_DIR) + "/fixtures/" + folder} {}
+    AssetWorld() = default;  // the game's own assets
+    explicit AssetWorld(const char* fixtureFolder) : assets{std::string(KV_TEST_DIR) + "/fixtures/" + fixtureFolder} {}
 
     void SetUp() override {
         world.setStore(std::make_unique<kv::SqliteStore>(":memory:"));
