@@ -7,14 +7,12 @@
 #include "core/StoreKeys.h"
 
 KV_REGISTER_COMPONENT(ShopItemProperties)
-KV_REGISTER_DERIVED(ShopController, ModeFlowTapScreen)
+KV_REGISTER_DERIVED(ModeFlowCoinScreen, ModeFlowTapScreen)
+KV_REGISTER_DERIVED(ShopController, ModeFlowCoinScreen)
 KV_REGISTER_COMPONENT(CoinpackProperties)
-KV_REGISTER_DERIVED(MoneyController, ModeFlowTapScreen)
+KV_REGISTER_DERIVED(MoneyController, ModeFlowCoinScreen)
 
 namespace {
-
-constexpr float kCheckoutDelay = 1;
-constexpr float kBackDelay = 1;
 
 // The packs' credits, fixed by the pack's name (the coins a pack shows do not count).
 struct CoinPack {
@@ -23,8 +21,6 @@ struct CoinPack {
 };
 constexpr CoinPack kPacks[] = {{"coinPack-1", 250}, {"coinPack-2", 600}, {"coinPack-3", 1500}};
 
-void showBalance(kv::ObjectRef display, int money) { setLabelText(display, "Coins: " + std::to_string(money)); }
-
 }  // namespace
 
 int addPlayerMoney(int amount) {
@@ -32,6 +28,28 @@ int addPlayerMoney(int amount) {
     const int money = static_cast<int>(sum > INT_MAX ? INT_MAX : sum);
     kv::Store::setInt(StoreKeys::playerMoney, money);
     return money;
+}
+
+// ---- both screens
+
+void ModeFlowCoinScreen::bindFields(kv::FieldBinder<ModeFlowCoinScreen>& b) {
+    using C = ModeFlowCoinScreen;
+    b.field("coinsCheckout", &C::coinsCheckout)
+        .field("tapSfx", &C::tapSfx)
+        .field("playerMoney", &C::playerMoney)
+        .field("availableMoney", &C::availableMoney);
+}
+
+void ModeFlowCoinScreen::awake() {
+    availableMoney = kv::Store::getInt(StoreKeys::playerMoney);
+    showBalance();
+}
+
+void ModeFlowCoinScreen::showBalance() { setLabelText(playerMoney, "Coins: " + std::to_string(availableMoney)); }
+
+std::optional<ModeFlowTapScreen::TapAnswer> ModeFlowCoinScreen::backAnswer(const kv::GameObject& hit) const {
+    if (hit.name != "BackButton") return std::nullopt;
+    return TapAnswer{tapSfx, kBackDelay, "Menu-c#"};
 }
 
 // ---- the item shop
@@ -45,18 +63,11 @@ void ShopItemProperties::bindFields(kv::FieldBinder<ShopItemProperties>& b) {
 void ShopItemProperties::awake() { setLabelText(priceTag, "$" + std::to_string(itemPrice)); }
 
 void ShopController::bindFields(kv::FieldBinder<ShopController>& b) {
-    using C = ShopController;
-    b.field("coinsCheckout", &C::coinsCheckout)
-        .field("tapSfx", &C::tapSfx)
-        .field("playerMoney", &C::playerMoney)
-        .field("availableMoney", &C::availableMoney)
-        .field("totalItemsForSale", &C::totalItemsForSale)
-        .field("saveName", &C::saveName);
+    b.field("totalItemsForSale", &ShopController::totalItemsForSale).field("saveName", &ShopController::saveName);
 }
 
 void ShopController::awake() {
-    availableMoney = kv::Store::getInt(StoreKeys::playerMoney);
-    showBalance(playerMoney, availableMoney);
+    ModeFlowCoinScreen::awake();
     for (kv::ObjectRef r : totalItemsForSale) {
         kv::GameObject* item = r.get();
         auto* props = item ? item->getComponent<ShopItemProperties>() : nullptr;
@@ -71,7 +82,7 @@ void ShopController::showBought(kv::GameObject& item) {
 }
 
 std::optional<ModeFlowTapScreen::TapAnswer> ShopController::answerTap(kv::GameObject& hit) {
-    if (hit.name == "BackButton") return TapAnswer{tapSfx, kBackDelay, "Menu-c#"};
+    if (auto back = backAnswer(hit)) return back;
     auto* item = hit.getComponent<ShopItemProperties>();
     const std::string key = item ? StoreKeys::shopItem(item->itemIndex) : std::string();
     if (!item || hit.name != key) return std::nullopt;
@@ -83,7 +94,7 @@ std::optional<ModeFlowTapScreen::TapAnswer> ShopController::answerTap(kv::GameOb
     kv::Store::setInt(StoreKeys::playerMoney, availableMoney);
     saveName = key;
     kv::Store::setInt(key, 1);
-    showBalance(playerMoney, availableMoney);
+    showBalance();
     showBought(hit);
     return TapAnswer{coinsCheckout, kCheckoutDelay, ""};
 }
@@ -104,25 +115,12 @@ void CoinpackProperties::start() {
     setLabelText(priceGo, "Buy for $" + plainNumber(itemPrice));
 }
 
-void MoneyController::bindFields(kv::FieldBinder<MoneyController>& b) {
-    using C = MoneyController;
-    b.field("coinsCheckout", &C::coinsCheckout)
-        .field("tapSfx", &C::tapSfx)
-        .field("playerMoney", &C::playerMoney)
-        .field("availableMoney", &C::availableMoney);
-}
-
-void MoneyController::awake() {
-    availableMoney = kv::Store::getInt(StoreKeys::playerMoney);
-    showBalance(playerMoney, availableMoney);
-}
-
 std::optional<ModeFlowTapScreen::TapAnswer> MoneyController::answerTap(kv::GameObject& hit) {
-    if (hit.name == "BackButton") return TapAnswer{tapSfx, kBackDelay, "Menu-c#"};
+    if (auto back = backAnswer(hit)) return back;
     for (const CoinPack& pack : kPacks) {
         if (hit.name != pack.name) continue;
         availableMoney = addPlayerMoney(pack.coins);
-        showBalance(playerMoney, availableMoney);
+        showBalance();
         return TapAnswer{coinsCheckout, kPackDelay, ""};
     }
     return std::nullopt;

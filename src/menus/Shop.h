@@ -20,12 +20,30 @@ public:
     void awake() override;
 };
 
-class ShopController : public ModeFlowTapScreen {
-    KV_COMPONENT(ShopController)
+// What the two shop screens share: the flow's coins read on creation and shown, the purchase
+// and tap sounds, and the way back to the mode menu.
+class ModeFlowCoinScreen : public ModeFlowTapScreen {
+    KV_COMPONENT(ModeFlowCoinScreen)
 public:
     kv::SoundClip coinsCheckout, tapSfx;
     kv::ObjectRef playerMoney;  // text mesh: "Coins: " and the balance
     int availableMoney = 0;
+
+    static constexpr float kCheckoutDelay = 1;
+    static constexpr float kBackDelay = 1;
+
+    static void bindFields(kv::FieldBinder<ModeFlowCoinScreen>& b);
+    void awake() override;
+
+protected:
+    void showBalance();
+    // The answer to a tap on the object "BackButton"; nothing for any other.
+    std::optional<TapAnswer> backAnswer(const kv::GameObject& hit) const;
+};
+
+class ShopController : public ModeFlowCoinScreen {
+    KV_COMPONENT(ShopController)
+public:
     std::vector<kv::ObjectRef> totalItemsForSale;  // each with a ShopItemProperties
     std::string saveName;                           // key of the last item bought
 
@@ -53,17 +71,12 @@ public:
     void start() override;
 };
 
-class MoneyController : public ModeFlowTapScreen {
+class MoneyController : public ModeFlowCoinScreen {
     KV_COMPONENT(MoneyController)
 public:
-    kv::SoundClip coinsCheckout, tapSfx;
-    kv::ObjectRef playerMoney;  // text mesh: "Coins: " and the balance
-    int availableMoney = 0;
-
     static constexpr float kPackDelay = 1.5f;
 
-    static void bindFields(kv::FieldBinder<MoneyController>& b);
-    void awake() override;
+    static void bindFields(kv::FieldBinder<MoneyController>&) {}
 
 protected:
     std::optional<TapAnswer> answerTap(kv::GameObject& hit) override;
