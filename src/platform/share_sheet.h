@@ -1,6 +1,9 @@
 // The phone's share sheet: the game hands it a subject, a text and a link, and hears back whether
-// the player shared it and through which app. Here the text and link go to the clipboard where
-// the front end gave one (`clipboardWriter`), and the sheet answers at once "not reported".
+// the player shared it and through which app. This stand-in shows what was shared on a panel drawn
+// by the game over the scene (the template "SharePanel", a SharePanel), with a close button; where
+// the front end gave a clipboard (`clipboardWriter`, the window) the text and link go onto it
+// first, to paste into any app. The sheet answers "not reported" when its panel closes (or goes
+// with its scene); a scene without the template answers at once.
 #pragma once
 #include <functional>
 #include <string>
@@ -17,7 +20,8 @@ struct ShareRequest {
 
 class ShareSheet {
 public:
-    static void share(const ShareRequest& request);
+    static constexpr const char* kPanelTemplate = "SharePanel";
+    static void share(ShareRequest request);
     static std::function<void(const std::string&)> clipboardWriter;
 };
 
