@@ -6,7 +6,6 @@
 
 #include "level_fixture.h"
 #include "platform/share_sheet.h"
-#include "platform/ui.h"
 
 namespace {
 
@@ -21,16 +20,6 @@ protected:
         kv::ShareSheet::clipboardWriter = nullptr;
         LevelWorld::TearDown();
     }
-    void tapObject(const char* name) {
-        kv::GameObject* g = kv::find(name);
-        ASSERT_NE(g, nullptr) << name;
-        kv::Rect r;
-        ASSERT_TRUE(kv::uiScreenRect(*g, r)) << name;
-        world.input().queue({kv::InputEvent::Kind::MouseDown, r.centre(), ""});
-        world.step();
-        world.input().queue({kv::InputEvent::Kind::MouseUp, r.centre(), ""});
-        world.step();
-    }
     std::string label(const char* name) {
         kv::GameObject* g = kv::find(name);
         return g ? g->getComponent<kv::UILabel>()->text : "(no " + std::string(name) + ")";
@@ -41,7 +30,7 @@ TEST_F(ShareWithAClipboard, TheTextAndLinkGoOntoItAndThePanelSaysSo) {
     std::string err;
     ASSERT_TRUE(world.loadSceneNow("MainScene", err)) << err;
     frames(2);
-    tapObject("ShareButton");
+    tapWidget("ShareButton");
     frames(1);
     const std::string link = "https://play.example.com/store/apps/details?id=com.kavro.restaurant";
     ASSERT_EQ(clipboard, std::vector<std::string>{"Hey, Play this amazing Game. " + link});
@@ -49,7 +38,7 @@ TEST_F(ShareWithAClipboard, TheTextAndLinkGoOntoItAndThePanelSaysSo) {
     EXPECT_EQ(label("ShareLink"), link);
     EXPECT_EQ(label("ShareNote"), "Copied to the clipboard: paste it into any app.");
 
-    tapObject("ShareClose");
+    tapWidget("ShareClose");
     frames(1);
     EXPECT_EQ(kv::find("ShareCard"), nullptr);
     EXPECT_EQ(clipboard.size(), 1u);
@@ -67,7 +56,7 @@ TEST_F(ShareWithAClipboard, EachRequestIsAnsweredOnce) {
     kv::ShareSheet::share(request());
     frames(1);
     EXPECT_EQ(answers, 0);
-    tapObject("ShareClose");
+    tapWidget("ShareClose");
     frames(2);
     EXPECT_EQ(answers, 1);
 
