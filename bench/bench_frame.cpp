@@ -105,7 +105,7 @@ void BM_Frame(benchmark::State& state) {
     state.counters["hits/frame"] = static_cast<double>(presser->getComponent<Presser>()->hits) /
                                    static_cast<double>(state.iterations() + 1);
 }
-BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond)->Repetitions(10)->DisplayAggregatesOnly(true);
 
 // Counts its frames, and nothing else.
 class Counter : public kv::Component {
@@ -136,6 +136,6 @@ void BM_PlainUpdates(benchmark::State& state) {
     for (auto _ : state) w.step();
     state.counters["components"] = 20000;
 }
-BENCHMARK(BM_PlainUpdates)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PlainUpdates)->Unit(benchmark::kMicrosecond)->Repetitions(10)->DisplayAggregatesOnly(true);
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -582,6 +584,60 @@ TEST_F(RaycastTest, HitsFollowMovesTurnsAndResizes) {
     b->getComponent<kv::BoxCollider>()->setEnabled(true);
     EXPECT_EQ(hitName({-3, 0, -10}), "b");
     EXPECT_EQ(hitName({0, 0, -10}), "none");
+}
+
+// A crowd of colliders of every size (a backdrop over all of them, turned ones, flat ones, ones
+// edge to edge), moving between frames, some far outside where they began: every ray finds what
+// testing each collider in turn finds, the nearest, the first listed on a tie.
+TEST_F(RaycastTest, ACrowdMovingBetweenFramesIsHitAsEachColliderTestedInTurn) {
+    std::mt19937 rng(7);
+    auto uniform = [&rng](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
+    std::vector<kv::ObjectRef> boxes;
+    boxes.push_back(box("backdrop", {0, 0, 20}, {40, 30, 1}));
+    for (int i = 0; i < 300; ++i) {
+        kv::Vec3 size{uniform(0.1f, 2.f), uniform(0.1f, 2.f), i % 7 == 0 ? 0.f : uniform(0.1f, 2.f)};
+        // Every fifth on a whole-unit lattice, one unit wide: neighbours share their edges.
+        kv::Vec3 pos = i % 5 == 0 ? kv::Vec3{static_cast<float>(i % 20) - 10.5f, static_cast<float>(i / 20) - 7.5f, 3}
+                                  : kv::Vec3{uniform(-12, 12), uniform(-8, 8), uniform(-2, 6)};
+        kv::ObjectRef o = box("b" + std::to_string(i), pos, i % 5 == 0 ? kv::Vec3::one() : size);
+        if (i % 4 == 0) o->transform.setLocalEulerAngles({0, 0, uniform(0, 90)});
+        if (i % 11 == 0) o->layer = kv::Physics::kIgnoreRaycastLayer;
+        boxes.push_back(o);
+    }
+    auto eachInTurn = [this](const kv::Ray& ray) {
+        std::string name = "none";
+        float best = 1e30f;
+        for (kv::BoxCollider* c : w.colliders()) {
+            float d;
+            if (c->gameObject().layer != kv::Physics::kIgnoreRaycastLayer && c->raycast(ray, d) && d < best) {
+                best = d;
+                name = c->gameObject().name;
+            }
+        }
+        return name;
+    };
+    int hits = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        for (int i = 0; i < 20; ++i) {
+            kv::ObjectRef o = boxes[static_cast<size_t>(1 + (frame * 20 + i) * 7 % 300)];
+            kv::Vec3 p = o->transform.position();
+            o->transform.setPosition(frame % 10 == 9 ? kv::Vec3{p.x + 40, p.y, p.z} : kv::Vec3{p.x + 0.3f, p.y - 0.2f, p.z});
+        }
+        boxes[static_cast<size_t>(1 + frame * 3)]->getComponent<kv::BoxCollider>()->setEnabled(frame % 2 == 0);
+        w.step();
+        for (int r = 0; r < 60; ++r) {
+            kv::Vec3 origin{uniform(-14, 14), uniform(-10, 10), -10};
+            if (r % 3 == 0) {  // on the edge of a lattice box
+                origin.x = std::floor(origin.x) + 0.5f;
+                origin.y = std::floor(origin.y) + 0.5f;
+            }
+            kv::Vec3 dir = r % 4 == 3 ? kv::Vec3{uniform(-0.3f, 0.3f), uniform(-0.3f, 0.3f), 1} : kv::Vec3{0, 0, 1};
+            const std::string expected = eachInTurn({origin, dir});
+            hits += expected != "none";
+            ASSERT_EQ(hitName(origin, dir), expected) << "frame " << frame << " ray " << r;
+        }
+    }
+    EXPECT_GT(hits, 900) << "the rays mostly hit something";
 }
 
 TEST_F(RaycastTest, CameraRayGoesThroughTheScreenPoint) {

@@ -10,8 +10,11 @@
 //   onDestroy()    when destroyed (only if awake ran)
 //   onApplicationPause(bool)  the app went to the background (true) or came back (false)
 #pragma once
+#include <cstddef>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
+#include <vector>
 
 #include "object.h"
 #include "routine.h"
@@ -33,6 +36,13 @@ constexpr unsigned frameHooksOf(void (S::*)(), void (U::*)(), void (L::*)()) {
            (std::is_same_v<L, Component> ? 0u : kLateUpdateHook);
 }
 
+// Runs update() for the components at [from, to) of the World's update list, all of one class,
+// starting first any of them not yet started (startLate: false when it is no longer live then).
+using UpdateRunner = void (*)(const std::vector<Component*>& list, size_t from, size_t to,
+                              bool (*startLate)(Component&));
+template <class C>
+void runUpdates(const std::vector<Component*>& list, size_t from, size_t to, bool (*startLate)(Component&));
+
 class Component {
 public:
     virtual ~Component() = default;
@@ -40,6 +50,11 @@ public:
     // The frame hooks this component's class overrides (KV_COMPONENT fills it in); a class
     // without the macro is visited for all of them.
     virtual unsigned frameHooks() const { return kEveryFrameHook; }
+    // How the frame calls update() on a run of components of this class: KV_COMPONENT gives
+    // runUpdates<Class>, which calls Class::update directly (no virtual call per component, and
+    // a small update is inlined into the loop); null, for a class without the macro or an object
+    // of a subclass without it, is the virtual call.
+    virtual UpdateRunner updateRunner() const { return nullptr; }
 
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const { return owner_->transform; }
@@ -71,15 +86,28 @@ public:
 private:
     friend class World;
     friend class GameObject;
+    template <class C>
+    friend void runUpdates(const std::vector<Component*>&, size_t, size_t, bool (*)(Component&));
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     unsigned hooks_ = 0;           // frameHooks(), read once when the World takes the component
+    UpdateRunner runner_ = nullptr;  // likewise updateRunner(), or else the World's virtual call
     // enabled_ and the object active in the hierarchy, kept by the World whenever either changes,
     // so a frame asks the component alone (its object sits elsewhere in memory).
     bool live_ = false;
     bool enableNotified_ = false;  // onEnable ran without a matching onDisable
 };
+
+template <class C>
+void runUpdates(const std::vector<Component*>& list, size_t from, size_t to, bool (*startLate)(Component&)) {
+    // Indexed: an update may attach components, which grows (and may move) the list.
+    for (size_t i = from; i < to; ++i) {
+        Component* c = list[i];
+        if (!c->live_ || (!c->started_ && !startLate(*c))) continue;
+        static_cast<C*>(c)->C::update();
+    }
+}
 
 }  // namespace kv

@@ -335,6 +335,12 @@ public:                                                                         
     unsigned frameHooks() const override {                                         \
         return ::kv::frameHooksOf(&Class::start, &Class::update, &Class::lateUpdate); \
     }                                                                              \
+    ::kv::UpdateRunner updateRunner() const override {                             \
+        return typeid(*this) == typeid(Class) ? &::kv::runUpdates<Class> : nullptr; \
+    }                                                                              \
+    template <class KvRunClass>                                                    \
+    friend void ::kv::runUpdates(const std::vector<::kv::Component*>&, size_t, size_t, \
+                                 bool (*)(::kv::Component&));                      \
                                                                                    \
 private:
 

@@ -56,7 +56,7 @@ void Transform::setLocalEulerAngles(const Vec3& e) {
     touch();
 }
 
-uint64_t Transform::chainVersion() const {
+uint64_t Transform::ancestorsVersion() const {
     uint64_t v = version_;
     for (GameObject* p = parent_.get(); p; p = p->transform.parent_.get())
         if (p->transform.version_ > v) v = p->transform.version_;

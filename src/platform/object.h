@@ -83,11 +83,12 @@ public:
     // world-space data (collider boxes) can tell cheaply whether anything moved since they were made.
     static uint64_t changeCount() { return changes_; }
     // The newest change to this transform or to any of its ancestors.
-    uint64_t chainVersion() const;
+    uint64_t chainVersion() const { return parent_.generation == 0 ? version_ : ancestorsVersion(); }
 
 private:
     friend class World;
     void touch() { version_ = ++changes_; }
+    uint64_t ancestorsVersion() const;
     inline static uint64_t changes_ = 0;
     GameObject& owner_;
     uint64_t version_ = 0;

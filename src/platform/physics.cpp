@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "collider_index.h"
 #include "world.h"
 
 namespace kv {
@@ -57,6 +58,7 @@ void BoxCollider::onDisable() { world().unregisterCollider(this); }
 
 void BoxCollider::refreshWorldBox(uint64_t version) const {
     boxVersion_ = version;
+    ++boxRevision_;
     boxCenterField_ = center;
     boxSizeField_ = size;
 
@@ -81,11 +83,6 @@ void BoxCollider::refreshWorldBox(uint64_t version) const {
     box_.hi = box_.center + extent;
 }
 
-const BoxCollider::WorldBox& BoxCollider::worldBox() const {
-    uint64_t version = transform().chainVersion();
-    if (version != boxVersion_ || center != boxCenterField_ || size != boxSizeField_) refreshWorldBox(version);
-    return box_;
-}
 
 
 namespace {
@@ -137,24 +134,6 @@ bool hitBox(const BoxCollider::WorldBox& b, const Ray& ray, const RayParts& part
     return slabs(local, bl, bh, limit, distance);
 }
 
-// Brings the packed bounds up to date: after any transform change, a collider coming or going,
-// and once a frame (a collider's centre and size are plain fields, seen by that check).
-const World::ColliderIndex& colliderIndex(World& w) {
-    World::ColliderIndex& idx = w.colliderIndex();
-    uint64_t frame = w.time().frameCount;
-    if (idx.frame == frame && idx.transformChanges == Transform::changeCount() &&
-        idx.listVersion == w.colliderListVersion())
-        return idx;
-    idx.bounds.clear();
-    for (BoxCollider* c : w.colliders()) {
-        const BoxCollider::WorldBox& b = c->worldBox();
-        idx.bounds.push_back({{b.lo.x, b.lo.y, b.lo.z}, {b.hi.x, b.hi.y, b.hi.z}, c});
-    }
-    idx.frame = frame;
-    idx.transformChanges = Transform::changeCount();
-    idx.listVersion = w.colliderListVersion();
-    return idx;
-}
 }  // namespace
 
 bool BoxCollider::raycast(const Ray& ray, float& distance) const {
@@ -162,17 +141,19 @@ bool BoxCollider::raycast(const Ray& ray, float& distance) const {
 }
 
 bool Physics::raycast(const Ray& ray, RaycastHit& hit, float maxDistance) {
-    const World::ColliderIndex& idx = colliderIndex(World::current());
+    World& w = World::current();
+    ColliderIndex& index = w.colliderIndex();
+    index.sync(w);
     RayParts parts(ray.origin, ray.direction);
     bool found = false;
     float best = maxDistance;
-    for (const World::ColliderBounds& b : idx.bounds) {
+    index.forEachCandidate(ray.origin, parts.flat[0] && parts.flat[1], [&](const ColliderIndex::Entry& b) {
         float d;
-        if (!slabs(parts, b.lo, b.hi, best, d)) continue;
+        if (!slabs(parts, b.lo, b.hi, best, d)) return;
         // The bounds are hit: now the collider itself, with its layer and switches as they are now.
         const BoxCollider* c = b.collider;
         const GameObject& g = c->gameObject();
-        if (g.layer == kIgnoreRaycastLayer || !c->isActiveAndEnabled()) continue;
+        if (g.layer == kIgnoreRaycastLayer || !c->isActiveAndEnabled()) return;
         if (hitBox(c->worldBox(), ray, parts, best, d) && d < best) {
             best = d;
             found = true;
@@ -180,7 +161,7 @@ bool Physics::raycast(const Ray& ray, RaycastHit& hit, float maxDistance) {
             hit.distance = d;
             hit.point = ray.origin + ray.direction * d;
         }
-    }
+    });
     return found;
 }
 

@@ -3,6 +3,7 @@
 #include "fields.h"
 #include "input.h"
 #include "math.h"
+#include "object.h"
 
 namespace kv {
 
@@ -63,12 +64,19 @@ public:
         bool turned = false; // false: the bounds are the box itself
     };
     // Up to date: checked against this object's and its ancestors' transforms and its own fields.
-    const WorldBox& worldBox() const;
+    const WorldBox& worldBox() const {
+        const uint64_t version = transform().chainVersion();
+        if (version != boxVersion_ || center != boxCenterField_ || size != boxSizeField_) refreshWorldBox(version);
+        return box_;
+    }
+    // Counts the times the box was made anew, so a copy of it can tell whether it is still current.
+    uint64_t boxRevision() const { return boxRevision_; }
 
 private:
     void refreshWorldBox(uint64_t version) const;
     mutable WorldBox box_;
     mutable uint64_t boxVersion_ = 0;  // Transform::chainVersion() the box was made at; 0: never
+    mutable uint64_t boxRevision_ = 0;
     mutable Vec3 boxCenterField_, boxSizeField_;
 };
 

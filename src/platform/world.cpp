@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "audio.h"
+#include "collider_index.h"
 #include "fields.h"
 #include "physics.h"
 
@@ -20,7 +21,7 @@ void World::addModuleFactory(std::function<std::unique_ptr<WorldModule>()> make)
     moduleFactories().push_back(std::move(make));
 }
 
-World::World() : audio_(std::make_unique<SilentAudio>()) {
+World::World() : colliderIndex_(std::make_unique<ColliderIndex>()), audio_(std::make_unique<SilentAudio>()) {
     previous_ = current_;
     current_ = this;
     slots_.push_back({});  // index 0 is never used, so a zero handle is always empty
@@ -35,9 +36,10 @@ World::~World() {
     behaviours_.clear();
     starters_.clear();
     updaters_.clear();
+    updateRuns_.clear();
     lateUpdaters_.clear();
     colliders_.clear();
-    colliderIndex_.bounds.clear();
+    colliderIndex_->clear();
     cameras_.clear();
     tagged_.clear();
     for (auto& s : slots_) s.object.reset();
@@ -109,10 +111,13 @@ void World::onComponentAttached(GameObject& go, Component& c) {
 
 void World::enlist(Component& c) {
     c.hooks_ = c.frameHooks();
+    c.runner_ = c.updateRunner();
+    if (!c.runner_) c.runner_ = runVirtualUpdates;
     behaviours_.push_back(&c);
     if (c.hooks_ == 0) return;  // nothing to do in any frame
     starters_.push_back(&c);
     updaters_.push_back(&c);
+    addToUpdateRuns(updaters_.size() - 1);
     if (c.hooks_ & kLateUpdateHook) lateUpdaters_.push_back(&c);
     startsDue_ = true;
 }
@@ -129,6 +134,29 @@ void World::compactLists() {
         return dead(c) || (c->started_ && !(c->hooks_ & kUpdateHook));
     });
     std::erase_if(lateUpdaters_, dead);
+    updateRuns_.clear();
+    for (size_t i = 0; i < updaters_.size(); ++i) addToUpdateRuns(i);
+}
+
+// Appends the component at updaters_[index] to the runs of one class.
+void World::addToUpdateRuns(size_t index) {
+    const UpdateRunner run = updaters_[index]->runner_;
+    if (!updateRuns_.empty() && updateRuns_.back().run == run)
+        updateRuns_.back().end = index + 1;
+    else
+        updateRuns_.push_back({index + 1, run});
+}
+
+void World::runVirtualUpdates(const std::vector<Component*>& list, size_t from, size_t to, bool (*late)(Component&)) {
+    for (size_t i = from; i < to; ++i) {
+        Component* c = list[i];
+        if (c->live_ && (c->started_ || late(*c)) && (c->hooks_ & kUpdateHook)) c->update();
+    }
+}
+
+bool World::startLate(Component& c) {
+    c.owner_->world().startIfDue(&c);
+    return c.live_;
 }
 
 void World::activateComponent(Component& c) {
@@ -535,7 +563,14 @@ void World::resumeRoutine(size_t index) {
         if (routines_[i].id == id) again = &routines_[i];
     if (!again) return;
     again->running = false;
-    if (h.done()) again->cancelled = true;
+    if (h.done()) {
+        again->cancelled = true;
+        return;
+    }
+    const Routine::promise_type& p = h.promise();
+    again->wait = p.wait;
+    again->resumeAt = p.resumeAt;
+    again->frame = p.frame;
 }
 
 void World::stopRoutine(RoutineId id) {
@@ -573,15 +608,14 @@ void World::runRoutines(RoutineWait kind) {
     for (size_t i = 0; i < n && i < routines_.size(); ++i) {
         RoutineEntry& e = routines_[i];
         if (e.cancelled || e.running) continue;
-        const auto& p = e.handle.promise();
         bool due = false;
         if (kind == RoutineWait::EndOfFrame) {
-            due = p.wait == RoutineWait::EndOfFrame;
+            due = e.wait == RoutineWait::EndOfFrame;
         } else {
-            switch (p.wait) {
-            case RoutineWait::ScaledSeconds: due = time_.time >= p.resumeAt - 1e-9; break;
-            case RoutineWait::RealSeconds: due = time_.unscaledTime >= p.resumeAt - 1e-9; break;
-            case RoutineWait::NextFrame: due = time_.frameCount > p.frame; break;
+            switch (e.wait) {
+            case RoutineWait::ScaledSeconds: due = time_.time >= e.resumeAt - 1e-9; break;
+            case RoutineWait::RealSeconds: due = time_.unscaledTime >= e.resumeAt - 1e-9; break;
+            case RoutineWait::NextFrame: due = time_.frameCount > e.frame; break;
             case RoutineWait::EndOfFrame: due = false; break;
             case RoutineWait::None: due = false; break;
             }
@@ -609,16 +643,13 @@ void World::step(float unscaledSeconds) {
     // Every start() due this frame runs before the first update(), so no update sees another
     // component not yet set up. Components attached during this frame's starts and updates
     // begin next frame. Index loops: hooks may attach components, which grows the lists.
+    // A component enabled by an earlier update of this frame starts before its own update.
     const size_t updaters = updaters_.size();
     startDueComponents();
-    for (size_t i = 0; i < updaters; ++i) {
-        Component* c = updaters_[i];
-        if (!c->live_) continue;
-        if (!c->started_) {  // enabled by an earlier update of this frame
-            startIfDue(c);
-            if (!c->live_) continue;
-        }
-        if (c->hooks_ & kUpdateHook) c->update();
+    for (size_t k = 0, from = 0; from < updaters; ++k) {
+        const size_t to = std::min(updateRuns_[k].end, updaters);
+        updateRuns_[k].run(updaters_, from, to, startLate);
+        from = to;
     }
     runRoutines(RoutineWait::None);
     const size_t lateUpdaters = lateUpdaters_.size();

@@ -30,6 +30,7 @@ namespace kv {
 class AudioBackend;
 class BoxCollider;
 class Camera;
+class ColliderIndex;
 
 struct TimeState {
     float deltaTime = 0;           // scaled
@@ -158,17 +159,9 @@ public:
     void registerCollider(BoxCollider* c);
     void unregisterCollider(BoxCollider* c);
     const std::vector<BoxCollider*>& colliders() const { return colliders_; }
-    // The listed colliders' world bounds in one packed list, so a raycast walks plain memory.
-    // Physics::raycast rebuilds it when a transform changed, a collider came or went, or a new frame began.
-    struct ColliderBounds {
-        float lo[3], hi[3];
-        BoxCollider* collider;
-    };
-    struct ColliderIndex {
-        std::vector<ColliderBounds> bounds;
-        uint64_t frame = ~0ull, transformChanges = ~0ull, listVersion = ~0ull;
-    };
-    ColliderIndex& colliderIndex() { return colliderIndex_; }
+    // The listed colliders' world bounds, packed and filed in a grid for raycasts
+    // (collider_index.h); Physics::raycast brings it up to date.
+    ColliderIndex& colliderIndex() { return *colliderIndex_; }
     uint64_t colliderListVersion() const { return colliderListVersion_; }
     void registerCamera(Camera* c);
     void unregisterCamera(Camera* c);
@@ -201,6 +194,11 @@ private:
         Component* owner;
         bool running = false;
         bool cancelled = false;
+        // What it waits for, copied from its promise when it suspends, so that a frame's look
+        // for the routines due walks this list alone, not every coroutine frame.
+        RoutineWait wait = RoutineWait::None;
+        double resumeAt = 0;
+        uint64_t frame = 0;
     };
     struct DelayedDestroy {
         ObjectRef object;
@@ -216,6 +214,10 @@ private:
     void flushDestroys();
     void enlist(Component& c);
     void compactLists();
+    void addToUpdateRuns(size_t index);
+    static void runVirtualUpdates(const std::vector<Component*>& list, size_t from, size_t to,
+                                  bool (*startLate)(Component&));
+    static bool startLate(Component& c);
     void startDueComponents();
     void startIfDue(Component* c);
     void indexTag(GameObject& go);
@@ -262,6 +264,13 @@ private:
     std::vector<Component*> starters_;       // not started yet
     std::vector<Component*> updaters_;
     std::vector<Component*> lateUpdaters_;
+    // updaters_ in runs of one class each, so the frame calls each class's update directly:
+    // a run covers the list from the previous run's end to its own.
+    struct UpdateRun {
+        size_t end;
+        UpdateRunner run;
+    };
+    std::vector<UpdateRun> updateRuns_;
     bool listsDirty_ = false;                // a listed component died or started
     bool startsDue_ = false;                 // a component may have become ready to start
     std::vector<GameObject*> destroyQueue_;
@@ -271,7 +280,7 @@ private:
     uint64_t nextCreation_ = 1;
     std::vector<BoxCollider*> colliders_;
     uint64_t colliderListVersion_ = 0;
-    ColliderIndex colliderIndex_;
+    std::unique_ptr<ColliderIndex> colliderIndex_;
     std::vector<Camera*> cameras_;
     int busy_ = 0;
     // Destroyed objects wait here until no game code can still be running on them.
