@@ -3,6 +3,8 @@
 // and the coin packs.
 #include <gtest/gtest.h>
 
+#include "asset_world.h"
+
 #include <memory>
 #include <string>
 
@@ -12,27 +14,17 @@
 #include "level/MainGameController.h"
 #include "menus/ModeFlowLevel.h"
 #include "menus/ModeFlowTaps.h"
-#include "platform/assets.h"
-#include "platform/backends/sqlite_store.h"
 #include "platform/engine.h"
 #include "platform/scenario.h"
-#include "platform/scene_loader.h"
 #include "platform/ui.h"
 
 namespace {
 
-class ModeFlow : public ::testing::Test {
+class ModeFlow : public AssetWorld {
 protected:
-    kv::World world;
-    kv::Assets assets;
-
     void SetUp() override {
         kv::resetStatics();  // every static at its start value, as a fresh app has them
-        world.setStore(std::make_unique<kv::SqliteStore>(":memory:"));
-        world.time().targetFrameRate = 50;
-        std::string err;
-        ASSERT_TRUE(assets.load(err)) << err;
-        kv::installSceneLoader(world, assets);
+        AssetWorld::SetUp();
     }
 
     kv::SettingsStore& store() { return world.store(); }
@@ -41,10 +33,6 @@ protected:
         ASSERT_TRUE(world.loadSceneNow(scene, err)) << err;
         frames(1);
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) world.step();
-    }
-    void seconds(float s) { frames(static_cast<int>(s * 50 + 0.5f)); }
 
     // An object by name, or by a path below a named object ("GameWinPanel/HomeButton").
     kv::GameObject* find(const std::string& path) {
