@@ -228,7 +228,7 @@ TEST_F(ModeFlow, ACareerWinRaisesTheAdvanceByOne) {
     EXPECT_FALSE(store().hasKey("UnlockLevel"));
     EXPECT_FALSE(store().hasKey("maxUnlockLevel1"));
     EXPECT_FALSE(shown("NextButton"));
-    EXPECT_EQ(find("GameWinPanel/WinCaption")->getComponent<kv::UILabel>()->text, "Prize: 100 coins");
+    EXPECT_EQ(find("GameWinPanel/WinCaption")->getComponent<kv::UILabel>()->text, "Won! Prize: 100 coins");
 
     tap("GameWinPanel/HomeButton");
     frames(1);

@@ -123,7 +123,7 @@ void ModeFlowLevel::update() {
 void ModeFlowLevel::payCareerWin() {
     const int prize = std::max(0, kv::Store::getInt(StoreKeys::careerPrize));
     addPlayerMoney(prize);
-    setLabelText(winCaption, "Prize: " + std::to_string(prize) + " coins");
+    setLabelText(winCaption, "Won! Prize: " + std::to_string(prize) + " coins");
     if (kv::Store::getInt(StoreKeys::userLevelAdvance) < level) kv::Store::setInt(StoreKeys::userLevelAdvance, level);
 }
 
