@@ -46,6 +46,11 @@ void ModeFlowLevel::bindFields(kv::FieldBinder<ModeFlowLevel>& b) {
         .field("menuButtons", &C::menuButtons)
         .field("hiddenButtons", &C::hiddenButtons)
         .field("winCaption", &C::winCaption)
+        .field("levelCaption", &C::levelCaption)
+        .field("levelNumber", &C::levelNumber)
+        .field("freePlayCaption", &C::freePlayCaption)
+        .field("freePlayNumber", &C::freePlayNumber)
+        .field("hudNamed", &C::hudNamed)
         .field("mode", &C::mode)
         .field("level", &C::level)
         .field("settled", &C::settled)
@@ -114,10 +119,21 @@ void ModeFlowLevel::leadPanelsToTheMenu() {
 
 // The level driver decides the end; a won career level is paid once, when the end is first seen.
 void ModeFlowLevel::update() {
+    nameFreePlayInTheHud();
     if (settled || !MainGameController::gameIsFinished) return;
     settled = true;
     const bool won = MainGameController::totalMoneyMade >= MainGameController::requiredBalance;
     if (won && mode == "CAREER") payCareerWin();
+}
+
+// The driver writes the level's number into the pill as it starts; free play's level is only an
+// entry of the scene's lists, so on the first frame the pill says free play instead.
+void ModeFlowLevel::nameFreePlayInTheHud() {
+    if (hudNamed) return;
+    hudNamed = true;
+    if (isModeFlowMode(mode)) return;
+    setLabelText(levelCaption, freePlayCaption);
+    setLabelText(levelNumber, freePlayNumber);
 }
 
 void ModeFlowLevel::payCareerWin() {

@@ -26,9 +26,13 @@ public:
     std::vector<kv::ObjectRef> menuButtons;    // panel buttons that lead to the mode menu here
     std::vector<kv::ObjectRef> hiddenButtons;  // panel buttons this scene has no use for
     kv::ObjectRef winCaption;  // the win panel's caption: a career win names its prize there
+    // The HUD's level pill: free play has no level number, so it reads the scene's words instead.
+    kv::ObjectRef levelCaption, levelNumber;
+    std::string freePlayCaption, freePlayNumber;
     std::string mode;       // the game mode played
     int level = 0;          // the career level played (free play: freePlayLevel)
     bool settled = false;   // the end of the level has been seen (a win is paid once)
+    bool hudNamed = false;  // the level pill has been given free play's words
     int previousTheme = 0, previousLevel = 0;  // what was chosen before the scene, put back after
 
     // The mode flow's kitchen: a theme number of its own, with the restaurant's kitchen.
@@ -48,4 +52,5 @@ private:
     void useCareerKeys(MainGameController& driver);
     void payCareerWin();
     void leadPanelsToTheMenu();
+    void nameFreePlayInTheHud();
 };
