@@ -328,6 +328,40 @@ TEST(SceneLoader, RefusesBrokenFilesNamingTheFileAndThePlace) {
     }
 }
 
+// 64 levels of nesting are read; one more is refused.
+TEST(SceneLoader, ReadsNestingUpToTheLimitAndNoDeeper) {
+    auto nested = [](int arrays) {
+        return "{\"_note\": " + std::string(static_cast<size_t>(arrays), '[') + "1" +
+               std::string(static_cast<size_t>(arrays), ']') + ", \"objects\": [{\"name\": \"A\"}]}";
+    };
+    ScratchAssets scratch({{"scenes/Bad.json", nested(63)}});
+    LoadedWorld lw(scratch.root());
+    std::string err;
+    EXPECT_TRUE(lw.world.loadSceneNow("Bad", err)) << err;
+    scratch.write("scenes/Bad.json", nested(64));
+    EXPECT_FALSE(lw.world.loadSceneNow("Bad", err));
+    EXPECT_NE(err.find("scenes/Bad.json: nested deeper than 64 levels"), std::string::npos) << err;
+}
+
+// The same assets build a scene again and again (each level of a run): what is on disk at each
+// load is what is built, even when a file changes to a text of the same length.
+TEST(SceneLoader, EachLoadBuildsTheFilesAsTheyAreThen) {
+    ScratchAssets scratch({{"scenes/Bad.json", R"({"include": ["fragments/f.json"], "objects": [{"name": "A"}]})"},
+                           {"fragments/f.json", R"({"objects": [{"name": "Hud"}]})"}});
+    LoadedWorld lw(scratch.root());
+    std::string err;
+    ASSERT_TRUE(lw.world.loadSceneNow("Bad", err)) << err;
+    EXPECT_EQ(names(lw.world.sceneObjects()), (std::vector<std::string>{"Hud", "A"}));
+    scratch.write("fragments/f.json", R"({"objects": [{"name": "Bar"}]})");
+    ASSERT_TRUE(lw.world.loadSceneNow("Bad", err)) << err;
+    EXPECT_EQ(names(lw.world.sceneObjects()), (std::vector<std::string>{"Bar", "A"}));
+    scratch.write("scenes/Bad.json", R"({"include": ["fragments/f.json"], "objects": [{"name": "A"}, 1]})");
+    EXPECT_FALSE(lw.world.loadSceneNow("Bad", err));
+    scratch.write("scenes/Bad.json", R"({"include": ["fragments/f.json"], "objects": [{"name": "B"}]})");
+    ASSERT_TRUE(lw.world.loadSceneNow("Bad", err)) << err;
+    EXPECT_EQ(names(lw.world.sceneObjects()), (std::vector<std::string>{"Bar", "B"}));
+}
+
 TEST(SceneLoader, AFailedLoadRunsNoHookAndReportsEveryProblem) {
     ScratchAssets scratch(Files{{"scenes/Bad.json", R"({"objects": [
         {"name": "Fine", "components": {"LoaderProbe": {"count": 1}}},

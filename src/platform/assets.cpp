@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <utility>
 #include <sstream>
 
 #include "audio.h"
@@ -23,7 +24,7 @@ std::string defaultAssetRoot() {
 
 namespace {
 
-// Thrown by the parse callback to stop at the first duplicate key or too deep nesting.
+// Thrown by the document builder to stop at the first duplicate key or too deep nesting.
 struct JsonShapeError {
     std::string what;
 };
@@ -37,28 +38,89 @@ std::string withoutExceptionPrefix(const std::string& what) {
     return what;
 }
 
+// Builds the document from the parser's events, as the library's own builder does, and refuses
+// a key an object already has and anything nested deeper than kMaxJsonDepth. The depth of an
+// event is the number of containers open around it (a container's own start counts those around it).
+class CheckedDocument {
+public:
+    explicit CheckedDocument(Json& root) : root_(root) {}
+
+    bool null() { return value(nullptr); }
+    bool boolean(bool v) { return value(v); }
+    bool number_integer(Json::number_integer_t v) { return value(v); }
+    bool number_unsigned(Json::number_unsigned_t v) { return value(v); }
+    bool number_float(Json::number_float_t v, const Json::string_t&) { return value(v); }
+    bool string(Json::string_t& v) { return value(std::move(v)); }
+    bool binary(Json::binary_t& v) { return value(std::move(v)); }
+    bool start_object(std::size_t) { return open(Json::value_t::object); }
+    bool start_array(std::size_t) { return open(Json::value_t::array); }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+    bool key(Json::string_t& k) {
+        checkDepth();
+        Json::object_t& object = open_.back()->get_ref<Json::object_t&>();
+        for (const auto& member : object)
+            if (member.first == k) throw JsonShapeError{"duplicate key \"" + k + "\""};
+        object.emplace_back(std::move(k), nullptr);
+        member_ = &object.back().second;
+        return true;
+    }
+    template <class Exception>
+    bool parse_error(std::size_t, const std::string&, const Exception& e) {
+        throw e;
+    }
+
+private:
+    void checkDepth() const {
+        if (open_.size() > static_cast<size_t>(kMaxJsonDepth))
+            throw JsonShapeError{"nested deeper than " + std::to_string(kMaxJsonDepth) + " levels"};
+    }
+    // Puts a value where the next one goes: the root, the end of the open array or the member
+    // whose key came last.
+    template <class V>
+    Json* place(V&& v) {
+        if (open_.empty()) {
+            root_ = Json(std::forward<V>(v));
+            return &root_;
+        }
+        Json& top = *open_.back();
+        if (top.is_array()) {
+            Json::array_t& array = top.get_ref<Json::array_t&>();
+            array.emplace_back(std::forward<V>(v));
+            return &array.back();
+        }
+        *member_ = Json(std::forward<V>(v));
+        return member_;
+    }
+    template <class V>
+    bool value(V&& v) {
+        checkDepth();
+        place(std::forward<V>(v));
+        return true;
+    }
+    bool open(Json::value_t kind) {
+        checkDepth();
+        open_.push_back(place(kind));
+        return true;
+    }
+    bool close() {
+        open_.pop_back();
+        return true;
+    }
+
+    Json& root_;
+    std::vector<Json*> open_;  // the containers being filled, outermost first
+    Json* member_ = nullptr;
+};
 
 }  // namespace
 
 bool parseJsonText(const std::string& text, const std::string& displayName, Json& out, std::string& err) {
-    std::vector<std::set<std::string>> keysPerObject;
-    auto check = [&keysPerObject](int depth, Json::parse_event_t event, Json& parsed) {
-        if (depth > kMaxJsonDepth) throw JsonShapeError{"nested deeper than " + std::to_string(kMaxJsonDepth) + " levels"};
-        switch (event) {
-        case Json::parse_event_t::object_start: keysPerObject.emplace_back(); break;
-        case Json::parse_event_t::object_end:
-            if (!keysPerObject.empty()) keysPerObject.pop_back();
-            break;
-        case Json::parse_event_t::key:
-            if (!keysPerObject.empty() && !keysPerObject.back().insert(parsed.get<std::string>()).second)
-                throw JsonShapeError{"duplicate key \"" + parsed.get<std::string>() + "\""};
-            break;
-        default: break;
-        }
-        return true;
-    };
     try {
-        out = Json::parse(text, check);
+        Json doc;
+        CheckedDocument builder(doc);
+        Json::sax_parse(text, &builder);
+        out = std::move(doc);
         return true;
     } catch (const JsonShapeError& e) {
         err = displayName + ": " + e.what;
@@ -70,7 +132,9 @@ bool parseJsonText(const std::string& text, const std::string& displayName, Json
     return false;
 }
 
-bool readJsonFile(const std::string& path, Json& out, std::string& err) {
+namespace {
+// The whole text of a data file, refused when it is no regular file or too large.
+bool readDataFile(const std::string& path, std::string& text, std::string& err) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
         err = path + ": no such file";
@@ -86,9 +150,44 @@ bool readJsonFile(const std::string& path, Json& out, std::string& err) {
         err = path + ": cannot open";
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseJsonText(text.str(), path, out, err);
+    std::ostringstream out;
+    out << in.rdbuf();
+    text = out.str();
+    return true;
+}
+
+// The texts of the scene files kept with their documents, at most this much of them.
+constexpr size_t kMaxCachedSceneText = 2u << 20;
+}  // namespace
+
+bool readJsonFile(const std::string& path, Json& out, std::string& err) {
+    std::string text;
+    return readDataFile(path, text, err) && parseJsonText(text, path, out, err);
+}
+
+std::shared_ptr<const Json> Assets::sceneDocument(const std::string& path, std::string& err) const {
+    std::string text;
+    if (!readDataFile(path, text, err)) return nullptr;
+    ++sceneReads_;
+    auto cached = sceneDocuments_.find(path);
+    if (cached != sceneDocuments_.end() && cached->second.text == text) {
+        cached->second.lastRead = sceneReads_;
+        return cached->second.doc;
+    }
+    auto doc = std::make_shared<Json>();
+    if (!parseJsonText(text, path, *doc, err)) return nullptr;
+    CachedDocument& entry = sceneDocuments_[path];
+    cachedSceneText_ += text.size() - entry.text.size();
+    entry = {std::move(text), doc, sceneReads_};
+    // The least recently read go first when the texts kept grow too large.
+    while (cachedSceneText_ > kMaxCachedSceneText && sceneDocuments_.size() > 1) {
+        auto oldest = sceneDocuments_.begin();
+        for (auto it = sceneDocuments_.begin(); it != sceneDocuments_.end(); ++it)
+            if (it->second.lastRead < oldest->second.lastRead) oldest = it;
+        cachedSceneText_ -= oldest->second.text.size();
+        sceneDocuments_.erase(oldest);
+    }
+    return doc;
 }
 
 Assets::Assets(std::string root) : root_(std::move(root)) {}

@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,10 @@ public:
     // Reads build.json, materials.json and sounds.json; the clips go into SoundCatalogue::instance().
     bool load(std::string& err);
 
+    // The document of a scene or fragment file. The file is read every time, and parsed again only
+    // when its text differs from the last read (a level's scene is built over and over).
+    std::shared_ptr<const Json> sceneDocument(const std::string& path, std::string& err) const;
+
     const std::vector<std::string>& buildList() const { return buildList_; }
     // Null when the catalogue has no such material.
     const Material* material(const std::string& name) const;
@@ -58,6 +63,15 @@ private:
     std::string root_;
     std::vector<std::string> buildList_;
     std::map<std::string, Material> materials_;
+
+    struct CachedDocument {
+        std::string text;
+        std::shared_ptr<const Json> doc;
+        uint64_t lastRead = 0;
+    };
+    mutable std::map<std::string, CachedDocument> sceneDocuments_;  // by path as given
+    mutable size_t cachedSceneText_ = 0;
+    mutable uint64_t sceneReads_ = 0;
 };
 
 // Makes the World build its scenes from the scene files of these assets and gives it the build

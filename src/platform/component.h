@@ -11,6 +11,7 @@
 //   onApplicationPause(bool)  the app went to the background (true) or came back (false)
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
@@ -40,6 +41,34 @@ constexpr unsigned frameHooksOf(void (S::*)(), void (U::*)(), void (L::*)()) {
 // starting first any of them not yet started (startLate: false when it is no longer live then).
 using UpdateRunner = void (*)(const std::vector<Component*>& list, size_t from, size_t to,
                               bool (*startLate)(Component&));
+// Finding a component asks every component of an object in turn, and a dynamic_cast that fails
+// walks the class tree comparing type names. Where the T part of a class of component sits (or
+// that it has none) never changes, so it is worked out once per class and looked up after that.
+template <class T>
+T* componentCast(Component* c) {
+    struct Answer {
+        const std::type_info* type;
+        std::ptrdiff_t offset;  // of the T part from the Component part, or kNotA
+    };
+    constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
+    constexpr size_t kSlots = 32;  // classes remembered; beyond them every cast is made anew
+    static thread_local Answer answers[kSlots];
+    if (!c) return nullptr;
+    const std::type_info* type = &typeid(*c);
+    size_t slot = (reinterpret_cast<uintptr_t>(type) >> 4) % kSlots;
+    for (size_t probe = 0; probe < kSlots; ++probe, slot = (slot + 1) % kSlots) {
+        Answer& a = answers[slot];
+        if (a.type == type)
+            return a.offset == kNotA ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + a.offset);
+        if (!a.type) {
+            T* t = dynamic_cast<T*>(c);
+            a = {type, t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : kNotA};
+            return t;
+        }
+    }
+    return dynamic_cast<T*>(c);
+}
+
 template <class C>
 void runUpdates(const std::vector<Component*>& list, size_t from, size_t to, bool (*startLate)(Component&));
 

@@ -19,6 +19,10 @@ class World;
 class GameObject;
 class Component;
 
+// dynamic_cast<T*>(c), remembering the answer for each class of component (component.h).
+template <class T>
+T* componentCast(Component* c);
+
 struct ObjectRef {
     uint32_t index = 0;
     uint32_t generation = 0;  // 0 never names a live object
@@ -159,7 +163,7 @@ public:
     template <class T>
     T* getComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = componentCast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
@@ -168,7 +172,7 @@ public:
     std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = componentCast<T>(c.get())) out.push_back(t);
         return out;
     }
     // By registered class name; also matches subclasses of that class.

@@ -37,7 +37,7 @@ std::vector<std::string> splitPath(const std::string& path) {
 
 struct SourceFile {
     std::string path;  // as shown in messages
-    Json doc;
+    std::shared_ptr<const Json> doc;
 };
 
 // An object or template as a scene file writes it, and the file it is in.
@@ -138,9 +138,9 @@ private:
         if (!readFiles_.insert(key).second) return true;  // already part of the scene through another include
         shownPath_[key] = path;
 
-        Json doc;
         std::string err;
-        if (!readJsonFile(path, doc, err)) {
+        std::shared_ptr<const Json> doc = assets_.sceneDocument(path, err);
+        if (!doc) {
             // The message already names the file; an include also says where it was asked for.
             if (includedFrom.empty()) {
                 if (seenErrors_.insert(err).second) errors_.push_back(err);
@@ -151,7 +151,7 @@ private:
         }
         files_.push_back({path, std::move(doc)});
         const SourceFile& file = files_.back();
-        const Json& d = file.doc;
+        const Json& d = *file.doc;
         if (!d.is_object()) {
             fail(path, "", "expected a JSON object with \"objects\", \"templates\" and \"include\"");
             return false;
@@ -196,8 +196,8 @@ private:
     }
 
     bool collectList(const SourceFile& file, const char* key, std::vector<ObjectEntry>& into) {
-        auto list = file.doc.find(key);
-        if (list == file.doc.end()) return true;
+        auto list = file.doc->find(key);
+        if (list == file.doc->end()) return true;
         if (!list->is_array()) {
             fail(file.path, key, "expected a list of objects, got " + list->dump());
             return false;
