@@ -43,30 +43,33 @@ using UpdateRunner = void (*)(const std::vector<Component*>& list, size_t from, 
                               bool (*startLate)(Component&));
 // Finding a component asks every component of an object in turn, and a dynamic_cast that fails
 // walks the class tree comparing type names. Where the T part of a class of component sits (or
-// that it has none) never changes, so it is worked out once per class and looked up after that.
+// that it has none) never changes, so each answer is remembered in a table (one per thread) of
+// the casts asked lately, one slot per pair of classes (a pair that meets another in its slot
+// takes the slot over).
+struct ComponentCastAnswer {
+    const std::type_info* from = nullptr;  // the component's own class
+    const std::type_info* to = nullptr;    // the class asked for
+    std::ptrdiff_t offset = 0;             // of the `to` part from the Component part, or kNotA
+    static constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
+    static constexpr unsigned kSlotBits = 12;
+};
+inline thread_local ComponentCastAnswer componentCastAnswers[1u << ComponentCastAnswer::kSlotBits];
+
 template <class T>
 T* componentCast(Component* c) {
-    struct Answer {
-        const std::type_info* type;
-        std::ptrdiff_t offset;  // of the T part from the Component part, or kNotA
-    };
-    constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
-    constexpr size_t kSlots = 32;  // classes remembered; beyond them every cast is made anew
-    static thread_local Answer answers[kSlots];
     if (!c) return nullptr;
-    const std::type_info* type = &typeid(*c);
-    size_t slot = (reinterpret_cast<uintptr_t>(type) >> 4) % kSlots;
-    for (size_t probe = 0; probe < kSlots; ++probe, slot = (slot + 1) % kSlots) {
-        Answer& a = answers[slot];
-        if (a.type == type)
-            return a.offset == kNotA ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + a.offset);
-        if (!a.type) {
-            T* t = dynamic_cast<T*>(c);
-            a = {type, t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : kNotA};
-            return t;
-        }
-    }
-    return dynamic_cast<T*>(c);
+    const std::type_info* from = &typeid(*c);
+    const std::type_info* to = &typeid(T);
+    uint64_t key = reinterpret_cast<uintptr_t>(from) * 0x9E3779B97F4A7C15ull ^ reinterpret_cast<uintptr_t>(to);
+    key *= 0xFF51AFD7ED558CCDull;
+    ComponentCastAnswer& a = componentCastAnswers[key >> (64 - ComponentCastAnswer::kSlotBits)];
+    if (a.from == from && a.to == to)
+        return a.offset == ComponentCastAnswer::kNotA ? nullptr
+                                                      : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + a.offset);
+    T* t = dynamic_cast<T*>(c);
+    a = {from, to,
+         t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : ComponentCastAnswer::kNotA};
+    return t;
 }
 
 template <class C>

@@ -441,8 +441,9 @@ void World::dontDestroyOnLoad(ObjectRef r) {
 }
 
 GameObject* World::find(std::string_view name) const {
+    // The name first: it opens the object, and most names differ at once.
     for (ObjectRef r : order_)
-        if (GameObject* g = resolve(r); g && g->activeInHierarchy_ && g->name == name) return g;
+        if (GameObject* g = resolve(r); g && g->name == name && g->activeInHierarchy_) return g;
     return nullptr;
 }
 
@@ -510,7 +511,7 @@ std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
 std::vector<GameObject*> World::findAllNamed(std::string_view name) const {
     std::vector<GameObject*> out;
     for (ObjectRef r : order_)
-        if (GameObject* g = resolve(r); g && g->activeInHierarchy_ && g->name == name) out.push_back(g);
+        if (GameObject* g = resolve(r); g && g->name == name && g->activeInHierarchy_) out.push_back(g);
     return out;
 }
 
