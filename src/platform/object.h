@@ -96,11 +96,11 @@ private:
     inline static uint64_t changes_ = 0;
     GameObject& owner_;
     uint64_t version_ = 0;
+    ObjectRef parent_{};  // beside version_: chainVersion() reads both
     Vec3 localPosition_{};
     Vec3 localEuler_{};
     Mat3 localRotation_{};  // Mat3::fromEuler(localEuler_), kept with it
     Vec3 localScale_ = Vec3::one();
-    ObjectRef parent_{};
     std::vector<ObjectRef> children_;
 };
 

@@ -74,10 +74,12 @@ public:
 
 private:
     void refreshWorldBox(uint64_t version) const;
-    mutable WorldBox box_;
+    // What worldBox() checks, next to the fields it checks them against (one cache line, for a
+    // raycast's look over every collider); the box itself after them.
     mutable uint64_t boxVersion_ = 0;  // Transform::chainVersion() the box was made at; 0: never
     mutable uint64_t boxRevision_ = 0;
     mutable Vec3 boxCenterField_, boxSizeField_;
+    mutable WorldBox box_;
 };
 
 namespace Physics {
