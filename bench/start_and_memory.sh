@@ -21,12 +21,16 @@ trap cleanup EXIT
 median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 now_ns() { date +%s%N; }
 
+# Each headless figure is the mean of a batch of 5 runs back to back, so the clock readings around
+# the batch (two more processes) weigh a fifth.
 i=0
 while [ "$i" -lt "$RUNS" ]; do
     s=$(now_ns)
-    "$KAVRO" --headless --store :memory: --scene ThemeRestaurent --frames 1 >/dev/null 2>&1
+    for j in 1 2 3 4 5; do
+        "$KAVRO" --headless --store :memory: --scene ThemeRestaurent --frames 1 >/dev/null 2>&1
+    done
     e=$(now_ns)
-    echo $(( (e - s) / 1000 )) >>"$TMP/headless_us"
+    echo $(( (e - s) / 5000 )) >>"$TMP/headless_us"
     /usr/bin/time -f %M -o "$TMP/rss" "$KAVRO" --headless --store :memory: --scene ThemeRestaurent --frames 1 >/dev/null 2>&1
     cat "$TMP/rss" >>"$TMP/headless_kb"
     i=$((i + 1))

@@ -150,9 +150,19 @@ bool readDataFile(const std::string& path, std::string& text, std::string& err) 
         err = path + ": cannot open";
         return false;
     }
-    std::ostringstream out;
-    out << in.rdbuf();
-    text = out.str();
+    // Read in one piece at the size asked; a file that changed meanwhile is read to its end.
+    text.resize(static_cast<size_t>(size));
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (in.peek() != std::ifstream::traits_type::eof()) {
+        std::ostringstream rest;
+        rest << in.rdbuf();
+        text += rest.str();
+    }
+    if (in.bad()) {
+        err = path + ": cannot read";
+        return false;
+    }
     return true;
 }
 
