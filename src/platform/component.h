@@ -41,37 +41,6 @@ constexpr unsigned frameHooksOf(void (S::*)(), void (U::*)(), void (L::*)()) {
 // starting first any of them not yet started (startLate: false when it is no longer live then).
 using UpdateRunner = void (*)(const std::vector<Component*>& list, size_t from, size_t to,
                               bool (*startLate)(Component&));
-// Finding a component asks every component of an object in turn, and a dynamic_cast that fails
-// walks the class tree comparing type names. Where the T part of a class of component sits (or
-// that it has none) never changes, so each answer is remembered in a table (one per thread) of
-// the casts asked lately, one slot per pair of classes (a pair that meets another in its slot
-// takes the slot over).
-struct ComponentCastAnswer {
-    const std::type_info* from = nullptr;  // the component's own class
-    const std::type_info* to = nullptr;    // the class asked for
-    std::ptrdiff_t offset = 0;             // of the `to` part from the Component part, or kNotA
-    static constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
-    static constexpr unsigned kSlotBits = 12;
-};
-inline thread_local ComponentCastAnswer componentCastAnswers[1u << ComponentCastAnswer::kSlotBits];
-
-template <class T>
-T* componentCast(Component* c) {
-    if (!c) return nullptr;
-    const std::type_info* from = &typeid(*c);
-    const std::type_info* to = &typeid(T);
-    uint64_t key = reinterpret_cast<uintptr_t>(from) * 0x9E3779B97F4A7C15ull ^ reinterpret_cast<uintptr_t>(to);
-    key *= 0xFF51AFD7ED558CCDull;
-    ComponentCastAnswer& a = componentCastAnswers[key >> (64 - ComponentCastAnswer::kSlotBits)];
-    if (a.from == from && a.to == to)
-        return a.offset == ComponentCastAnswer::kNotA ? nullptr
-                                                      : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + a.offset);
-    T* t = dynamic_cast<T*>(c);
-    a = {from, to,
-         t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : ComponentCastAnswer::kNotA};
-    return t;
-}
-
 template <class C>
 void runUpdates(const std::vector<Component*>& list, size_t from, size_t to, bool (*startLate)(Component&));
 
@@ -131,6 +100,37 @@ private:
     bool live_ = false;
     bool enableNotified_ = false;  // onEnable ran without a matching onDisable
 };
+
+// Finding a component asks every component of an object in turn, and a dynamic_cast that fails
+// walks the class tree comparing type names. Where the T part of a class of component sits (or
+// that it has none) never changes, so each answer is remembered in a table (one per thread) of
+// the casts asked lately, one slot per pair of classes (a pair that meets another in its slot
+// takes the slot over).
+struct ComponentCastAnswer {
+    const std::type_info* from = nullptr;  // the component's own class
+    const std::type_info* to = nullptr;    // the class asked for
+    std::ptrdiff_t offset = 0;             // of the `to` part from the Component part, or kNotA
+    static constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
+    static constexpr unsigned kSlotBits = 12;
+};
+inline thread_local ComponentCastAnswer componentCastAnswers[1u << ComponentCastAnswer::kSlotBits];
+
+template <class T>
+T* componentCast(Component* c) {
+    if (!c) return nullptr;
+    const std::type_info* from = &typeid(*c);
+    const std::type_info* to = &typeid(T);
+    uint64_t key = reinterpret_cast<uintptr_t>(from) * 0x9E3779B97F4A7C15ull ^ reinterpret_cast<uintptr_t>(to);
+    key *= 0xFF51AFD7ED558CCDull;
+    ComponentCastAnswer& a = componentCastAnswers[key >> (64 - ComponentCastAnswer::kSlotBits)];
+    if (a.from == from && a.to == to)
+        return a.offset == ComponentCastAnswer::kNotA ? nullptr
+                                                      : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + a.offset);
+    T* t = dynamic_cast<T*>(c);
+    a = {from, to,
+         t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : ComponentCastAnswer::kNotA};
+    return t;
+}
 
 template <class C>
 void runUpdates(const std::vector<Component*>& list, size_t from, size_t to, bool (*startLate)(Component&)) {
