@@ -17,6 +17,7 @@
 #include "level/MainGameController.h"
 #include "platform/backends/sqlite_store.h"
 #include "tutorial/HelpHandController.h"
+#include "kitchen_player_input.h"
 
 namespace {
 
@@ -82,23 +83,8 @@ TEST(Autoplay, LevelOneWonFromAFreshStoreUnlocksLevelTwo) {
     ASSERT_NO_FATAL_FAILURE(startFresh(game, options));
     kv::World& w = game.world();
     std::unique_ptr<kv::KitchenPlayer> player = kv::makeKitchenPlayer(1);
-    auto send = [&](kv::InputEvent::Kind kind, kv::Vec2 at) {
-        w.input().queue(kv::InputEvent{kind, at, ""});
-        w.step();
-    };
-    for (int gestures = 0; gestures < 400 && !MainGameController::gameIsFinished; ++gestures) {
-        kv::Gesture g;
-        if (!player->nextGesture(w, g)) {
-            for (int f = 0; f < 10; ++f) w.step();
-            continue;
-        }
-        send(kv::InputEvent::Kind::MouseDown, g.from);
-        for (int i = 1; i <= 12; ++i)
-            send(kv::InputEvent::Kind::MouseMove,
-                 {g.from.x + (g.to.x - g.from.x) * i / 12, g.from.y + (g.to.y - g.from.y) * i / 12});
-        send(kv::InputEvent::Kind::MouseUp, g.to);
-        for (int f = 0; f < 15; ++f) w.step();
-    }
+    ASSERT_NE(player, nullptr);
+    playLevelByGestures(w, *player, 400);
     ASSERT_TRUE(MainGameController::gameIsFinished);
     ASSERT_GE(MainGameController::totalMoneyMade, MainGameController::requiredBalance);
     EXPECT_EQ(w.store().getInt("UnlockLevel"), 2);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "asset_world.h"
+#include "kitchen_player_input.h"
 
 #include <memory>
 #include <string>
@@ -86,23 +87,7 @@ protected:
     void playToTheEnd() {
         std::unique_ptr<kv::KitchenPlayer> player = kv::makeKitchenPlayer(ModeFlowLevel::kKitchenTheme);
         ASSERT_NE(player, nullptr);
-        auto send = [&](kv::InputEvent::Kind kind, kv::Vec2 at) {
-            world.input().queue(kv::InputEvent{kind, at, ""});
-            world.step();
-        };
-        for (int gestures = 0; gestures < 600 && !MainGameController::gameIsFinished; ++gestures) {
-            kv::Gesture g;
-            if (!player->nextGesture(world, g)) {
-                frames(10);
-                continue;
-            }
-            send(kv::InputEvent::Kind::MouseDown, g.from);
-            for (int i = 1; i <= 12; ++i)
-                send(kv::InputEvent::Kind::MouseMove,
-                     {g.from.x + (g.to.x - g.from.x) * i / 12, g.from.y + (g.to.y - g.from.y) * i / 12});
-            send(kv::InputEvent::Kind::MouseUp, g.to);
-            frames(15);
-        }
+        playLevelByGestures(world, *player, 600);
         ASSERT_TRUE(MainGameController::gameIsFinished);
         frames(2);
     }
