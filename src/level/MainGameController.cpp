@@ -217,15 +217,16 @@ void MainGameController::Init() {
         requiredBalance = targetCoin[i];
         availableTime = availableLevelTime[i];
         canUseCandy = kv::Store::getInt(StoreKeys::canUseCandy) == 1;
-        setCustomerLabel(maxCustomer - customerCount + 1);
     } else {
         requiredBalance = targetCoin[i];
         // Free play's clock counts up; its wins are rated against the same time as career wins.
         availableTime = availableLevelTime[i];
         gameTime = 0;
         canUseCandy = true;
-        if (gameMode == "LIMITED_CUSTOMER") setCustomerLabel(maxCustomer - customerCount + 1);
     }
+    // Every mode counts its customers down as they come, free play too: the HUD shows the count
+    // from the start rather than an empty pill until the first one walks in.
+    setCustomerLabel(maxCustomer - customerCount + 1);
 }
 
 // ---- the intro
