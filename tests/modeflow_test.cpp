@@ -91,6 +91,14 @@ protected:
         ASSERT_TRUE(MainGameController::gameIsFinished);
         frames(2);
     }
+    // Taps item 1 of the map on screen and wins it with the restaurant's player.
+    void winItemOne() {
+        tap("Level-1");
+        seconds(0.3f);
+        ASSERT_EQ(world.activeScene(), "Game-c#");
+        playToTheEnd();
+        ASSERT_GE(MainGameController::totalMoneyMade, MainGameController::requiredBalance);
+    }
 };
 
 // Each button stores its mode (or leaves it) and opens its screen a second later; a tap on
@@ -202,12 +210,7 @@ TEST_F(ModeFlow, ACareerWinRaisesTheAdvanceByOne) {
     seconds(1.1f);
     ASSERT_EQ(world.activeScene(), "LevelSelection-c#");
     EXPECT_EQ(text("Level-2/Caption"), "Locked");
-    tap("Level-1");
-    seconds(0.3f);
-    ASSERT_EQ(world.activeScene(), "Game-c#");
-
-    playToTheEnd();
-    ASSERT_GE(MainGameController::totalMoneyMade, MainGameController::requiredBalance);
+    ASSERT_NO_FATAL_FAILURE(winItemOne());
     EXPECT_EQ(store().getInt("userLevelAdvance"), 1);
     EXPECT_EQ(store().getInt("PlayerMoney"), 100);
     EXPECT_FALSE(store().hasKey("UnlockLevel"));
@@ -237,11 +240,7 @@ TEST_F(ModeFlow, ACareerWinRaisesTheAdvanceByOne) {
     frames(1);
     tap("Button-05");
     seconds(1.1f);
-    tap("Level-1");
-    seconds(0.3f);
-    ASSERT_EQ(world.activeScene(), "Game-c#");
-    playToTheEnd();
-    ASSERT_GE(MainGameController::totalMoneyMade, MainGameController::requiredBalance);
+    ASSERT_NO_FATAL_FAILURE(winItemOne());
     EXPECT_EQ(store().getInt("userLevelAdvance"), 1);
     EXPECT_EQ(store().getInt("PlayerMoney"), 200);
 }
