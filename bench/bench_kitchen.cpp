@@ -84,6 +84,11 @@ void measureWhileHeld(benchmark::State& state, kv::World& w, const Player& p, co
     }
 }
 
+// How every busy-kitchen frame is run: a fixed number of frames, repeated, reported as aggregates.
+void busyFrameRuns(benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMicrosecond)->Iterations(400)->Repetitions(10)->ReportAggregatesOnly(true);
+}
+
 void BM_RestaurantBusyFrame(benchmark::State& state) {
     kv::World w;
     kv::Assets assets;
@@ -113,11 +118,7 @@ void BM_RestaurantBusyFrame(benchmark::State& state) {
     state.counters["busyDevices"] = busy;
     state.counters["plateHeld"] = IngredientsController::itemIsInHand ? 1 : 0;
 }
-BENCHMARK(BM_RestaurantBusyFrame)
-    ->Unit(benchmark::kMicrosecond)
-    ->Iterations(400)
-    ->Repetitions(10)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_RestaurantBusyFrame)->Apply(busyFrameRuns);
 
 // The home kitchen at level 30 at its busiest: every seat taken, a pasta on each of the four
 // grills, an omelette in each of the three pans, every soup slot holding a bowl, and the teapot
@@ -158,11 +159,7 @@ void BM_HomeBusyFrame(benchmark::State& state) {
     state.counters["bowls"] = bowls;
     state.counters["potHeld"] = IngredientsController::itemIsInHand ? 1 : 0;
 }
-BENCHMARK(BM_HomeBusyFrame)
-    ->Unit(benchmark::kMicrosecond)
-    ->Iterations(400)
-    ->Repetitions(10)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_HomeBusyFrame)->Apply(busyFrameRuns);
 
 // The sea beach at level 20 at its busiest: every seat taken, a plate being dragged toward the
 // customers, a fish on both pans and every ice-cream and juice machine working.
@@ -205,10 +202,6 @@ void BM_SeaBeachBusyFrame(benchmark::State& state) {
     state.counters["busyDevices"] = busy;
     state.counters["plateHeld"] = IngredientsController::itemIsInHand ? 1 : 0;
 }
-BENCHMARK(BM_SeaBeachBusyFrame)
-    ->Unit(benchmark::kMicrosecond)
-    ->Iterations(400)
-    ->Repetitions(10)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_SeaBeachBusyFrame)->Apply(busyFrameRuns);
 
 }  // namespace
