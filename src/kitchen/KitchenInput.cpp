@@ -42,21 +42,19 @@ bool pressedOn(const kv::GameObject& self, std::string_view tag, PressState& sta
     kv::Vec3 screen;
     const bool pressed = pressPoint(screen);
     if (anyPress) *anyPress = pressed;
-    if (!pressed) return false;
-    kv::Camera* cam = kv::Camera::main();
-    if (!cam) return false;
-    state.ray = cam->screenPointToRay(screen);
-    if (!kv::Physics::raycast(state.ray, state.hitInfo)) return false;
+    if (!pressed || !rayAt(screen, state)) return false;
     const kv::GameObject* hit = state.hitInfo.object.get();
     return hit && hit->tag == tag && hit->name == self.name;
 }
 
-bool rayUnderPointer(PressState& state) {
+bool rayAt(const kv::Vec3& screen, PressState& state) {
     kv::Camera* cam = kv::Camera::main();
     if (!cam) return false;
-    state.ray = cam->screenPointToRay(kv::Input::mousePosition());
+    state.ray = cam->screenPointToRay(screen);
     return kv::Physics::raycast(state.ray, state.hitInfo);
 }
+
+bool rayUnderPointer(PressState& state) { return rayAt(kv::Input::mousePosition(), state); }
 
 bool isReleaseFrame() { return kv::Input::touchCount() == 0 && !kv::Input::mouseButton(); }
 

@@ -44,6 +44,10 @@ bool pressPoint(kv::Vec3& screen);
 // `anyPress`, when given, says whether there was a press at all this frame (on anything).
 bool pressedOn(const kv::GameObject& self, std::string_view tag, PressState& state, bool* anyPress = nullptr);
 
+// A ray from the main camera through a screen point, kept in `state` with what it hit; false when
+// there is no main camera or the ray hits nothing.
+bool rayAt(const kv::Vec3& screen, PressState& state);
+
 // A ray from the main camera through the current mouse position; false when it hits nothing.
 bool rayUnderPointer(PressState& state);
 

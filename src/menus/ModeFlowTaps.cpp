@@ -11,11 +11,7 @@ namespace {
 
 // The object under a screen point, through the main camera; null when the ray hits nothing.
 kv::GameObject* objectAt(const kv::Vec3& screen, KitchenInput::PressState& state) {
-    kv::Camera* cam = kv::Camera::main();
-    if (!cam) return nullptr;
-    state.ray = cam->screenPointToRay(screen);
-    if (!kv::Physics::raycast(state.ray, state.hitInfo)) return nullptr;
-    return state.hitInfo.object.get();
+    return KitchenInput::rayAt(screen, state) ? state.hitInfo.object.get() : nullptr;
 }
 
 // A tap: the first touch ending this frame, else the left mouse button coming up.
