@@ -736,6 +736,31 @@ TEST_F(EngineTest, InputEventsShowInTheFrameAfterTheyCame) {
     EXPECT_FALSE(kv::Input::mouseButtonUp());
 }
 
+// A key that goes down and up between two frames (a quick tap of the phone's back key) reads as
+// held, pressed and released in that one frame, and as nothing in the next; a key held over the
+// frame and tapped again stays held.
+TEST_F(EngineTest, AKeyTappedWithinOneFrameReadsAsDownThatFrame) {
+    using K = kv::InputEvent::Kind;
+    kv::InputState& in = w.input();
+    in.queue({K::KeyDown, {}, "Escape"});
+    in.queue({K::KeyUp, {}, "Escape"});
+    w.step();
+    EXPECT_TRUE(kv::Input::key("Escape"));
+    EXPECT_TRUE(kv::Input::keyDown("Escape"));
+    EXPECT_TRUE(kv::Input::keyUp("Escape"));
+    w.step();
+    EXPECT_FALSE(kv::Input::key("Escape"));
+    EXPECT_FALSE(kv::Input::keyDown("Escape"));
+    in.queue({K::KeyDown, {}, "P"});
+    w.step();
+    in.queue({K::KeyUp, {}, "P"});
+    in.queue({K::KeyDown, {}, "P"});
+    w.step();
+    EXPECT_TRUE(kv::Input::key("P"));
+    w.step();
+    EXPECT_TRUE(kv::Input::key("P"));
+}
+
 TEST_F(EngineTest, EveryFingerOnTheScreenHasItsOwnId) {
     using K = kv::InputEvent::Kind;
     kv::InputState& in = w.input();

@@ -119,7 +119,10 @@ void expectEveryLevelWon(int theme, int lastLevel, int seed, const std::vector<s
         for (const std::string& key : tutorialKeys) EXPECT_EQ(saved.getInt(key), 1) << key;
         for (int level = 1; level <= lastLevel; ++level)
             EXPECT_GE(saved.getInt("star_" + std::to_string(theme) + "_" + std::to_string(level)), 1) << level;
-        EXPECT_EQ(saved.getInt("UnlockLevel"), lastLevel + 1);
+        // Each kitchen's own record follows its wins; the global counter only the restaurant's,
+        // since the other kitchens were played before the map opened them.
+        EXPECT_EQ(saved.getInt("maxUnlockLevel" + std::to_string(theme)), lastLevel + 1);
+        EXPECT_EQ(saved.getInt("UnlockLevel"), theme == 1 ? lastLevel + 1 : 0);
     }
     std::filesystem::remove(store);
 }

@@ -123,38 +123,39 @@ TEST_F(LevelDriver, StarAndScoreKeysCarryThemeAndLevel) {
     EXPECT_EQ(StoreKeys::maxUnlockLevel(3), "maxUnlockLevel3");
 }
 
-// The unlock counter: up to 30 it follows the level within the theme and is stored under both
-// keys; above 30 it follows the global level number (not in theme 1) and only "UnlockLevel".
+// The unlock records after a win: the newest level won opens the next global number, in any
+// kitchen, and the kitchen's own record follows; an older level changes nothing; a level of a
+// kitchen not reached yet (played from a script) raises only its kitchen's own record.
 TEST_F(LevelDriver, CareerProgressUnlockRules) {
     struct Case {
         const char* scene;
-        int theme, level, counter, currentpage;
-        int counterAfter;
-        int unlockStored;       // -1: not written
-        int themeKeyStored;     // -1: not written
+        int theme, level, unlockBefore, ownBefore;  // ownBefore -1: not stored
+        int unlockAfter, ownAfter;                   // unlockAfter -1: not written
     };
     const Case cases[] = {
-        {"ThemeRestaurent", 1, 5, 5, 0, 6, 6, 6},      // the newest level won: next unlocked
-        {"ThemeRestaurent", 1, 3, 5, 0, 5, 5, 5},      // an old level: stored unchanged
-        {"ThemeRestaurent", 1, 30, 30, 0, 31, 31, 31},  // the last of theme 1
-        {"ThemeSeaBeach", 2, 4, 33, 0, 34, 34, -1},    // global 34 >= 33
-        {"ThemeSeaBeach", 2, 2, 40, 0, 40, -1, -1},    // global 32 < 40
-        {"ThemeRestaurent", 1, 12, 40, 0, 40, -1, -1},  // theme 1 above 30: page stays 0
-        {"ThemeRestaurent", 1, 12, 40, 45, 41, 41, -1},  // ... unless the page was already set
+        {"ThemeRestaurent", 1, 5, 5, 5, 6, 6},      // the newest level won: the next opens
+        {"ThemeRestaurent", 1, 3, 5, 5, 5, 5},      // an old level: nothing changes
+        {"ThemeRestaurent", 1, 30, 30, 30, 31, 31},  // the last restaurant level opens sea beach 1
+        {"ThemeSeaBeach", 2, 4, 34, -1, 35, 5},     // global 34, the newest
+        {"ThemeSeaBeach", 2, 2, 40, 11, 40, 11},    // global 32 < 40
+        {"ThemeHome", 3, 1, 61, 1, 62, 2},          // home 1 (global 61): home's list opens level 2
+        {"ThemeHome", 3, 1, 1, 1, -1, 2},           // home 1 played on an empty store: only its own
+        {"ThemeBakery", 4, 30, 120, 30, 121, 31},   // the very last level
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.scene) + " level " + std::to_string(c.level) + " counter " + std::to_string(c.counter));
+        SCOPED_TRACE(std::string(c.scene) + " level " + std::to_string(c.level) + " before " +
+                     std::to_string(c.unlockBefore));
         kv::Store::deleteAll();
-        kv::Store::setInt("firstburger", 1);
-        kv::Store::setInt("firstfish1", 1);
-        play(c.scene, c.theme, c.level);
-        Globals::_maxUnlockedLevel = c.counter;
-        driver().currentpage = c.currentpage;
-        driver().saveCareerProgress();
-        EXPECT_EQ(Globals::_maxUnlockedLevel, c.counterAfter);
-        EXPECT_EQ(kv::Store::hasKey("UnlockLevel") ? kv::Store::getInt("UnlockLevel") : -1, c.unlockStored);
+        for (const char* done : {"firstburger", "firstfish1", "firstsandwitch"}) kv::Store::setInt(done, 1);
+        if (c.unlockBefore > 1) kv::Store::setInt("UnlockLevel", c.unlockBefore);
         const std::string themeKey = "maxUnlockLevel" + std::to_string(c.theme);
-        EXPECT_EQ(kv::Store::hasKey(themeKey) ? kv::Store::getInt(themeKey) : -1, c.themeKeyStored);
+        if (c.ownBefore >= 0) kv::Store::setInt(themeKey, c.ownBefore);
+        play(c.scene, c.theme, c.level);
+        driver().saveCareerProgress();
+        EXPECT_EQ(kv::Store::hasKey("UnlockLevel") ? kv::Store::getInt("UnlockLevel") : -1,
+                  c.unlockAfter < 0 ? (c.unlockBefore > 1 ? c.unlockBefore : -1) : c.unlockAfter);
+        EXPECT_EQ(Globals::_maxUnlockedLevel, c.unlockAfter < 0 ? 1 : c.unlockAfter);
+        EXPECT_EQ(kv::Store::getInt(themeKey), c.ownAfter);
     }
 }
 
@@ -194,9 +195,10 @@ TEST_F(LevelDriver, ServingEveryWishWinsAndSavesProgress) {
     EXPECT_FALSE(active("Scorepanel"));
     EXPECT_EQ(kv::Store::getInt("star_1_2"), 3);  // served at once: well over half the time left
     EXPECT_FLOAT_EQ(kv::Store::getFloat("levelscore1_2"), MainGameController::totalMoneyMade);
-    // Played straight from a fresh store, the counter starts at level 1 as the map would set it.
-    EXPECT_EQ(kv::Store::getInt("UnlockLevel"), 2);
-    EXPECT_EQ(kv::Store::getInt("maxUnlockLevel1"), 2);
+    // Played straight from a fresh store, where only level 1 is open: the global counter waits for
+    // level 1, the restaurant's own record opens level 3.
+    EXPECT_FALSE(kv::Store::hasKey("UnlockLevel"));
+    EXPECT_EQ(kv::Store::getInt("maxUnlockLevel1"), 3);
     // Four burgers at 30: the prices go to the coins, the tips only to the level's money.
     EXPECT_FLOAT_EQ(kv::Store::getFloat("gameCoin"), 500 + 4 * 30);
     EXPECT_FLOAT_EQ(Globals::_totalGameCoin, 620);

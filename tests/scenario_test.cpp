@@ -294,7 +294,7 @@ TEST(ScenarioParse, BadLinesNameFileLineAndWhatIsWrong) {
         {"drag @Patty", "expected: drag TARGET TARGET [FRAMES]"},
         {"release now", "expected: release"},
         {"touch sideways @Patty", "expected began|moved|ended, not sideways"},
-        {"key press Escape", "expected down|up, not press"},
+        {"key press Escape", "expected down|up|tap, not press"},
         {"app sleep", "expected background|foreground"},
         {"set store k number 1", "expected int|float|string, not number"},
         {"set store k int 1.5", "\"1.5\" is not an int"},

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/Globals.h"
+#include "core/LevelUnlocks.h"
 #include "core/Labels.h"
 #include "core/Sound.h"
 #include "core/StoreKeys.h"
@@ -101,8 +102,7 @@ void MainGameController::bindFields(kv::FieldBinder<MainGameController>& b) {
         .field("minutes", &M::minutes)
         .field("remainingTime", &M::remainingTime)
         .field("freeSeatIndex", &M::freeSeatIndex)
-        .field("serverPlates", &M::serverPlates)
-        .field("currentpage", &M::currentpage);
+        .field("serverPlates", &M::serverPlates);
     b.staticField("gameMode", &M::gameMode)
         .staticField("requiredBalance", &M::requiredBalance)
         .staticField("totalMoneyMade", &M::totalMoneyMade)
@@ -385,19 +385,7 @@ void MainGameController::SaveLevelScore() {
 }
 
 void MainGameController::saveCareerProgress() {
-    int& unlocked = Globals::_maxUnlockedLevel;
-    const int theme = Globals::currentTheme;
-    if (unlocked > Globals::kLevelsPerTheme) {
-        if (theme != 1) currentpage = Globals::globalLevelNumber(theme, currentLevel);
-        if (currentpage >= unlocked) {
-            ++unlocked;
-            kv::Store::setInt(StoreKeys::UnlockLevel, unlocked);
-        }
-        return;
-    }
-    if (currentLevel >= unlocked) ++unlocked;
-    kv::Store::setInt(StoreKeys::UnlockLevel, unlocked);
-    kv::Store::setInt(StoreKeys::maxUnlockLevel(theme), unlocked);
+    Globals::_maxUnlockedLevel = LevelUnlocks::recordWin(Globals::currentTheme, currentLevel);
 }
 
 // ---- pause and the tutorial presenter

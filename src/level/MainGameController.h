@@ -50,7 +50,6 @@ public:
     std::string remainingTime;
     std::vector<int> freeSeatIndex;
     std::vector<kv::ObjectRef> serverPlates;
-    int currentpage = 0;
     kv::ObjectRef buttonSoundObject;
 
     // ---- shared by the whole level; set again by each level's set-up and clock

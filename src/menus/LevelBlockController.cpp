@@ -1,7 +1,9 @@
 #include "menus/LevelBlockController.h"
 
 #include "core/Globals.h"
+#include "core/LevelUnlocks.h"
 #include "core/StoreKeys.h"
+#include "menus/LockNote.h"
 #include "menus/SoundControllers.h"
 #include "platform/tween.h"
 
@@ -27,6 +29,7 @@ void LevelBlockController::Unlocklevel() {
     const int stored = kv::Store::getInt(StoreKeys::UnlockLevel);
     maxUnlockLevel = stored == 0 ? 1 : stored;
     Globals::_maxUnlockedLevel = maxUnlockLevel;
+    openInKitchen_ = LevelUnlocks::openIn(buttonTheme());
 }
 
 int LevelBlockController::GetMaxUnlockLevel() const {
@@ -40,17 +43,17 @@ int LevelBlockController::buttonTheme() const {
 
 // The stars are those of the button's own theme, whichever theme was played last.
 void LevelBlockController::SetStarValue() {
-    if (maxUnlockLevel < levelNo) return;
+    if (locked()) return;
     thisLevelStar = kv::Store::getInt(StoreKeys::star(buttonTheme(), levelNo));
     kv::Transform& t = transform();
     for (int k = 0; k < thisLevelStar; ++k)
         if (kv::GameObject* star = t.child(offSet + k)) star->setActive(true);
 }
 
-// The newest open level pulses, without end.
+// The newest open level of the button's kitchen pulses, without end.
 void LevelBlockController::AnimateBlock() {
     auto* pulse = gameObject().getComponent<kv::UITweenScale>();
-    if (levelNo == maxUnlockLevel) {
+    if (levelNo == openInKitchen_) {
         if (!pulse) pulse = &gameObject().addComponent<kv::UITweenScale>();
         pulse->from = {0.95f, 0.95f, 0.95f};
         pulse->to = {1.05f, 1.05f, 1.05f};
@@ -81,6 +84,7 @@ void LevelBlockController::OnLevelClicked() {
     if (locked()) {
         if (auto* sound = ButtonSoundController::_instance.get()) sound->PlayLevelUnlockSOund();
         kv::Tween::shakePosition(gameObject(), {0.05f, 0, 0}, {.time = 1});
+        LockNote::say(LevelUnlocks::whatOpens(buttonTheme(), levelNo));
         return;
     }
     const int theme = buttonTheme();

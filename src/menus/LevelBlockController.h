@@ -1,7 +1,8 @@
 // A level button on a level map. Maps unlock in the order of the global level numbers
-// ("UnlockLevel"): a button shows its number and its stars when open, a lock when not, and the
-// newest open level pulses. A tap on an open level starts it in its theme (the very first
-// restaurant level shows the help pages first); on a locked one it shakes with the lock sound.
+// (LevelUnlocks): a button shows its number and its stars when open, a lock when not, and the
+// newest open level of its kitchen pulses. A tap on an open level starts it in its theme (the very
+// first restaurant level shows the help pages first); on a locked one it shakes with the lock
+// sound and the scene's lock note says what opens it.
 #pragma once
 #include "platform/engine.h"
 #include "platform/ui.h"
@@ -28,5 +29,6 @@ public:
 private:
     kv::UILabel* numberLabel() const;
     int buttonTheme() const;
-    bool locked() const { return maxUnlockLevel < levelNosea; }
+    bool locked() const { return levelNo > openInKitchen_; }
+    int openInKitchen_ = 1;  // levels open in the button's kitchen, read on start
 };

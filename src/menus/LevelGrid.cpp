@@ -4,8 +4,10 @@
 
 #include "core/Globals.h"
 #include "core/Labels.h"
+#include "core/LevelUnlocks.h"
 #include "core/StoreKeys.h"
 #include "level/MenuLinks.h"
+#include "menus/LockNote.h"
 #include "platform/tween.h"
 
 // ---- LevelController
@@ -26,13 +28,12 @@ void LevelController::start() {
     RefreshLevelPanel();
 }
 
+// The list opens the levels its kitchen's map opens. An empty store gets the list's record of 1.
 void LevelController::GetMaxUnlockLevel() {
-    maxUnlockLevel = 1;
-    const std::string key = StoreKeys::maxUnlockLevel(Globals::currentTheme);
-    if (kv::Store::hasKey(key))
-        maxUnlockLevel = kv::Store::getInt(key);
-    else
-        kv::Store::setInt(key, 1);
+    const int theme = Globals::currentTheme;
+    const std::string key = StoreKeys::maxUnlockLevel(theme);
+    if (!kv::Store::hasKey(key)) kv::Store::setInt(key, 1);
+    maxUnlockLevel = LevelUnlocks::openIn(theme);
     Globals::_maxUnlockedLevel = maxUnlockLevel;
 }
 
@@ -48,7 +49,11 @@ void LevelController::RefreshLevelPanel() {
 void LevelController::onClickeToLevel() {
     kv::GameObject* button = kv::UIButton::current();
     auto* block = button ? button->getComponent<LevelBlock>() : nullptr;
-    if (!block || !block->isLevelActive) return;
+    if (!block) return;
+    if (!block->isLevelActive) {
+        LockNote::say(LevelUnlocks::whatOpens(Globals::currentTheme, block->lvlNo));
+        return;
+    }
     const char* scene = Globals::playScene(Globals::currentTheme);
     if (!scene) return;
     kv::Store::setString(StoreKeys::gameMode, "CAREER");
@@ -182,7 +187,7 @@ void LevelSceneController::bindFields(kv::FieldBinder<LevelSceneController>& b) 
 
 void LevelSceneController::start() {
     const int theme = themeId == 0 ? Globals::currentTheme : themeId;
-    if (kv::Store::getInt(StoreKeys::maxUnlockLevel(theme)) > kLevelsBeforeSlide) startRoutine(SlideThis());
+    if (LevelUnlocks::openIn(theme) > kLevelsBeforeSlide) startRoutine(SlideThis());
 }
 
 kv::Routine LevelSceneController::SlideThis() {

@@ -98,8 +98,7 @@ void LanguagePanel::OnLanguageChosen() {
 
 kv::Routine LanguagePanel::HidePanel() {
     co_await kv::WaitForSeconds{kCloseDelay};
-    OnDesable();
-    gameObject().setActive(false);
+    gameObject().setActive(false);  // onDisable shows the settings again
 }
 
 void LanguagePanel::OnDesable() {

@@ -38,6 +38,8 @@ public:
     static void bindFields(kv::FieldBinder<LanguagePanel>& b);
 
     void onEnable() override;
+    // However the panel goes (its own delay or the settings' Close), the settings come back.
+    void onDisable() override { OnDesable(); }
     void OnLanguageChosen();  // bound to every language button; the code is on the button
     kv::Routine HidePanel();
     void OnDesable();

@@ -60,7 +60,9 @@ public:
     // Whether k is a key name the front ends give (letters, digits, F1 to F12, Escape, Return, Space,
     // Backspace, Tab and the arrows: SDL's names), so a script cannot wait on a key no one can press.
     static bool isKeyName(const std::string& k);
-    bool key(std::string_view k) const { return has(keysHeld_, k); }
+    // Held now, or pressed this frame: a key that went down and up between two frames (a quick
+    // tap of the phone's back key) reads as down for that one frame, as it does on a phone.
+    bool key(std::string_view k) const { return has(keysHeld_, k) || has(keysDown_, k); }
     bool keyDown(std::string_view k) const { return has(keysDown_, k); }
     bool keyUp(std::string_view k) const { return has(keysUp_, k); }
     // Pointer movement along x this frame, in screen widths x 10 (small, signed, frame-rate free).

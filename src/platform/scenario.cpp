@@ -624,7 +624,8 @@ bool parseCommand(const std::string& line, const std::vector<Token>& t, Scenario
     }
     if (name == "key") {
         c.kind = K::Key;
-        if (!arity(2, 2, "key down|up NAME") || !choice(1, {"down", "up"}) || !unquotedKey(t[2].text, c.key, err))
+        if (!arity(2, 2, "key down|up|tap NAME") || !choice(1, {"down", "up", "tap"}) ||
+            !unquotedKey(t[2].text, c.key, err))
             return false;
         if (!InputState::isKeyName(c.key)) {
             err = "unknown key \"" + c.key + "\" (keys are named as on a keyboard: Escape, P, F1, Space, Left, ...)";
@@ -890,7 +891,8 @@ int Scenario::execute(World& w, const ScenarioCommand& c, std::ostream& log) {
         return kPassed;
     }
     case K::Key:
-        w.input().queue(InputEvent{c.word == "down" ? E::KeyDown : E::KeyUp, pointer_, c.key});
+        if (c.word != "up") w.input().queue(InputEvent{E::KeyDown, pointer_, c.key});
+        if (c.word != "down") w.input().queue(InputEvent{E::KeyUp, pointer_, c.key});
         frame(w);
         return kPassed;
     case K::App:

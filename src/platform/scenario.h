@@ -10,7 +10,8 @@
 //   tap TARGET                     press, then release in the next frame
 //   drag TARGET TARGET [FRAMES]    press at the first, move to the second, release
 //   touch began|moved|ended TARGET a touch event at TARGET; one frame
-//   key down|up NAME               a key (Escape is the phone's back key); one frame
+//   key down|up|tap NAME           a key (Escape is the phone's back key); tap: down and up
+//                                  within the same frame; one frame
 //   app background|foreground      the app-pause notification; one frame
 //   set store KEY int|float|string VALUE
 //   set static CLASS.FIELD VALUE

@@ -1,0 +1,42 @@
+#include "core/LevelUnlocks.h"
+
+#include <algorithm>
+
+#include "core/Globals.h"
+#include "core/StoreKeys.h"
+#include "platform/engine.h"
+
+int LevelUnlocks::newestGlobal() {
+    return std::clamp(kv::Store::getInt(StoreKeys::UnlockLevel, 1), 1, kLastLevel + 1);
+}
+
+int LevelUnlocks::openIn(int theme) {
+    const int perTheme = Globals::kLevelsPerTheme;
+    const int fromGlobal = std::clamp(newestGlobal() - perTheme * (theme - 1), 0, perTheme + 1);
+    // 1 is what a list stores when it opens on an empty store: it opens nothing by itself.
+    const int own = kv::Store::getInt(StoreKeys::maxUnlockLevel(theme), 0);
+    return std::max(fromGlobal, own >= 2 ? std::min(own, perTheme + 1) : 0);
+}
+
+int LevelUnlocks::recordWin(int theme, int level) {
+    int newest = newestGlobal();
+    if (Globals::globalLevelNumber(theme, level) == newest && newest <= kLastLevel) {
+        ++newest;
+        kv::Store::setInt(StoreKeys::UnlockLevel, newest);
+    }
+    const std::string own = StoreKeys::maxUnlockLevel(theme);
+    if (kv::Store::getInt(own, 0) < level + 1) kv::Store::setInt(own, level + 1);
+    return newest;
+}
+
+std::string LevelUnlocks::whatOpens(int theme, int level) {
+    const int before = Globals::globalLevelNumber(theme, level) - 1;
+    if (before < 1) return "";
+    const int t = (before - 1) / Globals::kLevelsPerTheme + 1;
+    return std::string("Win ") + kitchenName(t) + " level " + std::to_string(before - Globals::kLevelsPerTheme * (t - 1));
+}
+
+const char* LevelUnlocks::kitchenName(int theme) {
+    static const char* const kNames[] = {"restaurant", "sea beach", "home", "bakery"};
+    return theme >= 1 && theme <= Globals::kThemeCount ? kNames[theme - 1] : "";
+}
