@@ -52,7 +52,7 @@ TEST(SoundSynth, EveryClipIsAudibleAndAsLongAsItsCatalogueLength) {
     for (const char* needed : {"pick", "fry", "ready", "burn", "trash", "click", "coin", "orderOk", "music"})
         EXPECT_TRUE(clips.contains(needed)) << needed;
     for (auto it = clips.begin(); it != clips.end(); ++it) {
-        if (it.key()[0] == '_') continue;
+        if (kv::isNoteKey(it.key())) continue;
         std::vector<float> s;
         std::string err;
         ASSERT_TRUE(kv::synthesizeClip(*it, kv::kSynthSampleRate, s, err)) << it.key() << ": " << err;
@@ -329,7 +329,7 @@ TEST(MixerAudio, SynthesisesEveryClipAndPlaysOnTheDummyDevice) {
     std::unique_ptr<kv::sdl::MixerAudio> audio;
     ASSERT_NO_FATAL_FAILURE(openDummyMixer(clips, audio));
     for (auto it = clips.begin(); it != clips.end(); ++it) {
-        if (it.key()[0] == '_') continue;
+        if (kv::isNoteKey(it.key())) continue;
         const std::vector<int16_t>* pcm = audio->samples(it.key());
         ASSERT_TRUE(pcm) << it.key();
         EXPECT_EQ(pcm->size(), static_cast<size_t>(std::lround((*it)["length"].get<double>() * kv::kSynthSampleRate)));

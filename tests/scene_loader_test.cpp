@@ -28,6 +28,7 @@ public:
     std::vector<kv::ObjectRef> targets;
     kv::ObjectRef prefab;
     kv::SoundClip sound;
+    kv::SoundClip _sound;  // a field whose name starts as the old notes did
     kv::CompRef<LoaderProbe> peer;
     static int shared;
 
@@ -45,6 +46,7 @@ public:
             .field("targets", &LoaderProbe::targets)
             .field("prefab", &LoaderProbe::prefab)
             .field("sound", &LoaderProbe::sound)
+            .field("_sound", &LoaderProbe::_sound)
             .field("peer", &LoaderProbe::peer);
         b.staticField("shared", &LoaderProbe::shared);
     }
@@ -222,6 +224,21 @@ private:
     fs::path root_;
 };
 
+// Notes are the keys starting with "//", in every place a key is read; any other key loads what it
+// names, whatever its first character.
+TEST(SceneLoader, SkipsNotesAndLoadsEveryFieldWhateverItsFirstCharacter) {
+    ScratchAssets scratch(Files{{"scenes/Noted.json", R"({"//": "a scene note", "objects": [
+        {"//": "an object note", "name": "A", "components": {"// probe": "a note among classes",
+         "LoaderProbe": {"//": "a field note", "_sound": "sizzle", "sound": "sizzle"}}}]})"}});
+    LoadedWorld lw(scratch.root());
+    std::string err;
+    ASSERT_TRUE(lw.world.loadSceneNow("Noted", err)) << err;
+    auto* probe = at(lw.world, "A")->getComponent<LoaderProbe>();
+    ASSERT_TRUE(probe);
+    EXPECT_EQ(probe->_sound.name, "sizzle");
+    EXPECT_EQ(probe->sound.name, "sizzle");
+}
+
 struct BadScene {
     const char* what;
     Files files;                       // scenes/Bad.json is the scene loaded
@@ -250,6 +267,11 @@ const std::vector<BadScene>& badScenes() {
          {"scenes/Bad.json: A: unknown component \"Nope\""}},
         {"unknown field", {{"scenes/Bad.json", R"({"objects": [{"name": "A", "components": {"LoaderProbe": {"cnt": 1}}}]})"}},
          {"scenes/Bad.json: A: LoaderProbe.cnt: unknown field", "count"}},
+        {"misspelt field starting with _",
+         {{"scenes/Bad.json", R"({"objects": [{"name": "A", "components": {"LoaderProbe": {"_sond": "sizzle"}}}]})"}},
+         {"scenes/Bad.json: A: LoaderProbe._sond: unknown field", "_sound"}},
+        {"key starting with _ on an object", {{"scenes/Bad.json", R"({"objects": [{"name": "A", "_note": "old style"}]})"}},
+         {"scenes/Bad.json: A: unknown key \"_note\""}},
         {"static field", {{"scenes/Bad.json", R"({"objects": [{"name": "A", "components": {"LoaderProbe": {"shared": 1}}}]})"}},
          {"scenes/Bad.json: A: LoaderProbe.shared: is a static field"}},
         {"wrong type", {{"scenes/Bad.json", R"({"objects": [{"name": "A", "components": {"LoaderProbe": {"count": "three"}}}]})"}},
@@ -331,7 +353,7 @@ TEST(SceneLoader, RefusesBrokenFilesNamingTheFileAndThePlace) {
 // 64 levels of nesting are read; one more is refused.
 TEST(SceneLoader, ReadsNestingUpToTheLimitAndNoDeeper) {
     auto nested = [](int arrays) {
-        return "{\"_note\": " + std::string(static_cast<size_t>(arrays), '[') + "1" +
+        return "{\"//\": " + std::string(static_cast<size_t>(arrays), '[') + "1" +
                std::string(static_cast<size_t>(arrays), ']') + ", \"objects\": [{\"name\": \"A\"}]}";
     };
     ScratchAssets scratch({{"scenes/Bad.json", nested(63)}});

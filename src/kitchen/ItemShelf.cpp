@@ -27,9 +27,10 @@ void ShelfController::SetInitial() {
 }
 
 void ShelfController::ManageClick() {
+    perPress.update();
     if (!KitchenInput::pressedOn(gameObject(), "sideRequest", press)) return;
-    if (KitchenInput::itemInHand()) return;
-    CreateNew();
+    if (KitchenInput::itemInHand() || perPress.spent()) return;
+    if (CreateNew()) perPress.spend();
 }
 
 bool ShelfController::CreateNew() {

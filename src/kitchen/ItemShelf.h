@@ -48,6 +48,7 @@ public:
     ShelfPlaces<kv::Vec3> emptyPositions;  // world position of each place
     ShelfPlaces<bool> emptyPos;            // true while the place is free
     KitchenInput::PressState press;
+    KitchenInput::OneItemPerPress perPress;
 
     static void bindFields(kv::FieldBinder<ShelfController>& b);
 

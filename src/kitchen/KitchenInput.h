@@ -68,6 +68,23 @@ void dropFromHand();
 // Clears the lock in a release frame; every dispenser, piece and the level driver call it each frame.
 void releaseLockIfReleased();
 
+// One item per press, for a station whose item stays where it is made (a shelf place, a soup
+// bowl) and so takes no held-item lock: a touch is a press in every frame it moves, so the station
+// remembers that this finger has made its item until the finger is lifted. (A station whose item
+// goes into the hand takes the lock at once instead.)
+class OneItemPerPress {
+public:
+    // Once a frame, before the press test: a lifted finger may make the next item.
+    void update() {
+        if (!isHeld()) spent_ = false;
+    }
+    bool spent() const { return spent_; }
+    void spend() { spent_ = true; }
+
+private:
+    bool spent_ = false;
+};
+
 
 // A cooked piece lying on its grill or pan: a press on it (tag "ingredient", its own name) takes it
 // into the hand and lets rays pass through it; a grill found below it becomes `device`. After any

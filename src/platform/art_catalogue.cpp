@@ -9,8 +9,6 @@ namespace kv {
 
 namespace {
 
-bool isNote(const std::string& key) { return !key.empty() && key[0] == '_'; }
-
 bool readNumber(const Json& j, float& out, std::string& err) {
     if (!j.is_number()) {
         err = "expected a number, got " + j.dump();
@@ -83,7 +81,7 @@ bool readPart(const Json& j, LookPart& part, std::string& err) {
     int kinds = 0;
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& k = it.key();
-        if (isNote(k)) continue;
+        if (isNoteKey(k)) continue;
         bool ok = true;
         if (k == "emoji") {
             ok = readString(*it, part.emoji, err);
@@ -161,7 +159,7 @@ bool readLook(const std::string& name, const Json& j, Look& look, std::string& e
     }
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& k = it.key();
-        if (isNote(k) || k == "parts") continue;
+        if (isNoteKey(k) || k == "parts") continue;
         if (k == "size") {
             if (!readVec2(*it, look.size, err)) {
                 err = "\"size\": " + err;
@@ -226,7 +224,7 @@ bool ArtCatalogue::loadJson(const Json& doc, const std::string& file, std::strin
     std::vector<std::string> layers{"Default"};
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         const std::string& k = it.key();
-        if (isNote(k)) continue;
+        if (isNoteKey(k)) continue;
         if (k == "sortingLayers") {
             layers.clear();
             if (!it->is_array()) {
@@ -251,7 +249,7 @@ bool ArtCatalogue::loadJson(const Json& doc, const std::string& file, std::strin
                 return false;
             }
             for (auto l = it->begin(); l != it->end(); ++l) {
-                if (isNote(l.key())) continue;
+                if (isNoteKey(l.key())) continue;
                 Look look;
                 std::string why;
                 if (!readLook(l.key(), *l, look, why)) {

@@ -220,8 +220,6 @@ const Material* Assets::material(const std::string& name) const {
 }
 
 namespace {
-bool isNote(const std::string& key) { return !key.empty() && key[0] == '_'; }
-
 // The one list or table a catalogue file holds, with notes allowed beside it.
 const Json* catalogueBody(const Json& doc, const std::string& file, const char* key, bool wantArray, std::string& err) {
     if (!doc.is_object()) {
@@ -229,7 +227,7 @@ const Json* catalogueBody(const Json& doc, const std::string& file, const char* 
         return nullptr;
     }
     for (auto it = doc.begin(); it != doc.end(); ++it) {
-        if (it.key() != key && !isNote(it.key())) {
+        if (it.key() != key && !isNoteKey(it.key())) {
             err = file + ": unknown key \"" + it.key() + "\" (expected \"" + key + "\")";
             return nullptr;
         }
@@ -276,7 +274,7 @@ bool Assets::loadMaterials(std::string& err) {
     PlainValues noRefs;  // catalogue materials are inline: they refer to nothing
     std::map<std::string, Material> out;
     for (auto it = table->begin(); it != table->end(); ++it) {
-        if (isNote(it.key())) continue;
+        if (isNoteKey(it.key())) continue;
         Material m;
         std::string why;
         if (!it->is_object() || !FieldCodec<Material>::load(m, *it, noRefs, why)) {
@@ -299,7 +297,7 @@ bool Assets::loadSounds(std::string& err) {
     if (!clips) return false;
     std::map<std::string, float> lengths;
     for (auto it = clips->begin(); it != clips->end(); ++it) {
-        if (isNote(it.key())) continue;
+        if (isNoteKey(it.key())) continue;
         const Json& clip = *it;
         auto length = clip.is_object() ? clip.find("length") : clip.end();
         // The window's synthesiser refuses any other length, and then plays no sound at all.

@@ -11,7 +11,7 @@ namespace kv {
 std::unique_ptr<RecordingAudio> RecordingAudio::make(const Json& clips, std::string& err) {
     std::unique_ptr<RecordingAudio> audio(new RecordingAudio());
     for (auto it = clips.begin(); it != clips.end(); ++it) {
-        if (!it.key().empty() && it.key()[0] == '_') continue;
+        if (isNoteKey(it.key())) continue;
         std::string why;
         if (!synthesizeClip(*it, kSynthSampleRate, audio->clips_[it.key()], why)) {
             err = "sound clip \"" + it.key() + "\": " + why;

@@ -21,8 +21,6 @@ namespace {
 constexpr size_t kMaxObjects = 20000;
 constexpr size_t kMaxReportedErrors = 20;
 
-bool isNote(const std::string& key) { return !key.empty() && key[0] == '_'; }
-
 std::vector<std::string> splitPath(const std::string& path) {
     std::vector<std::string> parts;
     size_t start = 0;
@@ -160,7 +158,7 @@ private:
         bool ok = true;
         for (auto it = d.begin(); it != d.end(); ++it) {
             const std::string& k = it.key();
-            if (isNote(k) || k == "include" || k == "templates" || k == "objects") continue;
+            if (isNoteKey(k) || k == "include" || k == "templates" || k == "objects") continue;
             if (k == "scene" && isScene) {
                 if (!it->is_string() || it->get<std::string>() != sceneName) {
                     fail(path, "scene", "is " + it->dump() + ", but this file is scene \"" + sceneName + "\"");
@@ -314,7 +312,7 @@ private:
         static const std::set<std::string> known = {"name",  "tag",   "layer",      "active",   "position",
                                                      "rotation", "scale", "components", "children", "instance"};
         for (auto it = entry.begin(); it != entry.end(); ++it)
-            if (!isNote(it.key()) && !known.count(it.key()))
+            if (!isNoteKey(it.key()) && !known.count(it.key()))
                 fail(file, place, "unknown key \"" + it.key() + "\"");
 
         if (const ObjectEntry* t = instanced(entry, file, place, chain)) {
@@ -389,7 +387,7 @@ private:
         }
         for (auto it = comps.begin(); it != comps.end(); ++it) {
             const std::string& cls = it.key();
-            if (isNote(cls)) continue;
+            if (isNoteKey(cls)) continue;
             const ClassInfo* info = ClassRegistry::instance().find(cls);
             if (!info) {
                 fail(file, place, "unknown component \"" + cls + "\"");
@@ -414,7 +412,7 @@ private:
 
     void applyField(Component& c, const ClassInfo& info, const std::string& key, const Json& value,
                     const std::string& file, const std::string& place, GameObject& go) {
-        if (isNote(key)) return;
+        if (isNoteKey(key)) return;
         const std::string where = info.name + "." + key;
         if (const FieldInfo* f = info.field(key)) {
             pending_.push_back({&c, f, &value, &file, place, info.name, go.ref()});

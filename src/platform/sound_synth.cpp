@@ -82,7 +82,7 @@ bool readVoice(const Json& j, Voice& v, bool isClip, std::string& err) {
         const std::string& k = it.key();
         const Json& x = *it;
         bool ok = true;
-        if (!k.empty() && k[0] == '_') continue;
+        if (isNoteKey(k)) continue;
         if (isClip && (k == "length" || k == "volume")) continue;
         if (k == "wave") {
             static const std::pair<const char*, Wave> waves[] = {{"sine", Wave::Sine},

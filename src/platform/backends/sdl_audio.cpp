@@ -81,7 +81,7 @@ std::unique_ptr<MixerAudio> MixerAudio::open(const Json& clips, std::string& err
     std::unique_ptr<MixerAudio> audio(new MixerAudio());
     Mix_AllocateChannels(kChannels);
     for (auto it = clips.begin(); it != clips.end(); ++it) {
-        if (!it.key().empty() && it.key()[0] == '_') continue;
+        if (isNoteKey(it.key())) continue;
         // Checked whole at a low rate (the parameters do not depend on it), so a malformed clip
         // is told now, not when it is first played.
         constexpr int kCheckRate = 1000;

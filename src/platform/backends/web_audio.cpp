@@ -30,7 +30,7 @@ bool WebAudio::prepare(const std::string& clip) {
 bool WebAudio::prepareSome(double budgetMs) {
     const auto start = std::chrono::steady_clock::now();
     for (auto it = clips_.begin(); it != clips_.end(); ++it) {
-        if (it.key().empty() || it.key()[0] == '_' || made_.count(it.key()) || failed_.count(it.key())) continue;
+        if (isNoteKey(it.key()) || made_.count(it.key()) || failed_.count(it.key())) continue;
         prepare(it.key());
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         if (ms >= budgetMs) return true;

@@ -29,7 +29,9 @@ void MilkController::ManageClicke() {
 
 void MilkController::CreateHere() {
     PlaySound();
-    kv::instantiate(milkPacket, transform().position(), kPacketTurn);
+    // In the hand from now, not from the packet's first update: a touch moving over the station
+    // meanwhile must not make a second packet.
+    if (kv::instantiate(milkPacket, transform().position(), kPacketTurn)) KitchenInput::takeIntoHand();
 }
 
 void MilkController::PlaySound() { playCue(gameObject(), _sound); }

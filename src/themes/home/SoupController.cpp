@@ -35,8 +35,11 @@ void SoupController::update() {
 }
 
 void SoupController::ManageClick() {
+    perPress.update();
     if (!KitchenInput::pressedOn(gameObject(), "soup", press)) return;
-    if (canCreate) CreateSoupHere();
+    if (!canCreate || perPress.spent()) return;
+    perPress.spend();
+    CreateSoupHere();
 }
 
 void SoupController::CreateSoupHere() {

@@ -22,6 +22,7 @@ public:
     std::vector<bool> emptyPos;       // slot i is free
     int deliveredSoup = 0;            // the pot works while this is at most 2
     bool canCreate = true;
+    KitchenInput::OneItemPerPress perPress;
     kv::ObjectRef helpingHand;
     kv::SoundClip _sound;
 

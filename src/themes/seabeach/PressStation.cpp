@@ -20,6 +20,9 @@ void PressStation::ManageClick() {
 kv::ObjectRef PressStation::makeHere(kv::ObjectRef original) {
     if (!original) return {};
     playSfx();
+    // The item is in the hand from now: a touch moving over the station in the next frame, before
+    // the item's own first update, must not make a second one.
+    KitchenInput::takeIntoHand();
     return kv::instantiate(original, transform().position());
 }
 

@@ -1,6 +1,6 @@
 // A station of the sea beach that makes one item straight into the player's hand when pressed
-// (a fish, a lemon, an empty juice glass). The station itself takes no lock: the new item takes
-// the held-item lock in its first update, which keeps every station from making another.
+// (a fish, a lemon, an empty juice glass). The station takes the held-item lock as it makes the
+// item, which keeps every station from making another until the finger is lifted.
 #pragma once
 #include "kitchen/KitchenInput.h"
 #include "platform/engine.h"
