@@ -5,7 +5,9 @@
 #include <ctime>
 
 #include "level_fixture.h"
+#include "level/MainGameController.h"
 #include "platform/ad_network.h"
+#include "platform/scenario.h"
 #include "platform/ui.h"
 #include "services/AdRating.h"
 #include "services/AppOpenAdManager.h"
@@ -122,4 +124,91 @@ TEST_F(Ads, AFailedLoadLetsTheGameGoOnAndTheNextRequestTriesAgain) {
     world.applicationPause(false);
     frames(1);
     EXPECT_EQ(network().showing, "app-open");
+}
+
+// The advertisements as a player meets them, by taps from the splash.
+class AdsThroughTheMenus : public Ads {
+protected:
+    void tap(const std::string& name) {
+        kv::GameObject* g = world.find(name);
+        ASSERT_NE(g, nullptr) << name << " in " << world.activeScene();
+        kv::Vec2 p;
+        std::string err;
+        ASSERT_TRUE(kv::screenPointOf(*g, p, err)) << err;
+        world.input().queue(kv::InputEvent{kv::InputEvent::Kind::MouseDown, p, ""});
+        world.step();
+        world.input().queue(kv::InputEvent{kv::InputEvent::Kind::MouseUp, p, ""});
+        frames(2);
+    }
+    void startAtTheSplash() {
+        world.time().targetFrameRate = 50;  // as the window runs the menus
+        load("Splash");
+        seconds(3.2f);
+    }
+};
+
+// The managers load their first advertisements on the splash, for an unknown player (10 years
+// old: "PG"). A child who answers the age gate with 2020 gets "G" from the answer on, and what was
+// loaded before is asked for again.
+TEST_F(AdsThroughTheMenus, TheRatingFollowsTheAgeAsSoonAsItIsGiven) {
+    startAtTheSplash();
+    ASSERT_EQ(world.activeScene(), "Agescene");
+    EXPECT_EQ(network().maxAdContentRating, "PG");
+    const int loadsBefore = network().loadRequests;
+    tap("UpButton");  // 2010
+    for (int i = 0; i < 10; ++i) tap("UpButton");
+    ASSERT_EQ(kv::find("Year")->getComponent<kv::UILabel>()->text, "2020");
+    tap("ConfirmButton");
+    EXPECT_EQ(world.activeScene(), "MainScene");
+    EXPECT_EQ(network().maxAdContentRating, "G");
+    EXPECT_EQ(InterstitialAdsManager_NEW::UserAge, 5);
+    EXPECT_EQ(network().loadRequests, loadsBefore + 1) << "the interstitial loaded before is asked for again";
+    seconds(1);
+    tap("PlayButton");
+    EXPECT_EQ(network().showing, "interstitial");
+    EXPECT_EQ(network().maxAdContentRating, "G");
+}
+
+// An interstitial over a level that has just been opened: nothing of the level runs beneath it
+// (the clock, the target's pop-up, the first customer), although the scene sets its time scale as
+// it opens. And at most one interstitial in three minutes: the Replay right after Play shows none.
+TEST_F(AdsThroughTheMenus, NothingOfALevelRunsBehindAnInterstitialAndTheyAreCapped) {
+    kv::Store::setInt("AGE", 2000);
+    kv::Store::setInt("UnlockLevel", 3);
+    kv::Store::setInt("showindicator", 1);
+    kv::Store::setInt("firstburger", 1);
+    startAtTheSplash();
+    ASSERT_EQ(world.activeScene(), "MainScene");
+    seconds(1);
+    tap("PlayButton");
+    ASSERT_EQ(network().showing, "interstitial");
+    seconds(5.5f);
+    closeTheAd();
+    tap("Level2");
+    ASSERT_EQ(world.activeScene(), "ThemeRestaurent");
+    seconds(MainGameController::kIntroSeconds + 1);  // the pause button works once play has begun
+    tap("PauseButton");
+    ASSERT_TRUE(kv::find("PausePanel"));
+    tap("ReplayButton");
+    frames(1);
+    EXPECT_EQ(network().showing, "") << "within three minutes of the last one";
+    EXPECT_EQ(network().adsShown, 1);
+
+    // Three minutes later (the player paused and went for a coffee), Replay brings one.
+    seconds(MainGameController::kIntroSeconds + 1);
+    tap("PauseButton");
+    seconds(181);
+    tap("ReplayButton");
+    ASSERT_EQ(network().showing, "interstitial");
+    ASSERT_EQ(world.activeScene(), "ThemeRestaurent");
+    const int clock = MainGameController::gameTime;
+    const double gameTimeAtStart = world.time().time;
+    seconds(5.5f);
+    EXPECT_EQ(MainGameController::gameTime, clock);
+    EXPECT_EQ(world.time().time, gameTimeAtStart);
+    EXPECT_EQ(driver().customerCount, 0);
+    closeTheAd();
+    EXPECT_EQ(network().showing, "");
+    seconds(MainGameController::kIntroSeconds + 2);
+    EXPECT_GT(driver().customerCount, 0) << "the level goes on once the advertisement is closed";
 }

@@ -12,6 +12,7 @@ CompRef<AdNetwork> AdNetwork::instance;
 float AdNetwork::fillRate = 0;
 float AdNetwork::loadSeconds = 0.5f;
 bool AdNetwork::failLoads = false;
+float AdNetwork::interstitialCapSeconds = 180;
 
 const char* adEventName(AdEvent e) {
     switch (e) {
@@ -47,7 +48,8 @@ void AdNetwork::bindFields(FieldBinder<AdNetwork>& b) {
     b.staticField("instance", &C::instance)
         .staticField("fillRate", &C::fillRate)
         .staticField("loadSeconds", &C::loadSeconds)
-        .staticField("failLoads", &C::failLoads);
+        .staticField("failLoads", &C::failLoads)
+        .staticField("interstitialCapSeconds", &C::interstitialCapSeconds);
 }
 
 void AdNetwork::awake() {
@@ -60,6 +62,7 @@ void AdNetwork::awake() {
 }
 
 void AdNetwork::onDestroy() {
+    if (showingId_ != 0) world().time().covered = false;
     if (instance.get() == this) instance = {};
 }
 
@@ -122,6 +125,12 @@ void AdNetwork::show(AdId id) {
         post(id, AdEvent::FailedToShow, showingId_ ? "another advertisement is on screen" : "not loaded");
         return;
     }
+    const double now = world().time().unscaledTime;
+    if (ad->format == AdFormat::Interstitial && lastInterstitialAt_ >= 0 &&
+        now - lastInterstitialAt_ < interstitialCapSeconds) {
+        post(id, AdEvent::FailedToShow, "frequency cap");
+        return;
+    }
     GameObject* original = world().findTemplate(screenTemplate);
     const ObjectRef screen = original ? world().instantiate(original->ref()) : ObjectRef{};
     AdScreen* view = screen ? screen.get()->getComponentInChildren<AdScreen>() : nullptr;
@@ -139,8 +148,8 @@ void AdNetwork::show(AdId id) {
     ad->state = AdState::Showing;
     showing = formatName(ad->format);
     ++adsShown;
-    pausedTimeScale_ = world().time().timeScale;
-    world().time().timeScale = 0;
+    if (ad->format == AdFormat::Interstitial) lastInterstitialAt_ = now;
+    world().time().covered = true;
     const bool video = ad->format == AdFormat::Rewarded;
     view->begin(video, video ? videoSeconds : interstitialSeconds);
     post(id, AdEvent::Opening);
@@ -159,7 +168,7 @@ void AdNetwork::screenClosed(bool watchedToEnd) {
 void AdNetwork::closeScreen() {
     if (screen_) world().destroy(screen_);
     screen_ = {};
-    if (showingId_ != 0) world().time().timeScale = pausedTimeScale_;
+    if (showingId_ != 0) world().time().covered = false;
     showingId_ = 0;
     showing.clear();
 }

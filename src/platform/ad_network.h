@@ -10,7 +10,11 @@
 //
 // One network lives for the whole run (the first one made becomes `instance` and is kept across
 // scene loads; a later scene's copy removes itself). While an advertisement is on screen the game
-// clock stands still, as it does when a phone shows another app's screen.
+// clock stands still (TimeState::covered), as it does when a phone shows another app's screen.
+//
+// Like a real network it caps how often interstitials show: within `interstitialCapSeconds` of
+// real time after one was shown, a request to show another shows nothing (the advertisement
+// stays loaded for a later request).
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -39,6 +43,7 @@ public:
     static float fillRate;           // share of loads answered with an advertisement
     static float loadSeconds;        // from a request to its answer, in real seconds
     static bool failLoads;           // every load fails, as with no network
+    static float interstitialCapSeconds;  // at most one interstitial in this long (0: no cap)
     // Scene values.
     float interstitialSeconds = 5;   // before an interstitial's close button appears
     float videoSeconds = 10;         // a rewarded video's length; closed sooner it pays nothing
@@ -103,7 +108,7 @@ private:
     AdId nextId_ = 1;
     AdId showingId_ = 0;
     ObjectRef screen_;
-    float pausedTimeScale_ = 1;
+    double lastInterstitialAt_ = -1;  // unscaled time the last interstitial was shown; -1 none
     double fillDraws_ = 0;
 };
 

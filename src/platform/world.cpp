@@ -635,7 +635,7 @@ void World::step(float unscaledSeconds) {
     time_.frameCount++;
     time_.unscaledDeltaTime = unscaledSeconds;
     time_.unscaledTime += unscaledSeconds;
-    time_.deltaTime = unscaledSeconds * time_.timeScale;
+    time_.deltaTime = time_.covered ? 0 : unscaledSeconds * time_.timeScale;
     time_.time += time_.deltaTime;
 
     input_.beginFrame();

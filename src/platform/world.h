@@ -39,6 +39,9 @@ struct TimeState {
     double unscaledTime = 0;
     double sceneLoadTime = 0;      // `time` when the current scene was loaded
     float timeScale = 1;
+    // Something covers the whole game (an advertisement): scaled time stands still, whatever the
+    // time scale says, so a scene that sets its time scale as it opens does not run unseen.
+    bool covered = false;
     int targetFrameRate = 60;      // headless frames advance exactly 1 / this
     uint64_t frameCount = 0;
 };

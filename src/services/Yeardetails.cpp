@@ -6,6 +6,8 @@
 
 #include "core/StoreKeys.h"
 #include "services/AdRating.h"
+#include "services/InterstitialAdsManager_NEW.h"
+#include "services/RewardedAdsManager.h"
 
 void Yeardetails::bindFields(kv::FieldBinder<Yeardetails>& b) {
     using C = Yeardetails;
@@ -94,7 +96,18 @@ void Yeardetails::saveandNext() {
     const long year = std::strtol(middle->text.c_str(), &end, 10);
     if (!end || *end != '\0' || year <= 0) return;
     kv::Store::setInt(StoreKeys::age, static_cast<int>(year));
+    followNewAge();
     kv::Scenes::load(1);
+}
+
+// The advertisement managers start on the splash, before the gate is answered, and loaded their
+// first advertisements for an unknown player. From the answer on they rate for the age given, and
+// what they loaded before is asked for again under that rating.
+void Yeardetails::followNewAge() {
+    InterstitialAdsManager_NEW::UserAge = adUserAge(kv::Store::getInt(StoreKeys::age), adCurrentYear());
+    if (auto* interstitials = InterstitialAdsManager_NEW::_Interstitial_Ads_Manager.get())
+        interstitials->RequestInterstitial();
+    if (auto* videos = RewardedAdsManager::_Rewarded_Ads_Manager.get()) videos->LoadRewardedAd();
 }
 
 void Yeardetails::openPrivacy() {

@@ -34,6 +34,7 @@ public:
     void getAllNumbersBetween(int from, int to);
 
 private:
+    static void followNewAge();
     int currentYear() const;
     void onPress();
     void showLines();
