@@ -140,8 +140,10 @@ void ScenePainter::paintWorld(World& w, Painter& p) {
     });
 
     for (const DrawItem& item : items) {
-        const Transform& tr = (item.renderer ? static_cast<const Component*>(item.renderer)
-                                             : static_cast<const Component*>(item.text))->transform();
+        const Component& owner = item.renderer ? static_cast<const Component&>(*item.renderer)
+                                               : static_cast<const Component&>(*item.text);
+        const Transform& tr = owner.transform();
+        p.beginObject(owner.gameObject());
         if (item.text) {
             Vec3 pos = tr.position();
             float x, y;
@@ -184,6 +186,7 @@ void ScenePainter::paintWorld(World& w, Painter& p) {
 
 void ScenePainter::paintUI(World& w, Painter& p) {
     for (UIWidget* widget : uiDrawList(w)) {
+        p.beginObject(widget->gameObject());
         const Color color = widget->drawColor();
         if (auto* label = dynamic_cast<UILabel*>(widget)) {
             const std::string shown = label->shownText();

@@ -13,6 +13,7 @@
 namespace kv {
 
 class World;
+class GameObject;
 
 // A parallelogram on the render target (pixels of the 854 x 480 virtual screen, y down): its centre
 // and the half-axes that the picture's own +x and +y directions map to. A plain upright quad has
@@ -45,6 +46,9 @@ public:
     // Drawing is cut to the rectangle until clearClip().
     virtual void clip(const PixelRect& r) = 0;
     virtual void clearClip() = 0;
+    // The object whose pictures and texts the next calls draw (a painter that checks or records
+    // what a frame shows attributes them; one that only paints ignores it).
+    virtual void beginObject(const GameObject&) {}
 };
 
 // Where a part of a look goes within the look's quad. `aspect` (width / height) keeps a picture's

@@ -374,16 +374,30 @@ int textBucket(float height) {
 }
 }  // namespace
 
-void ArtTextures::drawText(const std::string& s, float x, float y, float height, int align, Color color, float wrapWidth) {
-    if (s.empty() || height < 1 || color.a <= 0) return;
+ArtTextures::TextEntry* ArtTextures::placeText(const std::string& s, float x, float y, float height, int align,
+                                               float wrapWidth, PixelRect& at) {
+    if (s.empty() || height < 1) return nullptr;
     const int px = textBucket(height);
     TTF_Font* font = fontFor(s, px);
     const float scale = height / static_cast<float>(TTF_FontHeight(font));
     TextEntry* e = text(s, px, wrapWidth > 0 ? wrapWidth / scale : 0, align);
-    if (!e) return;
-    float w = e->width * scale, h = e->height * scale;
-    float left = align < 0 ? x : align > 0 ? x - w : x - w / 2;
-    drawTexture(e->texture, Quad::upright(left, y - h / 2, w, h), color);
+    if (!e) return nullptr;
+    const float w = e->width * scale, h = e->height * scale;
+    at = {align < 0 ? x : align > 0 ? x - w : x - w / 2, y - h / 2, w, h};
+    return e;
+}
+
+void ArtTextures::drawText(const std::string& s, float x, float y, float height, int align, Color color, float wrapWidth) {
+    if (color.a <= 0) return;
+    PixelRect at;
+    if (TextEntry* e = placeText(s, x, y, height, align, wrapWidth, at))
+        drawTexture(e->texture, Quad::upright(at.x, at.y, at.w, at.h), color);
+}
+
+PixelRect ArtTextures::textRect(const std::string& s, float x, float y, float height, int align, float wrapWidth) {
+    PixelRect at{x, y, 0, 0};
+    placeText(s, x, y, height, align, wrapWidth, at);
+    return at;
 }
 
 float ArtTextures::textWidth(const std::string& s, float height) {

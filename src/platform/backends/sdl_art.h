@@ -50,6 +50,8 @@ public:
     void drawText(const std::string& text, float x, float y, float height, int align, Color color,
                   float wrapWidth = 0) override;
     float textWidth(const std::string& text, float height) override;
+    // The box that drawText with these values covers (pixels, y down), wrapped lines and all.
+    PixelRect textRect(const std::string& text, float x, float y, float height, int align, float wrapWidth = 0);
     void clip(const PixelRect& r) override;
     void clearClip() override;
     // Makes the look's emoji ahead of their first draw (the glyphs rendered, no sizes yet), so
@@ -84,6 +86,9 @@ private:
     // shownPixels: the longer side on screen.
     SDL_Texture* makeShape(const LookPart& part, float shownPixels);
     TextEntry* text(const std::string& s, int px, float wrapPx, int align);
+    // The text's texture and where drawText puts it; null for an empty or too small text.
+    TextEntry* placeText(const std::string& s, float x, float y, float height, int align, float wrapWidth,
+                         PixelRect& at);
     void drawPart(const LookPart& part, const Vec2& lookSize, const Quad& q, Color tint);
     void drawTexture(SDL_Texture* t, const Quad& q, Color tint);
     void fillQuad(const Quad& q, Color c);

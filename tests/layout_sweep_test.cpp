@@ -1,0 +1,271 @@
+// The layout sweep: every menu scene, and the first frame in play of a mid-level of every kitchen,
+// drawn as the player sees them in one language. From what was drawn (each picture's and text's
+// box on the screen and the object it belongs to) it checks that
+//   - every text lies inside the picture of its panel or button (the nearest of its own object
+//     and the objects above it that draws one), or inside the screen where none does;
+//   - nothing is drawn over or under the HUD bar but the HUD itself, the level's pop-ups and
+//     pictures that span the screen (the kitchen's backdrop);
+//   - no picture is cut by the screen's edge, unless it spans the screen that way (a counter, a
+//     wall) or scrolls in a list.
+// Each frame is written as a PNG, to $KV_SWEEP_SHOTS when it is set, else to a private temporary
+// folder (the test names it): look at them. $KV_SWEEP_LIST prints every box drawn.
+//
+// The language is the test's parameter, stored as the game stores the player's choice before any
+// scene is loaded; one more language is one more entry in the list at the end.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+
+#include "core/Globals.h"
+#include "core/StoreKeys.h"
+#include "platform/assets.h"
+#include "platform/backends/sdl_art.h"
+#include "platform/backends/sdl_screenshot.h"
+#include "platform/backends/sqlite_store.h"
+#include "platform/engine.h"
+#include "platform/scene_loader.h"
+#include "platform/ui.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr float kW = kv::InputState::kScreenWidth;
+constexpr float kH = kv::InputState::kScreenHeight;
+constexpr float kSlack = 1.5f;  // pixels a box may pass its bound by (rounding, a text's rim)
+
+struct Box {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    float area() const { return (x1 - x0) * (y1 - y0); }
+    bool inside(const Box& o) const {
+        return x0 >= o.x0 - kSlack && y0 >= o.y0 - kSlack && x1 <= o.x1 + kSlack && y1 <= o.y1 + kSlack;
+    }
+    bool overlaps(const Box& o) const {
+        return std::min(x1, o.x1) - std::max(x0, o.x0) > kSlack && std::min(y1, o.y1) - std::max(y0, o.y0) > kSlack;
+    }
+    bool contains(float x, float y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+};
+const Box kScreen{0, 0, kW, kH};
+
+std::string pathOf(const kv::GameObject& g) {
+    std::string p = g.name;
+    for (kv::GameObject* a = g.transform.parent().get(); a; a = a->transform.parent().get()) p = a->name + "/" + p;
+    return p;
+}
+
+// One thing drawn: a look (a panel, a button, a station), one picture of a look (its parts: an
+// emoji, a shape), or a text; its box and the object it belongs to.
+struct Drawn {
+    enum class Kind { Look, Picture, Text } kind;
+    Box box;
+    kv::ObjectRef owner;
+    std::string what;  // the look's name or the text
+    bool text() const { return kind == Kind::Text; }
+};
+
+Box boxOf(const kv::Quad& q) {
+    const float rx = std::fabs(q.exX) + std::fabs(q.eyX), ry = std::fabs(q.exY) + std::fabs(q.eyY);
+    return {q.cx - rx, q.cy - ry, q.cx + rx, q.cy + ry};
+}
+
+// Paints as the window does and keeps what it painted.
+class RecordingPainter : public kv::sdl::ArtTextures {
+public:
+    using ArtTextures::ArtTextures;
+    std::vector<Drawn> drawn;
+
+    void beginObject(const kv::GameObject& g) override { owner_ = g.ref(); }
+    void clear(kv::Color c) override {
+        drawn.clear();
+        ArtTextures::clear(c);
+    }
+    void drawLook(const kv::Look& look, const kv::Quad& q, kv::Color tint) override {
+        if (tint.a > 0) {
+            drawn.push_back({Drawn::Kind::Look, boxOf(q), owner_, look.name});
+            for (const kv::LookPart& part : look.parts) {
+                if (part.color.a <= 0 && part.outline <= 0) continue;
+                const float aspect = part.kind == kv::LookPart::Kind::Emoji ? emojiAspect(part.emoji) : 0;
+                const kv::Quad pq = kv::lookPartQuad(part, look.size, q, aspect, part.angle != 0);
+                drawn.push_back({Drawn::Kind::Picture, boxOf(pq), owner_, look.name});
+            }
+        }
+        ArtTextures::drawLook(look, q, tint);
+    }
+    void drawText(const std::string& s, float x, float y, float height, int align, kv::Color color,
+                  float wrapWidth) override {
+        if (color.a > 0) {
+            const kv::PixelRect r = textRect(s, x, y, height, align, wrapWidth);
+            Drawn d{Drawn::Kind::Text, {r.x, r.y, r.x + r.w, r.y + r.h}, owner_, s};
+            // A text's rim is the same text drawn a little off around it first: one box for all.
+            if (!drawn.empty() && drawn.back().text() && drawn.back().what == s && drawn.back().owner == owner_) {
+                Box& b = drawn.back().box;
+                b = {std::max(b.x0, d.box.x0), std::max(b.y0, d.box.y0), std::min(b.x1, d.box.x1), std::min(b.y1, d.box.y1)};
+            } else {
+                drawn.push_back(d);
+            }
+        }
+        ArtTextures::drawText(s, x, y, height, align, color, wrapWidth);
+    }
+
+private:
+    kv::ObjectRef owner_;
+};
+
+bool under(const kv::GameObject* g, const std::string& rootName) {
+    for (; g; g = g->transform.parent().get())
+        if (g->name == rootName && !g->transform.parent()) return true;
+    return false;
+}
+
+bool inScrollList(const kv::GameObject* g) {
+    for (; g; g = g->transform.parent().get())
+        if (g->getComponent<kv::UIScrollView>() || g->getComponent<kv::UIDragScrollArea>()) return true;
+    return false;
+}
+
+// What is wrong with one drawn frame; empty when nothing is.
+std::vector<std::string> layoutFaults(const std::vector<Drawn>& drawn) {
+    std::vector<std::string> faults;
+    auto say = [&](const Drawn& d, const std::string& what) {
+        const kv::GameObject* g = d.owner.get();
+        std::ostringstream s;
+        s << (g ? pathOf(*g) : "?") << " (" << (d.text() ? "text \"" + d.what + "\"" : "look " + d.what) << " at "
+          << std::lround(d.box.x0) << "," << std::lround(d.box.y0) << " to " << std::lround(d.box.x1) << ","
+          << std::lround(d.box.y1) << "): " << what;
+        faults.push_back(s.str());
+    };
+
+    // Texts inside their panel or button.
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        const Drawn& t = drawn[i];
+        if (!t.text()) continue;
+        const Drawn* frame = nullptr;
+        for (const kv::GameObject* a = t.owner.get(); a && !frame; a = a->transform.parent().get())
+            for (size_t j = 0; j < i; ++j)
+                if (drawn[j].kind == Drawn::Kind::Look && drawn[j].owner == a->ref()) frame = &drawn[j];
+        if (frame && !t.box.inside(frame->box))
+            say(t, "runs out of its " + std::string(frame->owner.get() ? frame->owner->name : "?") + " (" +
+                       std::to_string(std::lround(frame->box.x0)) + "," + std::to_string(std::lround(frame->box.y0)) +
+                       " to " + std::to_string(std::lround(frame->box.x1)) + "," +
+                       std::to_string(std::lround(frame->box.y1)) + ")");
+        else if (!frame && !t.box.inside(kScreen))
+            say(t, "runs off the screen");
+    }
+
+    // The HUD bar: only the HUD, the level's pop-ups and what spans the screen meet it.
+    const auto bar = std::find_if(drawn.begin(), drawn.end(),
+                                  [](const Drawn& d) { return d.kind == Drawn::Kind::Look && d.owner.get() && d.owner->name == "HudBar"; });
+    if (bar != drawn.end()) {
+        for (const Drawn& d : drawn) {
+            const kv::GameObject* g = d.owner.get();
+            if (d.kind == Drawn::Kind::Look || d.owner == bar->owner || !d.box.overlaps(bar->box) || under(g, "UI") || under(g, "ScreensUI")) continue;
+            const bool spansScreen = d.box.x0 <= kSlack && d.box.x1 >= kW - kSlack;
+            if (!spansScreen) say(d, "meets the HUD bar");
+        }
+    }
+
+    // Pictures cut by the screen's edge.
+    for (const Drawn& d : drawn) {
+        if (d.kind != Drawn::Kind::Picture || !d.box.overlaps(kScreen) || d.box.inside(kScreen) || inScrollList(d.owner.get())) continue;
+        const bool cutAcross = d.box.x0 < -kSlack || d.box.x1 > kW + kSlack;
+        const bool cutUpDown = d.box.y0 < -kSlack || d.box.y1 > kH + kSlack;
+        const bool spansAcross = d.box.x0 <= kSlack && d.box.x1 >= kW - kSlack;
+        const bool spansUpDown = d.box.y0 <= kSlack && d.box.y1 >= kH - kSlack;
+        if ((cutAcross && !spansAcross) || (cutUpDown && !spansUpDown)) say(d, "cut by the screen's edge");
+    }
+    return faults;
+}
+
+struct Scene {
+    std::string name;
+    int theme = 0;  // a kitchen's theme (0: a menu scene)
+};
+
+// Every scene of the build list: the menus, and each kitchen at a level in the middle of its 30.
+std::vector<Scene> sweptScenes(const kv::Assets& assets) {
+    std::vector<Scene> out;
+    for (const std::string& s : assets.buildList()) {
+        int theme = 0;
+        if (s == "ThemeRestaurent" || s == "Game-c#") theme = 1;
+        if (s == "ThemeSeaBeach") theme = 2;
+        if (s == "ThemeHome") theme = 3;
+        if (s == "ThemeBakery") theme = 4;
+        out.push_back({s, theme});
+    }
+    return out;
+}
+
+std::string shotFolder(const std::string& language) {
+    const char* env = std::getenv("KV_SWEEP_SHOTS");
+    fs::path dir = env && *env ? fs::path(env)
+                               : fs::temp_directory_path() / ("kavro-sweep-" + std::to_string(::getpid()));
+    dir /= language;
+    fs::create_directories(dir);
+    return dir.string();
+}
+
+class LayoutSweep : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(LayoutSweep, EveryMenuAndKitchenIsLaidOutInsideItsFramesAndTheScreen) {
+    const std::string language = GetParam();
+    kv::Assets assets;
+    std::string err;
+    ASSERT_TRUE(assets.load(err)) << err;
+    ASSERT_TRUE(kv::sdl::ensureArtCatalogue(kv::defaultAssetRoot(), err)) << err;
+    ASSERT_EQ(SDL_Init(0), 0) << SDL_GetError();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(kW), static_cast<int>(kH), 32,
+                                                          SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(surface, nullptr);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    {
+        RecordingPainter painter(renderer);
+        ASSERT_TRUE(painter.init(kv::ArtCatalogue::instance(), err)) << err;
+        kv::ScenePainter scenePainter(kv::ArtCatalogue::instance());
+        const std::string shots = shotFolder(language);
+        std::cout << "layout sweep (" << language << "): screenshots in " << shots << "\n";
+
+        for (const Scene& s : sweptScenes(assets)) {
+            SCOPED_TRACE(s.name);
+            kv::resetStatics();
+            kv::World world;
+            world.setStore(std::make_unique<kv::SqliteStore>(":memory:"));
+            world.time().targetFrameRate = 50;
+            kv::installSceneLoader(world, assets);
+            kv::Store::setInt(StoreKeys::age, 1999);
+            kv::Store::setString(StoreKeys::currentLanguage, language);
+            kv::Store::setInt(StoreKeys::UnlockLevel, 120);  // a player well on: every map full of levels
+            kv::Store::setInt(StoreKeys::maxUnlockTheme, 4);
+            kv::Store::setString("gameMode", s.name == "Game-c#" ? "FREEPLAY" : "CAREER");
+            if (s.theme > 0) {
+                Globals::currentTheme = s.theme;
+                Globals::currentLavel = 15;
+                Globals::buildProductList(s.theme);
+            }
+            ASSERT_TRUE(world.loadSceneNow(s.name, err)) << err;
+            // A kitchen at its first frame in play; a menu once its opening moves have settled.
+            for (int f = 0; f < (s.theme > 0 ? 1 : 100); ++f) world.step();
+            if (world.activeScene() != s.name) continue;  // a scene that passes straight on (the splash)
+
+            scenePainter.paint(world, painter);
+            SDL_RenderPresent(renderer);
+            const std::string file = shots + "/" + s.name + ".png";
+            ASSERT_TRUE(kv::sdl::savePng(surface, file, err)) << err;
+            for (const std::string& fault : layoutFaults(painter.drawn)) ADD_FAILURE() << s.name << ": " << fault;
+            if (std::getenv("KV_SWEEP_LIST"))  // every box drawn, to see why a fault is one
+                for (const Drawn& d : painter.drawn)
+                    std::cout << s.name << " " << (d.owner.get() ? pathOf(*d.owner.get()) : "?") << " " << d.what << " "
+                              << d.box.x0 << "," << d.box.y0 << " " << d.box.x1 << "," << d.box.y1 << "\n";
+        }
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LayoutSweep, ::testing::Values("en"));
+
+}  // namespace
