@@ -7,7 +7,7 @@ ifeq ($(CI),true)
 CMAKE_FLAGS += -DKV_WERROR=ON
 endif
 
-.PHONY: play test test-sanitize soak bench fuzz kill-test deps build clean web web-test
+.PHONY: play test test-sanitize soak bench fuzz kill-test deps build clean web web-test curve
 
 deps:
 	@scripts/install-deps.sh
@@ -56,6 +56,14 @@ fuzz:
 	  echo "== fuzz_$$name ($$seeds)"; \
 	  ./build-fuzz/fuzz_$$name -max_total_time=$${FUZZ_SECONDS:-60} -artifact_prefix=build-fuzz/ build-fuzz/$$name-corpus $$seeds; \
 	done
+
+# The designer's report of the level curve: both model players on every level of every kitchen and
+# on the career items, CURVE_SEEDS seeds (default 30), with and without purchases, on every core;
+# writes docs/curve.md and its plots (docs/curve/) and prints which bounds of the curve hold.
+CURVE_SEEDS ?= 30
+curve: build
+	@scripts/install-deps.sh --curve
+	./$(BUILD)/kavro_curve --seeds $(CURVE_SEEDS) --jobs $(JOBS) --out docs/curve.md
 
 # The long kill test: KILLS kills of the headless autoplayer on each of KILL_STORES stores at once.
 kill-test: build

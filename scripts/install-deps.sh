@@ -13,6 +13,8 @@ packages=(
 )
 # libFuzzer and ASan for clang 14 come in libclang-rt-14-dev.
 if [ "${1:-}" = "--fuzz" ]; then packages+=(clang libclang-rt-14-dev); fi
+# The curve report's plots (make curve).
+if [ "${1:-}" = "--curve" ]; then packages+=(gnuplot-nox); fi
 # The browser build: emscripten (with node-acorn), Chromium for its tests, Node.js and npm for
 # playwright-core (a Node.js from elsewhere, such as NodeSource's, which has npm inside, will do).
 if [ "${1:-}" = "--web" ]; then

@@ -15,7 +15,7 @@ using Customers = LevelWorld;
 // gone 35 s after sitting down, leaving in the mood it had.
 TEST_F(Customers, PatienceRunsDownThroughTheMoods) {
     kv::Store::setInt("firstburger", 1);
-    Globals::customerPatience = 5;
+    kv::Store::setFloat(StoreKeys::customerPatience, 5);
     play(smallLevel(), 1, 1);
     ASSERT_TRUE(until([&] { return !customers().empty() && customers()[0]->isOnSeat; }, 12));
     CustomerController& c = *customers()[0];

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "app/autoplay.h"
 #include "core/Globals.h"
 #include "customers/CandyController.h"
+#include "customers/CustomerController.h"
 #include "level/MainGameController.h"
 #include "platform/backends/sqlite_store.h"
 #include "tutorial/HelpHandController.h"
@@ -169,15 +171,16 @@ TEST(Autoplay, GivesCandyToACustomerAboutToLeave) {
 // The two bounds of the difficulty curve, on a few seeds of the binary's own runs from an empty
 // store: the skilled player wins every level; the careless one (one action a second, one order at
 // a time, nothing cooked ahead) wins the first levels and loses most of the last ten.
-std::string autoplayOutput(const std::string& args) {
+std::string autoplayOutputOf(const std::string& args) {
     std::string output;
-    FILE* p = popen((std::string(KV_KAVRO_BIN) + " --headless --autoplay --theme 1 --levels 1-30 " + args).c_str(), "r");
+    FILE* p = popen((std::string(KV_KAVRO_BIN) + " --headless --autoplay " + args + " 2>&1").c_str(), "r");
     if (!p) return output;
     char buf[256];
     while (fgets(buf, sizeof buf, p)) output += buf;
     pclose(p);
     return output;
 }
+std::string autoplayOutput(const std::string& args) { return autoplayOutputOf("--theme 1 --levels 1-30 " + args); }
 
 bool won(const std::string& output, int level) {
     return output.find("theme 1 level " + std::to_string(level) + ": won") != std::string::npos;
@@ -217,6 +220,96 @@ TEST(Autoplay, WinsEveryBakeryLevelForEachSeed) {
         expectEveryLevelWon(4, 30, seed,
                             {"firstbakeryicreamcream", "firstbakerycreamcup", "firstdonut", "firstcake", "firstpastry"});
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Bakery level 10 for the careless player on seed 13 ends while a gesture is on its way: a finger
+// that carried on pressed the result panel's Restart and the line read "lost, money 0" for a level
+// the store holds as won. Once the level has ended no press or move reaches the game (lifting a
+// finger that was down is all), and the line tells what the store holds.
+TEST(Autoplay, NoGestureAfterTheLevelHasEndedAndTheLineMatchesTheStore) {
+    kv::GameSession game;
+    kv::CommandLine options;
+    options.autoplay = true;
+    options.careless = true;
+    options.theme = 4;
+    options.seed = 13;
+    ASSERT_NO_FATAL_FAILURE(startFresh(game, options));
+    kv::World& w = game.world();
+    kv::Recording recording;
+    std::ostringstream lines;
+    kv::AutoplayRun run(game, 4, 10, 10, lines, nullptr, false, &recording, kv::PlayStyle{true});
+    long long endedAt = -1;
+    while (run.beforeFrame()) {
+        w.step();
+        if (MainGameController::gameIsFinished && endedAt < 0) endedAt = static_cast<long long>(w.time().frameCount);
+    }
+    ASSERT_GE(endedAt, 0) << lines.str();
+    for (const kv::RecordedAction& a : recording.actions) {
+        if (a.kind != kv::RecordedAction::Kind::Input || static_cast<long long>(a.frame) < endedAt) continue;
+        EXPECT_EQ(a.input.kind, kv::InputEvent::Kind::MouseUp) << "frame " << a.frame << " after the end at " << endedAt;
+    }
+    ASSERT_EQ(run.results().size(), 1u);
+    const kv::AutoplayLevelResult& r = run.results()[0];
+    EXPECT_TRUE(r.won) << lines.str();
+    EXPECT_GT(r.money, 0);
+    EXPECT_EQ(w.store().getInt("star_4_10"), r.stars);
+    EXPECT_FLOAT_EQ(w.store().getFloat("levelscore4_10"), r.money);
+}
+
+// The patience a player bought is the patience the customers get, however the level is opened: a
+// returning player buys two steps on the upgrade page from the main menu (a run from the splash);
+// a new run on that store opens a level straight from the map, as the autoplayer does, without the
+// main menu, and its customers wait 4 s longer than the level's own patience.
+TEST(Autoplay, ALevelTakesTheBoughtPatienceFromTheStore) {
+    const std::string store =
+        (std::filesystem::temp_directory_path() / ("kavro_patience_test_" + std::to_string(getpid()) + ".db")).string();
+    std::filesystem::remove(store);
+    const std::string buy = std::string(KV_KAVRO_BIN) + " --headless --store " + store + " --script " + KV_TEST_DIR +
+                            "/scenarios/upgrade_patience_from_main_menu.kvs 2>&1";
+    ASSERT_EQ(std::system(buy.c_str()), 0) << buy;
+
+    kv::GameSession game;
+    kv::CommandLine options;
+    options.autoplay = true;
+    options.store = store;
+    options.theme = 1;
+    ASSERT_NO_FATAL_FAILURE(startFresh(game, options));
+    kv::World& w = game.world();
+    std::string err;
+    ASSERT_TRUE(kv::startLevelAsFromMap(w, 1, 5, err)) << err;
+    CustomerController* c = nullptr;
+    for (int f = 0; f < 50 * 30 && !c; ++f) {
+        w.step();
+        for (kv::GameObject* g : w.findAllWithTag("customer"))
+            if (auto* seated = g->getComponent<CustomerController>(); seated && seated->isOnSeat) c = seated;
+    }
+    ASSERT_NE(c, nullptr);
+    auto* driver = w.findWithTag("GameController")->getComponent<MainGameController>();
+    EXPECT_FLOAT_EQ(c->customerPatience, driver->customerTime[4] + 4);
+    game.world().setStore(std::make_unique<kv::SqliteStore>(":memory:"));  // lets go of the file
+    std::filesystem::remove(store);
+}
+
+// The career items of the mode flow, played by the binary's autoplayer as taps on the career map
+// start them: each line names its item, each win raises the career advance the map opens by.
+TEST(Autoplay, PlaysTheCareerItemsAsTheCareerMapStartsThem) {
+    const std::string store =
+        (std::filesystem::temp_directory_path() / ("kavro_career_test_" + std::to_string(getpid()) + ".db")).string();
+    std::filesystem::remove(store);
+    const std::string output = autoplayOutputOf("--career --levels 1-2 --store " + store);
+    EXPECT_NE(output.find("career item 1: won"), std::string::npos) << output;
+    EXPECT_NE(output.find("career item 2: won"), std::string::npos) << output;
+    {
+        kv::SqliteStore file(store);
+        kv::SettingsStore& saved = file;
+        EXPECT_EQ(saved.getInt("userLevelAdvance"), 2);
+        EXPECT_EQ(saved.getString("gameMode"), "CAREER");
+    }
+    std::filesystem::remove(store);
 }
 
 }  // namespace

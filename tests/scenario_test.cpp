@@ -496,6 +496,8 @@ TEST(KavroBinary, BadInputExitsTwoWithAMessage) {
         {"--headless --store :memory: --scene '' --frames 1", "option --scene needs a value, not an empty one"},
         {"--headless --autoplay --store :memory: --dump out.json", "--autoplay plays by itself"},
         {"--headless --autoplay --store :memory: --script " + kScripts + "bad_line.kvs", "--autoplay plays by itself"},
+        {"--headless --career --levels 1", "--career is a way for the autoplayer"},
+        {"--headless --autoplay --career --levels 13 --store :memory:", "has no career item 13"},
         {"--headless --store :memory: --scene tests/fixtures/scenes/no_such_scene.json", "cannot load scene"},
         {"--headless --store :memory: --scene " + std::string(KV_TEST_DIR) + "/fixtures/scenes/bad_field.json",
          "bad_field.json: Counter/Box: BoxCollider.size: expected vec3"},

@@ -10,6 +10,7 @@
 #include "core/ThemeDescription.h"
 #include "level/MainGameController.h"
 #include "level/StarHandler.h"
+#include "menus/ModeFlowLevel.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
 
@@ -32,6 +33,11 @@ int readStars(World& w) {
 }
 
 }  // namespace
+
+std::string levelName(int theme, int level) {
+    if (theme == ModeFlowLevel::kKitchenTheme) return "career item " + std::to_string(level);
+    return "theme " + std::to_string(theme) + " level " + std::to_string(level);
+}
 
 // The player's finger: carries out one gesture at a time through the input layer, never faster
 // than a hand. Between gestures it rests, then travels (button up) to the next press point.
@@ -248,7 +254,7 @@ void AutoplayRun::endLevel() {
     r.seconds = static_cast<float>((r.finished ? finishedAt_ : w.time().time) - startedAt_);
     results_.push_back(r);
     char line[200];
-    std::snprintf(line, sizeof line, "theme %d level %d: %s, %d stars, money %.0f of %.0f, %.1f s", r.theme, r.level,
+    std::snprintf(line, sizeof line, "%s: %s, %d stars, money %.0f of %.0f, %.1f s", levelName(r.theme, r.level).c_str(),
                   r.won ? "won" : (r.finished ? "lost" : "not finished"), r.stars, r.money, r.target, r.seconds);
     out_ << line << std::endl;
     if (!r.won) status_ = 1;
@@ -263,7 +269,12 @@ bool AutoplayRun::beforeFrame() {
     World& w = game_.world();
     if (playing_) {
         const double now = w.time().time;
-        if (MainGameController::gameIsFinished && finishedAt_ < 0) finishedAt_ = now;
+        if (MainGameController::gameIsFinished && finishedAt_ < 0) {
+            // The level is over: the finger leaves the screen at once. A gesture carried on would
+            // press whatever the result panel puts under it (Restart, Next) and play on.
+            finishedAt_ = now;
+            finger_->lift(w);
+        }
         if ((finishedAt_ >= 0 && now - finishedAt_ > kResultSeconds) || now - startedAt_ > kLevelTimeLimit) endLevel();
     }
     if (!playing_ && journey_) {
@@ -284,6 +295,7 @@ bool AutoplayRun::beforeFrame() {
             finger_->start(g);
         }
     }
+    if (playing_ && finishedAt_ >= 0) return true;  // the result panel is only looked at
     // The frame about to run lasts what the last one did (exactly 1 / frame rate headless).
     const float last = w.time().unscaledDeltaTime;
     finger_->frame(w, last > 0 ? last : 1.f / static_cast<float>(w.time().targetFrameRate));

@@ -8,6 +8,11 @@
 // Each level starts as from the level map (theme chosen, product tables built, career mode, the
 // play scene loaded); one line per level is printed; the status is 0 only when every level was won.
 //
+//   kavro --headless --autoplay --career --levels 1-12 [--careless]
+//
+// plays the mode flow's career items instead, each started as a tap on its item of the career map
+// starts it; the lines name them "career item N".
+//
 //   kavro --headless --autoplay --journey --theme 1 --levels 1-3 [--script CHECKS.kvs]
 //
 // The journey starts at the splash instead and reaches every level by tapping through the menus
@@ -29,6 +34,9 @@
 #include "platform/math.h"
 
 namespace kv {
+
+// How a result line names a level: "theme 2 level 7", or "career item 3" for the mode flow's.
+std::string levelName(int theme, int level);
 
 // The kitchen player of a theme (its description's makePlayer); null when there is none yet.
 std::unique_ptr<KitchenPlayer> makeKitchenPlayer(int theme);

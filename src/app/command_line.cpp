@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "menus/ModeFlowLevel.h"
+
 namespace kv {
 
 namespace {
@@ -17,10 +19,12 @@ std::string usage() {
     return "usage: kavro [--headless] [--scene NAME] [--store PATH|:memory:] [--seed N]\n"
            "             [--script FILE] [--dump FILE] [--frames N] [--screenshot FILE]\n"
            "             [--autoplay [--journey] [--careless] --theme T --levels A-B] [--monkey --minutes M]\n"
+           "             [--autoplay [--careless] --career --levels A-B]\n"
            "             [--record FILE] [--replay FILE] [--checksum N] [--renderer software|accelerated]\n"
            "             [--help]\n"
            "Without --headless the game opens a window and keeps the player's progress; headless runs\n"
-           "keep theirs in memory unless --store names a file.\n";
+           "keep theirs in memory unless --store names a file. --autoplay --career plays the items of\n"
+           "the mode flow's career map (1-12) as a tap on each item starts it, e.g. --career --levels 1-12.\n";
 }
 
 bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& err) {
@@ -59,6 +63,8 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             out.journey = true;
         } else if (a == "--careless") {
             out.careless = true;
+        } else if (a == "--career") {
+            out.career = true;
         } else if (a == "--scene") {
             if (!value(out.scene)) return false;
         } else if (a == "--store") {
@@ -114,6 +120,7 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             return false;
         }
     }
+    if (out.career) out.theme = ModeFlowLevel::kKitchenTheme;  // the career items are that kitchen's levels
     return true;
 }
 

@@ -20,7 +20,8 @@ struct CommandLine {
     bool autoplay = false;
     bool journey = false;      // with --autoplay: from the splash through the menus, not level by level
     bool careless = false;     // --careless: the autoplayer plays as a careless player
-    int theme = 1;
+    bool career = false;       // --career: the autoplayer plays the mode flow's career items
+    int theme = 1;             // with --career, the mode flow's kitchen
     int firstLevel = 1, lastLevel = 1;
     std::string record;        // the run's driver actions are written here (--autoplay, --monkey)
     std::string replay;        // a recording played back instead of a driver

@@ -41,6 +41,11 @@ bool checkHeadlessOptions(const CommandLine& options, std::string& err) {
         err = "--autoplay, --monkey, --replay and --script each drive the game: choose one";
         return false;
     }
+    if (options.career && (!options.autoplay || options.journey)) {
+        err = "--career is a way for the autoplayer to start levels, as the career map does: it needs --autoplay "
+              "and goes without --journey";
+        return false;
+    }
     if (options.careless && !options.autoplay) {
         err = "--careless is a way for the autoplayer to play: it needs --autoplay";
         return false;

@@ -9,6 +9,8 @@
 #include "core/Globals.h"
 #include "core/StoreKeys.h"
 #include "core/ThemeDescription.h"
+#include "menus/CareerMap.h"
+#include "menus/ModeFlowLevel.h"
 #include "platform/json.h"
 #include "platform/state_dump.h"
 #include "platform/world.h"
@@ -138,7 +140,28 @@ bool Recording::read(const std::string& path, std::string& err) {
     return true;
 }
 
+namespace {
+
+// The career map's way into "Game-c#": the item's settings written to the career keys, career
+// mode, the play scene loaded. Locks are the map's business: any item can be started.
+bool startCareerItemAsFromMap(World& w, int item, std::string& err) {
+    if (!w.loadSceneNow(CareerMapManager::kScene, err)) return false;
+    const CareerLevelSetup* setup = nullptr;
+    for (GameObject* g : w.sceneObjects())
+        if (auto* s = g->getComponent<CareerLevelSetup>(); s && s->levelID == item) setup = s;
+    if (!setup) {
+        err = std::string(CareerMapManager::kScene) + " has no career item " + std::to_string(item);
+        return false;
+    }
+    setup->writeCareerKeys();
+    w.store().setString(StoreKeys::gameMode, "CAREER");
+    return w.loadSceneNow(ThemeDescription::find(ModeFlowLevel::kKitchenTheme)->playScene, err);
+}
+
+}  // namespace
+
 bool startLevelAsFromMap(World& w, int theme, int level, std::string& err) {
+    if (theme == ModeFlowLevel::kKitchenTheme) return startCareerItemAsFromMap(w, level, err);
     const ThemeDescription* description = ThemeDescription::find(theme);
     if (!description || description->playScene.empty()) {
         err = "theme " + std::to_string(theme) + " has no play scene";

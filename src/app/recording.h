@@ -41,7 +41,9 @@ struct Recording {
 };
 
 // Starts a level as the level map does when its button is tapped: theme and level chosen, the
-// theme's product tables built, career mode, the theme's play scene loaded.
+// theme's product tables built, career mode, the theme's play scene loaded. The mode flow's
+// kitchen (ModeFlowLevel::kKitchenTheme) has the career map instead, whose items are its levels:
+// the item's settings go into the career keys, as a tap on it writes them, and "Game-c#" opens.
 bool startLevelAsFromMap(World& w, int theme, int level, std::string& err);
 
 // What a driver does to the game that is not the game's own doing, done and (when a recording is

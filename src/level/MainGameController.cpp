@@ -146,13 +146,16 @@ void MainGameController::awake() {
 // nothing chosen yet. It plays the theme's first level, with that level's tutorial and hidden
 // objects (chosen before the tutorial is decided), rather than an empty one that ends at once; it
 // builds the theme's product table, or its customers would come with no wishes (an already built
-// table is left as it is); and it takes the unlock counter from the store as the map does, so that
-// a win raises what the store holds rather than a counter that starts at 0.
+// table is left as it is). However the level was opened, it takes the unlock counter and the bought
+// patience from the store, so that a win raises what the store holds rather than a counter that
+// starts at 0, and every customer gets the patience the player paid for even when the main menu
+// (which also reads it) was never passed.
 void MainGameController::chooseLevelAsTheMapWould() {
     if (Globals::currentLavel < 1) Globals::currentLavel = 1;
     if (ThemeProductList* products = Globals::productList(Globals::currentTheme); products && products->empty())
         Globals::buildProductList(Globals::currentTheme);
     Globals::_maxUnlockedLevel = std::max(1, kv::Store::getInt(StoreKeys::UnlockLevel, 1));
+    Globals::customerPatience = kv::Store::getFloat(StoreKeys::customerPatience, 0);
 }
 
 void MainGameController::CheckForTuTorial() {

@@ -13,6 +13,7 @@ class CareerMapManager : public ModeFlowTapScreen {
 public:
     kv::SoundClip menuTap;
     static int userLevelAdvance;  // "userLevelAdvance" as read when the map was made
+    static constexpr const char* kScene = "LevelSelection-c#";
 
     static constexpr float kLevelDelay = 0.25f;  // from the tap on an item to the play scene
     static constexpr float kBackDelay = 1;
