@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/Globals.h"
+#include "core/Refusal.h"
 #include "core/Sound.h"
 #include "core/StoreKeys.h"
 #include "core/ThemeDescription.h"
@@ -515,15 +516,21 @@ void CustomerController::receiveOrder(const std::vector<int>& _getOrder) {
             }
         }
     }
-    if (!isCorrectProduct) playSfx(orderIsNotOkSfx);
+    if (!isCorrectProduct) refuse();
+}
+
+void CustomerController::refuse() {
+    // The wish shakes its head, or the customer when it shows none (walking out).
+    kv::GameObject* wish = currentNeedsFrame.get();
+    Refusal::show(wish && wish->activeInHierarchy() ? *wish : gameObject(), gameObject(), orderIsNotOkSfx);
 }
 
 void CustomerController::receiveSideRequest(int /*_ID*/, int _originalId) {
     isCorrectSideRequest = false;
     // A customer walking out has paid already: an item handed to it now would be lost unpaid.
-    if (isLeaving) return;
+    if (isLeaving) return refuse();
     auto wish = std::find(customerNeeds.begin(), customerNeeds.end(), _originalId);
-    if (_originalId < 0 || wish == customerNeeds.end()) return;
+    if (_originalId < 0 || wish == customerNeeds.end()) return refuse();
     isCorrectSideRequest = true;
     OnCorrectMatch(static_cast<int>(wish - customerNeeds.begin()));
 }

@@ -114,6 +114,8 @@ public:
     void checkDistanceToSideRequest();
     void receiveOrder(const std::vector<int>& _getOrder);
     void receiveSideRequest(int _ID, int _originalId);
+    // The "no" of a refused dish or item: the wish shakes and the refusal cue plays.
+    void refuse();
     void OnCorrectMatch(int itemNo);
     void GetProductMoney();
     int CalculateBonus(float _finalMoney);

@@ -1,7 +1,8 @@
 #include "kitchen/PlateController.h"
 
-#include "core/ThemeDescription.h"
+#include "core/Refusal.h"
 #include "core/Sound.h"
+#include "core/ThemeDescription.h"
 #include "customers/CustomerController.h"
 #include "kitchen/IngredientsController.h"
 #include "kitchen/TrashBinController.h"
@@ -19,6 +20,7 @@ void PlateController::bindFields(kv::FieldBinder<PlateController>& b) {
     b.field("initialPosition", &PC::initialPosition)
         .field("trashbin", &PC::trashbin)
         .field("trashSfx", &PC::trashSfx)
+        .field("refuseSfx", &PC::refuseSfx)
         .field("itemOnPlate", &PC::itemOnPlate)
         .field("deliveredProduct", &PC::deliveredProduct)
         .field("IngredientsList", &PC::IngredientsList)
@@ -182,3 +184,5 @@ kv::Routine PlateController::reactivate() {
 }
 
 void PlateController::playSfx(const kv::SoundClip& clip) { playCue(gameObject(), clip); }
+
+void PlateController::refusePiece() { Refusal::show(gameObject(), gameObject(), refuseSfx); }

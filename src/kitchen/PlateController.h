@@ -16,6 +16,7 @@ public:
     kv::Vec3 initialPosition;     // resting place, taken when the plate is created
     kv::ObjectRef trashbin;
     kv::SoundClip trashSfx;
+    kv::SoundClip refuseSfx;      // a piece dropped on the plate that its dish does not take
     int itemOnPlate = 0;
     std::vector<int> deliveredProduct;          // ingredient ids in placing order
     std::vector<kv::ObjectRef> IngredientsList; // the pieces, same order
@@ -45,6 +46,8 @@ public:
     void ResetPlateToInitial();
     kv::Routine reactivate();
     void playSfx(const kv::SoundClip& clip);
+    // The plate's "no" to a piece dropped on it: it shakes and plays refuseSfx.
+    void refusePiece();
 
 private:
     // Destroys every piece and forgets the dish (served or thrown away).

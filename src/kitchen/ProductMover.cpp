@@ -130,10 +130,12 @@ void ProductMover::UpDateTarget() {
 
 void ProductMover::checkCorrectPlacement() {
     PlateController* p = plate();
-    const bool accepted = p && distanceBetween(serverPlate, gameObject()) < minDeliveryDistance &&
-                          (factoryID == 6 || !contains(p->deliveredProduct, factoryID)) && CheckForAcceptance();
+    const bool onPlate = p && distanceBetween(serverPlate, gameObject()) < minDeliveryDistance;
+    const bool accepted =
+        onPlate && (factoryID == 6 || !contains(p->deliveredProduct, factoryID)) && CheckForAcceptance();
     isFinished = true;
     if (!accepted) {
+        if (onPlate) p->refusePiece();  // dropped on the plate, not merely let go somewhere
         kv::destroy(objectRef());
         return;
     }

@@ -5,8 +5,9 @@
 #include <cstdio>
 
 #include "core/Globals.h"
-#include "core/LevelUnlocks.h"
 #include "core/Labels.h"
+#include "core/LevelUnlocks.h"
+#include "core/Refusal.h"
 #include "core/Sound.h"
 #include "core/StoreKeys.h"
 #include "core/ThemeDescription.h"
@@ -84,6 +85,7 @@ void MainGameController::bindFields(kv::FieldBinder<MainGameController>& b) {
         .field("Glass", &M::Glass)
         .field("Cup", &M::Cup)
         .field("winSfx", &M::winSfx)
+        .field("refuseSfx", &M::refuseSfx)
         .field("loseSfx", &M::loseSfx)
         .field("currentLevel", &M::currentLevel)
         .field("availableTime", &M::availableTime)
@@ -394,7 +396,12 @@ void MainGameController::saveCareerProgress() {
 // ---- pause and the tutorial presenter
 
 void MainGameController::OnPauseButtonClicked() {
-    if (gameIsFinished || !startGamePlay) return;
+    if (gameIsFinished) return;
+    if (!startGamePlay) {
+        // The introduction cannot be paused: the button says no.
+        if (kv::GameObject* button = kv::find("PauseButton")) Refusal::show(*button, gameObject(), refuseSfx);
+        return;
+    }
     playButtonSound(buttonSoundObject);
     setActive(pausePanel, true);
     kv::Time::setTimeScale(kPausedTimeScale);  // not 0: the pause panel's tweens still run

@@ -31,6 +31,7 @@ public:
     // The six HUD objects: shown while playing, hidden while paused and after the end.
     kv::ObjectRef Scorepanel, vicocom, pause, addational, Glass, Cup;
     kv::SoundClip winSfx, loseSfx;
+    kv::SoundClip refuseSfx;  // the pause button pressed while the level is being introduced
 
     // ---- this level
     int currentLevel = 1;

@@ -90,7 +90,7 @@ bool PauseManager::toggleLevelPause() {
     if (controls && panel->activeInHierarchy())
         controls->OnResumeClicked();
     else
-        driver->OnPauseButtonClicked();  // which does nothing in the intro or after the end
+        driver->OnPauseButtonClicked();  // which says no in the intro and does nothing after the end
     return true;
 }
 

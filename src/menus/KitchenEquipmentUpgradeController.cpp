@@ -4,6 +4,7 @@
 
 #include "core/Globals.h"
 #include "core/Labels.h"
+#include "core/Refusal.h"
 #include "core/Sound.h"
 #include "core/StoreKeys.h"
 #include "level/MenuLinks.h"
@@ -134,6 +135,7 @@ void EquipmenDetailsController::OnUpgradeClicked() {
     if (!item || item->progress >= ItemBarController::kMaxProgress) return;
     std::string why;
     if (!Wallet::spend(coinAmountValue_, gemsAmountValue_, why)) {
+        if (kv::GameObject* button = kv::UIButton::current()) Refusal::showInMenu(*button);
         show(massegePopUp, true);
         if (auto* l = PopUpMassege.get()) l->text = why;
         return;

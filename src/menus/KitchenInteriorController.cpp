@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/Labels.h"
+#include "core/Refusal.h"
 #include "core/Sound.h"
 #include "core/StoreKeys.h"
 #include "level/MenuLinks.h"
@@ -100,7 +101,10 @@ bool KitchenInteriorController::CheckForEnoughMoney(float price) {
     const bool paid = Wallet::spend(price, 0, why);
     RefreshScorePanel();
     say(why);
-    if (paid) playCue(gameObject(), purchaseSound);
+    if (paid)
+        playCue(gameObject(), purchaseSound);
+    else if (kv::GameObject* button = kv::UIButton::current())
+        Refusal::showInMenu(*button);
     return paid;
 }
 

@@ -1,6 +1,7 @@
 #include "menus/PurchaseController.h"
 
 #include "core/Labels.h"
+#include "core/Refusal.h"
 #include "core/Sound.h"
 #include "level/MenuLinks.h"
 #include "menus/Wallet.h"
@@ -48,6 +49,8 @@ void PurchaseController::OnPackClicked() {
         Wallet::addGems(pack->gems);
         playCue(gameObject(), purchaseSound);
         why = "+" + plainNumber(pack->gems) + (pack->gems == 1 ? " gem" : " gems");
+    } else {
+        Refusal::showInMenu(*button);
     }
     if (auto* l = messageText.get()) l->text = why;
     showBalances();

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/Labels.h"
+#include "core/Refusal.h"
 #include "core/StoreKeys.h"
 
 KV_REGISTER_COMPONENT(ShopItemProperties)
@@ -89,7 +90,11 @@ std::optional<ModeFlowTapScreen::TapAnswer> ShopController::answerTap(kv::GameOb
     // The balance is what the store holds now, and an item is bought once: a second tap in the
     // moments before the reload, on this item or another, never spends past zero or pays twice.
     availableMoney = kv::Store::getInt(StoreKeys::playerMoney);
-    if (availableMoney < item->itemPrice || item->itemPrice < 0 || kv::Store::getInt(key) == 1) return std::nullopt;
+    if (kv::Store::getInt(key) == 1 || item->itemPrice < 0) return std::nullopt;
+    if (availableMoney < item->itemPrice) {
+        Refusal::showInMenu(hit);
+        return std::nullopt;
+    }
     availableMoney -= item->itemPrice;
     kv::Store::setInt(StoreKeys::playerMoney, availableMoney);
     saveName = key;

@@ -44,9 +44,11 @@ void ButtonSoundController::bindFields(kv::FieldBinder<ButtonSoundController>& b
     b.staticField("_instance", &ButtonSoundController::_instance);
     b.field("buttonAudioSource", &ButtonSoundController::buttonAudioSource)
         .field("buttonSound", &ButtonSoundController::buttonSound)
-        .field("levelLockSound", &ButtonSoundController::levelLockSound);
+        .field("levelLockSound", &ButtonSoundController::levelLockSound)
+        .field("refusalSound", &ButtonSoundController::refusalSound);
     b.method("PlayButtonSound", &ButtonSoundController::PlayButtonSound)
-        .method("PlayLevelUnlockSOund", &ButtonSoundController::PlayLevelUnlockSOund);
+        .method("PlayLevelUnlockSOund", &ButtonSoundController::PlayLevelUnlockSOund)
+        .method("PlayRefusalSound", &ButtonSoundController::PlayRefusalSound);
 }
 
 void ButtonSoundController::awake() { claimSharedInstance(*this, _instance); }
@@ -57,6 +59,10 @@ void ButtonSoundController::PlayButtonSound() {
 
 void ButtonSoundController::PlayLevelUnlockSOund() {
     if (auto* source = buttonAudioSource.get(); source && Globals::isSoundOn) source->playOneShot(levelLockSound);
+}
+
+void ButtonSoundController::PlayRefusalSound() {
+    if (auto* source = buttonAudioSource.get(); source && Globals::isSoundOn) source->playOneShot(refusalSound);
 }
 
 KV_REGISTER_COMPONENT(BgSoundController)

@@ -23,9 +23,11 @@ public:
     static kv::CompRef<ButtonSoundController> _instance;
     kv::CompRef<kv::AudioSource> buttonAudioSource;
     kv::SoundClip buttonSound, levelLockSound;
+    kv::SoundClip refusalSound;  // the menus' "no" (Refusal::showInMenu)
     static void bindFields(kv::FieldBinder<ButtonSoundController>& b);
 
     void awake() override;
     void PlayButtonSound();
     void PlayLevelUnlockSOund();
+    void PlayRefusalSound();
 };

@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/Labels.h"
+#include "core/Refusal.h"
 #include "core/StoreKeys.h"
 #include "level/MenuLinks.h"
 #include "menus/Wallet.h"
@@ -69,7 +70,10 @@ void UpgradePageController::OnBuyButtonClicked() {
     if (step >= coinList.size() || step + 1 >= patienceList.size())
         return say("UpgradeScene: coinList or patienceList has no entry for step " + std::to_string(_patience + 1));
     std::string why;
-    if (!Wallet::spend(coinList[step], 0, why)) return say(why);
+    if (!Wallet::spend(coinList[step], 0, why)) {
+        if (kv::GameObject* button = kv::UIButton::current()) Refusal::showInMenu(*button);
+        return say(why);
+    }
     ++_patience;
     kv::Store::setInt(StoreKeys::customerPatienceIndex, _patience);
     Globals::customerPatience = patienceList[step + 1];

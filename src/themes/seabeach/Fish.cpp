@@ -215,6 +215,7 @@ kv::Routine FishMover::followInputTimeIndependent() {
             co_return;
         }
         // Refused: back onto its pan, which it keeps, ready to be picked up again.
+        if (plate && distanceTo(target, transform()) <= minDeliveryDistance) plate->refusePiece();
         target = grill;
         transform().setParent(grill);
         transform().setLocalPosition({0.1f, 0.45f, -0.5f});
@@ -290,6 +291,7 @@ void LemonMove::UpDateTarget() {
 void LemonMove::checkCorrectPlacement() {
     PlateController* plate = plateOf(serverPlate);
     if (!plate || distanceTo(serverPlate, transform()) >= minDeliveryDistance || holds(*plate, productId)) {
+        if (plate && distanceTo(serverPlate, transform()) < minDeliveryDistance) plate->refusePiece();
         kv::destroy(objectRef());
         return;
     }
