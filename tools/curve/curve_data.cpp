@@ -75,6 +75,10 @@ void writeLine(std::ostream& out, const LevelValues& v) {
 
 void writeLevelCount(std::ostream& out, int theme, int count) { out << "levels" << kTab << theme << kTab << count << '\n'; }
 
+void writeLine(std::ostream& out, const Offer& o) {
+    out << "offer" << kTab << o.name << kTab << o.coins << kTab << o.gems << '\n';
+}
+
 bool readLine(const std::string& line, Measured& into, std::string& err) {
     const std::vector<std::string> f = fieldsOf(line);
     std::vector<double> n;
@@ -110,6 +114,9 @@ bool readLine(const std::string& line, Measured& into, std::string& err) {
         }
     } else if (kind == "values" && f.size() == 4 && numbers(f, 1, 2, n)) {
         into.values.push_back({static_cast<int>(n[0]), static_cast<int>(n[1]), f[3]});
+        return true;
+    } else if (kind == "offer" && f.size() == 4 && numbers(f, 2, 2, n)) {
+        into.offers.push_back({f[1], static_cast<float>(n[0]), static_cast<float>(n[1])});
         return true;
     } else if (kind == "levels" && f.size() == 3 && numbers(f, 1, 2, n)) {
         into.levelCounts.emplace_back(static_cast<int>(n[0]), static_cast<int>(n[1]));

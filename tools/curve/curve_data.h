@@ -6,6 +6,7 @@
 //   bought   PLAYER SEED AFTER_PLAYS NAME COINS GEMS
 //   values   THEME LEVEL SIGNATURE
 //   levels   THEME COUNT
+//   offer    NAME COINS GEMS
 #pragma once
 #include <iosfwd>
 #include <string>
@@ -41,6 +42,12 @@ struct Purchase {
     float coins = 0, gems = 0;
 };
 
+// Something the upgrade screens sell, at its price.
+struct Offer {
+    std::string name;
+    float coins = 0, gems = 0;
+};
+
 // A level's scene values as one comparable text (two levels holding the same are the same level).
 struct LevelValues {
     int theme = 0, level = 0;
@@ -52,12 +59,14 @@ struct Measured {
     std::vector<Purchase> purchases;
     std::vector<LevelValues> values;
     std::vector<std::pair<int, int>> levelCounts;  // (theme, levels)
+    std::vector<Offer> offers;                     // in the order the shopper buys them
 };
 
 void writeLine(std::ostream& out, const Play& p);
 void writeLine(std::ostream& out, const Purchase& p);
 void writeLine(std::ostream& out, const LevelValues& v);
 void writeLevelCount(std::ostream& out, int theme, int count);
+void writeLine(std::ostream& out, const Offer& o);
 // Adds a worker's line to `into`; false with a message for a line that is not one of the above.
 bool readLine(const std::string& line, Measured& into, std::string& err);
 

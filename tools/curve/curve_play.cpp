@@ -110,9 +110,43 @@ bool playLevel(kv::GameSession& game, Economy economy, Player player, int seed, 
     return true;
 }
 
+bool openScreen(kv::World& w, const char* scene) {
+    std::string err;
+    if (!w.loadSceneNow(scene, err)) {
+        std::cerr << "kavro_curve: " << err << '\n';
+        return false;
+    }
+    w.step();  // the screen's start() has run
+    return true;
+}
+
+constexpr const char* kPatienceScreen = "UpgradeScene";
+constexpr const char* kEquipmentScreen = "KitchenEquipmentUpgrade";
+
+std::string patienceStepName(int step, float seconds) {
+    std::ostringstream name;
+    name << "patience step " << step << " (+" << seconds << " s)";
+    return name.str();
+}
+
+// `level` is the level the step leads to.
+std::string equipmentStepName(const ItemBarController& bar, int level) {
+    const kv::UILabel* label = bar.nameLabel.get();
+    return (label ? label->text : "item " + std::to_string(bar.itemId)) + " level " + std::to_string(level);
+}
+
+// The price of a bar's next step; false when the item is complete.
+bool nextStepPrice(const ItemBarController& bar, int level, float& coins, float& gems) {
+    const auto step = static_cast<size_t>(level);
+    if (level >= ItemBarController::kMaxProgress || step >= bar.UpgradableCoint.size()) return false;
+    coins = bar.UpgradableCoint[step];
+    gems = step < bar.UpgradableGems.size() ? bar.UpgradableGems[step] : 0;
+    return true;
+}
+
 // The player between levels, in the upgrade screens, in this order: the next patience step as soon
 // as the coins cover it (saving for it otherwise); once every step is bought, the kitchen
-// equipment, cheapest next step first (by coins, then gems), while coins and gems cover one. The
+// equipment: the cheapest next step (by coins, then gems) that coins and gems cover, while one is. The
 // prices are the screens' own (their scene values), and the screens' own buttons' code pays.
 class Shopper {
 public:
@@ -125,24 +159,15 @@ public:
     }
 
 private:
-    bool open(const char* scene) {
-        std::string err;
-        if (!w_.loadSceneNow(scene, err)) {
-            std::cerr << "kavro_curve: " << err << '\n';
-            return false;
-        }
-        w_.step();  // the screen's start() has run
-        return true;
-    }
     void bought(const std::string& name, float coins, float gems) {
         writeLine(out_, Purchase{player_, seed_, afterPlays_, name, coins, gems});
     }
 
     bool buyPatience() {
         if (nextPrice_ && Wallet::coins() < *nextPrice_) return true;  // still saving: no need to look
-        if (!open("UpgradeScene")) return false;
+        if (!openScreen(w_, kPatienceScreen)) return false;
         auto* page = findComponent<UpgradePageController>(w_);
-        if (!page) return fail("UpgradeScene has no UpgradePageController");
+        if (!page) return fail(std::string(kPatienceScreen) + " has no UpgradePageController");
         while (page->_patience < page->maxSlot && static_cast<size_t>(page->_patience) < page->coinList.size()) {
             const int step = page->_patience;
             const float price = page->coinList[static_cast<size_t>(step)];
@@ -150,46 +175,43 @@ private:
             if (Wallet::coins() < price) return true;
             page->OnBuyButtonClicked();
             if (page->_patience != step + 1) return fail("the patience step " + std::to_string(step + 1) + " was not bought");
-            std::ostringstream name;
-            name << "patience step " << step + 1 << " (+" << Globals::customerPatience << " s)";
-            bought(name.str(), price, 0);
+            bought(patienceStepName(step + 1, Globals::customerPatience), price, 0);
         }
         patienceDone_ = true;
+        nextPrice_.reset();  // the equipment screen has prices of its own
         return buyEquipment();
     }
 
     bool buyEquipment() {
         if (equipmentDone_ || (nextPrice_ && Wallet::coins() < *nextPrice_)) return true;
-        if (!open("KitchenEquipmentUpgrade")) return false;
+        if (!openScreen(w_, kEquipmentScreen)) return false;
         std::vector<ItemBarController*> bars = findComponents<ItemBarController>(w_);
         auto* details = findComponent<EquipmenDetailsController>(w_);
-        if (!details) return fail("KitchenEquipmentUpgrade has no EquipmenDetailsController");
+        if (!details) return fail(std::string(kEquipmentScreen) + " has no EquipmenDetailsController");
         for (;;) {
+            // The cheapest step that coins and gems cover; the least coins any step needs.
             ItemBarController* cheapest = nullptr;
             float coins = 0, gems = 0;
+            std::optional<float> least;
             for (ItemBarController* bar : bars) {
-                const auto step = static_cast<size_t>(bar->progress);
-                if (bar->progress >= ItemBarController::kMaxProgress || step >= bar->UpgradableCoint.size()) continue;
-                const float c = bar->UpgradableCoint[step];
-                const float g = step < bar->UpgradableGems.size() ? bar->UpgradableGems[step] : 0;
+                float c = 0, g = 0;
+                if (!nextStepPrice(*bar, bar->progress, c, g)) continue;
+                least = std::min(least.value_or(c), c);
+                if (c > Wallet::coins() || g > Wallet::gems()) continue;
                 if (!cheapest || c < coins || (c == coins && g < gems)) {
                     cheapest = bar;
                     coins = c;
                     gems = g;
                 }
             }
-            if (!cheapest) {
-                equipmentDone_ = true;
-                return true;
-            }
-            nextPrice_ = coins;
-            if (Wallet::coins() < coins || Wallet::gems() < gems) return true;
+            equipmentDone_ = !least;
+            nextPrice_ = least;
+            if (!cheapest) return true;
             const int level = cheapest->progress;
             cheapest->SetDetailsPanel();
             details->OnUpgradeClicked();
             if (cheapest->progress != level + 1) return fail("equipment item " + std::to_string(cheapest->itemId) + " was not upgraded");
-            const std::string name = cheapest->nameLabel.get() ? cheapest->nameLabel.get()->text : "item " + std::to_string(cheapest->itemId);
-            bought(name + " level " + std::to_string(level + 1), coins, gems);
+            bought(equipmentStepName(*cheapest, level + 1), coins, gems);
         }
     }
 
@@ -220,6 +242,30 @@ std::string signatureOf(kv::World& w, int theme, int level) {
         if (it->is_array() && it->size() == levels && static_cast<size_t>(level) <= levels) out[it.key()] = (*it)[level - 1];
     if (const std::vector<int>* products = Globals::productTable(theme, level)) out["products"] = *products;
     return out.dump();
+}
+
+// What the two screens sell, in the shopper's order: the patience steps, then every equipment
+// step by price (each item's steps in turn: a step is offered once the one before is bought).
+bool writeOffers(kv::World& w, std::ostream& out) {
+    if (!openScreen(w, kPatienceScreen)) return false;
+    if (auto* page = findComponent<UpgradePageController>(w))
+        for (int step = 0; step < page->maxSlot && static_cast<size_t>(step) < page->coinList.size() &&
+                           static_cast<size_t>(step + 1) < page->patienceList.size();
+             ++step)
+            writeLine(out, Offer{patienceStepName(step + 1, page->patienceList[static_cast<size_t>(step + 1)]),
+                                 page->coinList[static_cast<size_t>(step)], 0});
+    if (!openScreen(w, kEquipmentScreen)) return false;
+    std::vector<Offer> steps;
+    for (ItemBarController* bar : findComponents<ItemBarController>(w)) {
+        float coins = 0, gems = 0;
+        for (int level = bar->progress; nextStepPrice(*bar, level, coins, gems); ++level)
+            steps.push_back({equipmentStepName(*bar, level + 1), coins, gems});
+    }
+    std::stable_sort(steps.begin(), steps.end(), [](const Offer& a, const Offer& b) {
+        return a.coins < b.coins || (a.coins == b.coins && a.gems < b.gems);
+    });
+    for (const Offer& o : steps) writeLine(out, o);
+    return true;
 }
 
 }  // namespace
@@ -272,7 +318,7 @@ int writeLevelValues(const std::vector<int>& themes, std::ostream& out) {
             writeLine(out, LevelValues{theme, level, signatureOf(w, theme, level)});
         }
     }
-    return 0;
+    return writeOffers(w, out) ? 0 : 2;
 }
 
 }  // namespace curve

@@ -21,7 +21,8 @@ int playWithoutPurchases(Player player, int seed, int theme, int levels, std::os
 // the coins earned so far buy what the shopper buys (see Shopper), and each purchase is a line.
 int playWithPurchases(Player player, int seed, const Kitchens& kitchens, std::ostream& out);
 
-// Each kitchen's level count, then each level's scene values.
+// Each kitchen's level count, then each level's scene values; then what the upgrade screens sell,
+// in the order the shopper buys it.
 int writeLevelValues(const std::vector<int>& themes, std::ostream& out);
 
 }  // namespace curve

@@ -217,34 +217,42 @@ std::vector<Bound> CurveReport::shape() const {
 }
 
 std::string CurveReport::purchasesTable() const {
-    // Each purchase in the order the skilled player of seed 1 made them (every chain buys in the
-    // same order; only the time differs).
-    std::vector<std::string> names;
-    std::map<std::string, const Purchase*> price;
+    // The levels each chain played since its purchase before (the levels of play a purchase costs).
+    std::map<const Purchase*, int> saving;
+    std::map<std::pair<Player, int>, int> lastBought;
     for (const Purchase& p : m_.purchases) {
-        if (!price.count(p.name)) names.push_back(p.name);
-        price.emplace(p.name, &p);
+        auto it = lastBought.try_emplace({p.player, p.seed}, 0).first;
+        saving[&p] = p.afterPlays - it->second;
+        it->second = p.afterPlays;
     }
     std::ostringstream md;
-    md << "| purchase | coins | gems | skilled: after levels (median, earliest–latest) | careless: after levels (median, "
-          "earliest–latest) |\n|---|---|---|---|---|\n";
-    for (const std::string& name : names) {
-        md << "| " << name << " | " << fixed(price[name]->coins, 0) << " | " << fixed(price[name]->gems, 0);
+    md << "| purchase | coins | gems | skilled: bought after levels (median, earliest–latest) · levels of play since "
+          "the purchase before (median) | careless: the same |\n|---|---|---|---|---|\n";
+    double allCoins = 0, allGems = 0;
+    for (const Offer& offer : m_.offers) {
+        md << "| " << offer.name << " | " << fixed(offer.coins, 0) << " | " << fixed(offer.gems, 0);
+        allCoins += offer.coins;
+        allGems += offer.gems;
         for (Player player : {Player::Skilled, Player::Careless}) {
-            std::vector<double> after;
+            std::vector<double> after, since;
             for (const Purchase& p : m_.purchases)
-                if (p.name == name && p.player == player) after.push_back(p.afterPlays);
+                if (p.name == offer.name && p.player == player) {
+                    after.push_back(p.afterPlays);
+                    since.push_back(saving[&p]);
+                }
             md << " | ";
             if (after.empty()) {
                 md << "never";
                 continue;
             }
             std::sort(after.begin(), after.end());
-            md << fixed(median(after), 0) << " (" << fixed(after.front(), 0) << "–" << fixed(after.back(), 0) << ")";
-            if (static_cast<int>(after.size()) < seeds_) md << ", " << seeds_ - static_cast<int>(after.size()) << " seeds never";
+            md << fixed(median(after), 0) << " (" << fixed(after.front(), 0) << "–" << fixed(after.back(), 0) << ") · "
+               << fixed(median(since), 0);
+            if (static_cast<int>(after.size()) < seeds_) md << "; " << seeds_ - static_cast<int>(after.size()) << " seeds never";
         }
         md << " |\n";
     }
+    md << "| everything above | " << fixed(allCoins, 0) << " | " << fixed(allGems, 0) << " | | |\n";
     return md.str();
 }
 
@@ -278,8 +286,8 @@ std::string CurveReport::markdown(const std::vector<std::pair<int, std::string>>
           "- **with purchases**: one store per seed and player, carried through the game in its order (restaurant, sea "
           "beach, home, bakery, levels 1–30 each, then the career items 1–12). Before each level the coins earned so far "
           "are spent in this order: the next patience step of the upgrade page as soon as the coins cover it (saving for "
-          "it otherwise); once every step is bought, the kitchen equipment's next steps, cheapest first (by coins, then "
-          "gems), while coins and gems cover one. Prices are the screens' scene values, paid by the screens' own code;\n"
+          "it otherwise); once every step is bought, the kitchen equipment: the cheapest next step (by coins, then gems) "
+          "that coins and gems cover, while one is. Prices are the screens' scene values, paid by the screens' own code;\n"
           "- **no purchases**: each level from an empty store.\n\n"
           "Win rates and star rates are shares of the seeds' plays; money ÷ target is the money made over the level's "
           "target (below 1 is a loss); 3★ counts won plays with three stars.\n\n";
