@@ -20,10 +20,11 @@ kv::Routine TextMeshController::rise() {
         co_await kv::NextFrame{};
     }
 
-    // Drift up slowly for two seconds, then go.
+    // Drift up a little for two seconds, then go: only so far that the amount and its caption
+    // above it stay below the HUD bar from a customer's head.
     for (float elapsed = 0; elapsed < 2; elapsed += kv::Time::deltaTime()) {
         kv::Vec3 p = t.position();
-        t.setPosition({p.x, p.y + 0.01f, p.z});
+        t.setPosition({p.x, p.y + 0.003f, p.z});
         co_await kv::NextFrame{};
     }
     kv::destroy(objectRef());
