@@ -646,7 +646,9 @@ void CustomerController::flyCoins(int money) {
     }
     // The box bumps as the first coin lands: up, then back, as two tweens.
     const kv::Vec3 size = box->transform.localScale();
-    kv::Tween::scaleTo(box, size * 1.2f, {.time = 0.1f, .delay = kFlight, .ease = kv::Ease::OutQuad});
+    // A small pulse: the box sits near the screen's left edge, which a bigger one would cross.
+    constexpr float kPulse = 1.08f;
+    kv::Tween::scaleTo(box, size * kPulse, {.time = 0.1f, .delay = kFlight, .ease = kv::Ease::OutQuad});
     kv::Tween::scaleTo(box, size, {.time = 0.25f, .delay = kFlight + 0.1f + (coins - 1) * kGap, .ease = kv::Ease::OutBack});
 }
 
