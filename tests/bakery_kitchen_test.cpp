@@ -38,16 +38,17 @@ protected:
 TEST_F(Bakery, EveryRackIsFullOnTheFirstFrameNamedAfterItsPlaces) {
     play("ThemeBakery", 4, 12);
     frames(1);
-    EXPECT_EQ(itemsOf("CakeRack"), (std::vector<std::string>{"cake_0", "cake_1", "cake_2"}));
-    EXPECT_EQ(itemsOf("DonutRack"), (std::vector<std::string>{"donut_0", "donut_1", "donut_2", "donut_3"}));
-    EXPECT_EQ(itemsOf("PastryRack"), (std::vector<std::string>{"pastry_0", "pastry_1", "pastry_2", "pastry_3"}));
-    EXPECT_EQ(itemsOf("IceCreamRack"), (std::vector<std::string>{"iceCream_0", "iceCream_1", "iceCream_2"}));
+    EXPECT_EQ(itemsOf("CakeRack"), (std::vector<std::string>{"cake_0", "cake_1"}));
+    EXPECT_EQ(itemsOf("DonutRack"), (std::vector<std::string>{"donut_0", "donut_1"}));
+    EXPECT_EQ(itemsOf("PastryRack"), (std::vector<std::string>{"pastry_0", "pastry_1"}));
+    EXPECT_EQ(itemsOf("IceCreamRack"), (std::vector<std::string>{"iceCream_0", "iceCream_1"}));
     for (const char* rack : {"CakeRack", "DonutRack", "PastryRack", "IceCreamRack"})
         EXPECT_EQ(obj(rack).tag, "sideRequest") << rack;
 }
 
-// Served from place 2 and place 1, refilled by presses: the lowest free place first, and a press on a
-// full rack or one made while something is held makes nothing.
+// Served from place 1 and place 0, refilled by presses: the lowest free place first, each new item
+// baking for the rack's restock time (out of reach meanwhile, and the rack deaf to more presses),
+// and a press on a full rack or one made while something is held makes nothing.
 TEST_F(Bakery, AServedItemFreesItsPlaceAndAPressRefillsTheLowestFreePlace) {
     struct Rack {
         const char* object;
@@ -64,15 +65,13 @@ TEST_F(Bakery, AServedItemFreesItsPlaceAndAPressRefillsTheLowestFreePlace) {
         tap(rackBelowItems(r.object));
         EXPECT_EQ(itemsOf(r.object).size(), full);
 
-        for (const char* place : {"2", "1"}) {
+        auto serve = [&](const char* place) {
             CustomerController* guest = guestWanting(r.product);
             ASSERT_NE(guest, nullptr);
             drag(at(p + place), dropFor(guest->transform().position()));
             seconds(0.2f);
-        }
-        EXPECT_EQ(itemsOf(r.object).size(), full - 2);
-        EXPECT_TRUE(rack.emptyPos[1] && rack.emptyPos[2]);
-
+        };
+        serve("1");
         // A press while an item is held does nothing: a moving touch presses what it passes over.
         pointer(kv::InputEvent::Kind::TouchBegan, at(p + "0"));
         pointer(kv::InputEvent::Kind::TouchMoved, at(p + "0"));
@@ -81,12 +80,29 @@ TEST_F(Bakery, AServedItemFreesItsPlaceAndAPressRefillsTheLowestFreePlace) {
         pointer(kv::InputEvent::Kind::TouchMoved, nowhere);
         pointer(kv::InputEvent::Kind::TouchEnded, nowhere);
         frames(2);
+        EXPECT_EQ(itemsOf(r.object).size(), full - 1);
+        serve("0");
         EXPECT_EQ(itemsOf(r.object).size(), full - 2);
+        EXPECT_TRUE(rack.emptyPos[0] && rack.emptyPos[1]);
 
+        ASSERT_GT(rack.restockTime, 1);
         tap(rackBelowItems(r.object));
-        EXPECT_FALSE(rack.emptyPos[1]);
-        EXPECT_TRUE(rack.emptyPos[2]);
-        EXPECT_NEAR(kv::Vec3::distance(at(p + "1"), rack.emptyPositions[1]), 0, 1e-4f);
+        EXPECT_FALSE(rack.emptyPos[0]);
+        EXPECT_TRUE(rack.emptyPos[1]);
+        EXPECT_NEAR(kv::Vec3::distance(at(p + "0"), rack.emptyPositions[0]), 0, 1e-4f);
+        auto pickUp = [&] {  // true when a touch on the new item takes it into the hand
+            pointer(kv::InputEvent::Kind::TouchBegan, at(p + "0"));
+            pointer(kv::InputEvent::Kind::TouchMoved, at(p + "0"));
+            const bool inHand = IngredientsController::itemIsInHand;
+            pointer(kv::InputEvent::Kind::TouchEnded, at(p + "0"));
+            frames(2);
+            return inHand;
+        };
+        EXPECT_FALSE(pickUp());  // still baking
+        tap(rackBelowItems(r.object));
+        EXPECT_TRUE(rack.emptyPos[1]);  // one item at a time
+        seconds(rack.restockTime);
+        EXPECT_TRUE(pickUp());
         tap(rackBelowItems(r.object));
         tap(rackBelowItems(r.object));
         EXPECT_EQ(itemsOf(r.object).size(), full);
@@ -95,7 +111,7 @@ TEST_F(Bakery, AServedItemFreesItsPlaceAndAPressRefillsTheLowestFreePlace) {
 
 TEST_F(Bakery, AnItemDroppedAwayFromEveryCustomerGoesBackToItsPlace) {
     open();
-    for (const char* item : {"donut_1", "cake_0", "pastry_3", "iceCream_2"}) {
+    for (const char* item : {"donut_1", "cake_0", "pastry_1", "iceCream_1"}) {
         const kv::Vec3 home = at(item);
         drag(home, nowhere);
         EXPECT_NEAR(kv::Vec3::distance(at(item), home), 0, 1e-4f) << item;

@@ -135,7 +135,7 @@ TEST_F(SeaBeach, IceCreamMachineIsBusyUntilItsGlassIsServed) {
     ASSERT_EQ(every<IceCreamGlass>().size(), 1u);
     IceCreamGlass* glass = every<IceCreamGlass>()[0];
     EXPECT_FALSE(machine.isEmpty);
-    seconds(3.9f);
+    seconds(machine.processTime - 0.1f);
     EXPECT_FALSE(glass->isReadyToServe);
     seconds(0.2f);
     ASSERT_TRUE(glass->isReadyToServe);

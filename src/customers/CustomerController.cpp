@@ -373,7 +373,8 @@ void CustomerController::Init() {
     currentLevel = Globals::currentLavel;
     customerName = "Customer_" + std::to_string(kv::Random::range(100, 10000));
     gameObject().name = customerName;
-    wishCount = currentLevel < 20 ? 1 : kv::Random::range(1, 3);
+    const MainGameController* d = driver();
+    wishCount = currentLevel < (d ? d->twoWishesFromLevel : 20) ? 1 : kv::Random::range(1, 3);
     GetNeedsArrayFill(wishCount);
     SetWishPopUp(wishCount);
     SetIngredientsIds();

@@ -12,7 +12,9 @@ KV_REGISTER_DERIVED(ShelfItem, HandedItem)
 void ShelfController::bindFields(kv::FieldBinder<ShelfController>& b) {
     b.field("emptyPositions", &ShelfController::emptyPositions)
         .field("emptyPos", &ShelfController::emptyPos)
-        .field("hitInfo", &ShelfController::press);
+        .field("hitInfo", &ShelfController::press)
+        .field("restockTime", &ShelfController::restockTime)
+        .field("isRestocking", &ShelfController::isRestocking);
     b.method("ManageClick", &ShelfController::ManageClick).method("SetInitial", &ShelfController::SetInitial);
 }
 
@@ -34,23 +36,40 @@ void ShelfController::ManageClick() {
 }
 
 bool ShelfController::CreateNew() {
+    if (isRestocking) return false;  // one item comes in at a time
     for (size_t i = 0; i < placeCount(); ++i)
         if (emptyPos[i]) {
-            fill(i);
+            const kv::ObjectRef item = fill(i);
+            if (restockTime > 0 && item) startRoutine(Restock(item));
             return true;
         }
     return false;  // a full shelf ignores the press
 }
 
-void ShelfController::fill(size_t place) {
+kv::ObjectRef ShelfController::fill(size_t place) {
     const kv::ObjectRef original = itemTemplate();
-    if (!original) return;
+    if (!original) return {};
     const kv::ObjectRef item = kv::instantiate(original, emptyPositions[place]);
     kv::GameObject* g = item.get();
-    if (!g) return;
+    if (!g) return {};
     g->name = itemName(place);
     g->transform.setParent(objectRef());
     emptyPos[place] = false;
+    return item;
+}
+
+// The coming item shows faded and out of reach (no collider to press) until it is in.
+kv::Routine ShelfController::Restock(kv::ObjectRef item) {
+    constexpr float kFaded = 0.35f;
+    isRestocking = true;
+    auto setReady = [&item](bool ready) {
+        KitchenInput::setColliderEnabled(item.get(), ready);
+        KitchenInput::setMaterialAlpha(item.get(), ready ? 1 : kFaded);
+    };
+    setReady(false);
+    co_await kv::WaitForSeconds{restockTime};
+    setReady(true);
+    isRestocking = false;
 }
 
 bool ShelfController::freePlaceOf(const std::string& name) {

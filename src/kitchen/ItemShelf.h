@@ -1,7 +1,9 @@
 // The shelf-and-item pattern: a shelf with a fixed number of places, each holding one ready item
 // (a watermelon, a coconut, a cake). The shelf is full when the level starts; the player drags an
 // item to a customer through the side-request hand-over; a served item frees its place, and a
-// press on the shelf puts a new item on the lowest free place.
+// press on the shelf puts a new item on the lowest free place. A shelf with a restock time brings
+// that item in over so many seconds (a cake baking, a coconut fetched): it shows faded and cannot
+// be picked up meanwhile, and the shelf takes no other press until it is in.
 //
 // What a kitchen gives: a shelf class deriving from ShelfController (its template field under its own
 // name, and the prefix its items are named with: the place number follows it, and is read back
@@ -49,6 +51,8 @@ public:
     ShelfPlaces<bool> emptyPos;            // true while the place is free
     KitchenInput::PressState press;
     KitchenInput::OneItemPerPress perPress;
+    float restockTime = 0;    // seconds a new item takes to come in (0: at once)
+    bool isRestocking = false;  // an item is coming in
 
     static void bindFields(kv::FieldBinder<ShelfController>& b);
 
@@ -58,7 +62,8 @@ public:
     void ManageClick();
     // Fills every place (the level starts with a full shelf).
     void SetInitial();
-    // Puts an item on the lowest free place; false when the shelf is full.
+    // Puts an item on the lowest free place, ready after `restockTime`; false when the shelf is
+    // full or still bringing one in.
     bool CreateNew();
     // Frees the place an item of this shelf was named after; false when the name names none.
     bool freePlaceOf(const std::string& itemName);
@@ -67,13 +72,15 @@ public:
     size_t placeCount() const;
     // The name of the item at `place`: the prefix and the place's digit.
     std::string itemName(size_t place) const { return std::string(itemPrefix()) + std::to_string(place); }
+    // The template of the shelf's items.
+    virtual kv::ObjectRef itemTemplate() const = 0;
 
 protected:
-    virtual kv::ObjectRef itemTemplate() const = 0;
     virtual const char* itemPrefix() const = 0;
 
 private:
-    void fill(size_t place);
+    kv::ObjectRef fill(size_t place);
+    kv::Routine Restock(kv::ObjectRef item);
 };
 
 // An item of a shelf: it rests on its place and frees that place when served.

@@ -29,9 +29,30 @@ bool offeredInLevel(int product) {
     return table && std::find(table->begin(), table->end(), product + 1) != table->end();
 }
 
-bool refillShelf(World& w, Gesture& out) {
+namespace {
+
+int productOfShelf(const ShelfController& shelf) {
+    const GameObject* t = shelf.itemTemplate().get();
+    const auto* item = t ? t->getComponent<HandedItem>() : nullptr;
+    return item ? item->productId : -1;
+}
+
+bool readyOnShow(World& w, int product) {
+    for (HandedItem* item : onShow<HandedItem>(w))
+        if (item->productId == product && pressable(item->gameObject())) return true;
+    return false;
+}
+
+}  // namespace
+
+bool refillShelf(World& w, Gesture& out, const std::vector<int>* onlyFor) {
     for (ShelfController* shelf : onShow<ShelfController>(w)) {
-        if (!pressable(shelf->gameObject())) continue;
+        if (!pressable(shelf->gameObject()) || shelf->isRestocking) continue;
+        if (onlyFor) {
+            const int product = productOfShelf(*shelf);
+            if (std::find(onlyFor->begin(), onlyFor->end(), product) == onlyFor->end() || readyOnShow(w, product))
+                continue;
+        }
         for (size_t i = 0; i < shelf->placeCount(); ++i)
             if (shelf->emptyPos[i]) {
                 const Vec3 at = shelf->emptyPositions[i];

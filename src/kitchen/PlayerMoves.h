@@ -38,7 +38,9 @@ bool worldDrag(const Vec3& from, const Vec3& to, const std::string& what, Gestur
 bool offeredInLevel(int product);
 
 // A press on the first free place of a shelf that can be pressed (nothing lies there to catch
-// the press); false when every shelf is full.
-bool refillShelf(World& w, Gesture& out);
+// the press); false when every shelf is full or still bringing an item in. Given `onlyFor`, only
+// a shelf of one of those products none of which lies ready (a careless player fetches an item
+// when its order needs it).
+bool refillShelf(World& w, Gesture& out, const std::vector<int>* onlyFor = nullptr);
 
 }  // namespace kv

@@ -61,6 +61,7 @@ void MainGameController::bindFields(kv::FieldBinder<MainGameController>& b) {
         .field("maxCustomerAvailable", &M::maxCustomerAvailable)
         .field("customerGap", &M::customerGap)
         .field("customerTime", &M::customerTime)
+        .field("twoWishesFromLevel", &M::twoWishesFromLevel)
         .field("customers", &M::customers)
         .field("availableSeatForCustomers", &M::availableSeatForCustomers)
         .field("seatPositions", &M::seatPositions)

@@ -19,6 +19,9 @@ public:
     std::vector<int> maxCustomerAvailable;  // customers that come
     std::vector<int> customerGap;           // seconds between one customer and the next
     std::vector<float> customerTime;        // base patience of each customer
+    // From this level on a customer wishes for one or two products (before it, one): a kitchen
+    // whose orders are quick to hand over asks for more from its middle levels (scene value).
+    int twoWishesFromLevel = 20;
 
     // ---- scene references
     std::vector<kv::ObjectRef> customers;        // customer templates

@@ -1,7 +1,9 @@
 // The autoplayer's knowledge of the bakery (theme 4): every product is a single item. It hands
 // the most impatient customer what it wishes from the racks or a juice machine, starts a machine
 // for a juice wished for (or keeps one of each juice the level sells ready) and refills a free
-// rack place at once. In a tutorial it taps the presenter's start button and then follows the hand.
+// rack place at once. A careless player takes the most impatient customer's order alone: it starts
+// a juice or fetches a rack item when that order needs one, and keeps nothing ready. In a tutorial
+// it taps the presenter's start button and then follows the hand.
 #include "themes/bakery/BakeryPlayer.h"
 
 #include <algorithm>
@@ -51,9 +53,12 @@ public:
         bool wait = false;
         if (followTutorial(w, out, wait)) return true;
         if (wait) return false;
-        const std::vector<CustomerController*> waiting = guests(w);
+        std::vector<CustomerController*> waiting = guests(w);
         if (!style.careless && AutoplaySide::candyGesture(w, out)) return true;
-        return serve(w, waiting, out) || startJuice(w, waiting, out) || refillShelf(w, out);
+        if (!style.careless) return serve(w, waiting, out) || startJuice(w, waiting, true, out) || refillShelf(w, out);
+        if (waiting.size() > 1) waiting.resize(1);
+        const std::vector<int> order = waiting.empty() ? std::vector<int>{} : waiting.front()->customerNeeds;
+        return serve(w, waiting, out) || startJuice(w, waiting, false, out) || refillShelf(w, out, &order);
     }
 
 private:
@@ -70,9 +75,9 @@ private:
         return false;
     }
 
-    // A free machine starts on its juice when more are wished than it and the others hold, or when
-    // none of a juice the level sells is on its way.
-    static bool startJuice(World& w, const std::vector<CustomerController*>& waiting, Gesture& out) {
+    // A free machine starts on its juice when more are wished than it and the others hold, or, to
+    // keep one ready, when none of a juice the level sells is on its way.
+    static bool startJuice(World& w, const std::vector<CustomerController*>& waiting, bool keepOneReady, Gesture& out) {
         for (JuiceController* m : onShow<JuiceController>(w)) {
             if (!m->isEmpty || !pressable(m->gameObject())) continue;
             const int product = juiceOf(*m);
@@ -80,7 +85,7 @@ private:
             for (const CustomerController* c : waiting)
                 wanted += static_cast<int>(std::count(c->customerNeeds.begin(), c->customerNeeds.end(), product));
             for (BakeryJuiceMover* g : onShow<BakeryJuiceMover>(w)) coming += g->productId == product;
-            if (wanted > coming || (coming == 0 && offeredInLevel(product)))
+            if (wanted > coming || (keepOneReady && coming == 0 && offeredInLevel(product)))
                 return worldDrag(where(*m), where(*m), "start " + m->gameObject().name, out);
         }
         return false;

@@ -1,7 +1,8 @@
 // The autoplayer's knowledge of the sea beach (theme 2): fish fried on the pans and laid on the
 // single plates with a lemon, the plate carried to its customer; ice creams, juices and fruit
 // handed over singly, the machines kept busy with what the level sells and the shelves refilled.
-// In a tutorial it taps the presenter's start button and then follows the hand.
+// A careless player takes the most impatient customer's order alone and makes or fetches only
+// what that order needs. In a tutorial it taps the presenter's start button and then follows the hand.
 #include "themes/seabeach/SeaBeachPlayer.h"
 
 #include <algorithm>
@@ -83,9 +84,14 @@ public:
         bool wait = false;
         if (followTutorial(w, out, wait)) return true;
         if (wait) return false;
-        const std::vector<Guest> waiting = guests(w);
-        return serveItem(w, waiting, out) || plateGesture(w, waiting, out) || prepareItem(w, waiting, out) ||
-               refillShelf(w, out);
+        std::vector<Guest> waiting = guests(w);
+        if (!style.careless)
+            return serveItem(w, waiting, out) || plateGesture(w, waiting, out) || prepareItem(w, waiting, true, out) ||
+                   refillShelf(w, out);
+        if (waiting.size() > 1) waiting.resize(1);
+        const std::vector<int> order = waiting.empty() ? std::vector<int>{} : waiting.front().items;
+        return serveItem(w, waiting, out) || plateGesture(w, waiting, out) || prepareItem(w, waiting, false, out) ||
+               refillShelf(w, out, &order);
     }
 
 private:
@@ -196,12 +202,12 @@ private:
         return n;
     }
 
-    static bool worthMaking(World& w, const std::vector<Guest>& waiting, int product) {
+    static bool worthMaking(World& w, const std::vector<Guest>& waiting, int product, bool keepOneReady) {
         int wanted = 0;
         for (const Guest& g : waiting)
             for (int p : g.items) wanted += p == product;
         const int ready = coming(w, product);
-        return wanted > ready || (ready == 0 && offeredInLevel(product));
+        return wanted > ready || (keepOneReady && ready == 0 && offeredInLevel(product));
     }
 
     static int productOf(const IceCreamMaker& m) {
@@ -210,9 +216,9 @@ private:
         return glass ? glass->productId : -1;
     }
 
-    static bool prepareItem(World& w, const std::vector<Guest>& waiting, Gesture& out) {
+    static bool prepareItem(World& w, const std::vector<Guest>& waiting, bool keepOneReady, Gesture& out) {
         for (IceCreamMaker* m : onShow<IceCreamMaker>(w))
-            if (m->isEmpty && pressable(m->gameObject()) && worthMaking(w, waiting, productOf(*m)))
+            if (m->isEmpty && pressable(m->gameObject()) && worthMaking(w, waiting, productOf(*m), keepOneReady))
                 return worldDrag(where(*m), where(*m), "start " + m->gameObject().name, out);
         for (JuiceHandler* basket : onShow<JuiceHandler>(w)) {
             GameObject* t = basket->myObject.get();
@@ -220,7 +226,7 @@ private:
             if (!glass || !pressable(basket->gameObject())) continue;
             GameObject* machine = w.findWithTag(glass->machineTag());
             auto* cm = machine ? machine->getComponent<CoffeeMakerController>() : nullptr;
-            if (!cm || !cm->isEmpty || !worthMaking(w, waiting, glass->productId)) continue;
+            if (!cm || !cm->isEmpty || !worthMaking(w, waiting, glass->productId, keepOneReady)) continue;
             // The glass hangs above left of the finger: let go where it lies on the machine.
             const Vec3 drop = machine->transform.position() - Vec3{kGlassOffset.x, kGlassOffset.y, 0};
             return worldDrag(where(*basket), drop, "fill a glass at " + machine->name, out);
