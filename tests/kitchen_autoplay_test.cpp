@@ -263,7 +263,7 @@ TEST(Autoplay, NoGestureAfterTheLevelHasEndedAndTheLineMatchesTheStore) {
 // The patience a player bought is the patience the customers get, however the level is opened: a
 // returning player buys two steps on the upgrade page from the main menu (a run from the splash);
 // a new run on that store opens a level straight from the map, as the autoplayer does, without the
-// main menu, and its customers wait 4 s longer than the level's own patience.
+// main menu, and its customers wait 1 s longer than the level's own patience.
 TEST(Autoplay, ALevelTakesTheBoughtPatienceFromTheStore) {
     const std::string store =
         (std::filesystem::temp_directory_path() / ("kavro_patience_test_" + std::to_string(getpid()) + ".db")).string();
@@ -289,7 +289,7 @@ TEST(Autoplay, ALevelTakesTheBoughtPatienceFromTheStore) {
     }
     ASSERT_NE(c, nullptr);
     auto* driver = w.findWithTag("GameController")->getComponent<MainGameController>();
-    EXPECT_FLOAT_EQ(c->customerPatience, driver->customerTime[4] + 4);
+    EXPECT_FLOAT_EQ(c->customerPatience, driver->customerTime[4] + 1);  // two steps of half a second
     game.world().setStore(std::make_unique<kv::SqliteStore>(":memory:"));  // lets go of the file
     std::filesystem::remove(store);
 }

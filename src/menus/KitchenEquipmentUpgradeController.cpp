@@ -7,6 +7,7 @@
 #include "core/Refusal.h"
 #include "core/Sound.h"
 #include "core/StoreKeys.h"
+#include "kitchen/EquipmentEffects.h"
 #include "level/MenuLinks.h"
 #include "menus/Wallet.h"
 
@@ -88,6 +89,7 @@ bool ItemBarController::selected() const {
 void EquipmenDetailsController::bindFields(kv::FieldBinder<EquipmenDetailsController>& b) {
     using C = EquipmenDetailsController;
     b.field("itemName", &C::itemName)
+        .field("effectLabel", &C::effectLabel)
         .field("itemImage", &C::itemImage)
         .field("coinAmount", &C::coinAmount)
         .field("gemsAmount", &C::gemsAmount)
@@ -111,6 +113,8 @@ void EquipmenDetailsController::RefreshPanel(int id, const std::string& name, co
     itemId = id;
     itemNameString_ = name;
     imageName_ = image;
+    const EquipmentEffects* effects = EquipmentEffects::inScene();
+    effectString_ = effects ? effects->describe(id, item.progress, ItemBarController::kMaxProgress) : "";
     coinAmountValue_ = coin;
     gemsAmountValue_ = gems;
     currentItem_ = kv::CompRef<ItemBarController>(item.objectRef());
@@ -124,6 +128,7 @@ void EquipmenDetailsController::RefreshPanel(int id, const std::string& name, co
 void EquipmenDetailsController::GoRefreshPanel() {
     if (auto* s = itemImage.get()) s->sprite = imageName_;
     if (auto* l = itemName.get()) l->text = itemNameString_;
+    if (auto* l = effectLabel.get()) l->text = effectString_;
     if (auto* l = coinAmount.get()) l->text = plainNumber(coinAmountValue_);
     if (auto* l = gemsAmount.get()) l->text = plainNumber(gemsAmountValue_);
 }

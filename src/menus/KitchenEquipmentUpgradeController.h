@@ -2,7 +2,8 @@
 // upgradable three times for a coin and a gem price per step. A bar shows the item's level as
 // three circles and a tick when complete; tapping a bar shows it in the details panel, whose
 // Upgrade button buys the next step or pops up why it cannot ("Not Enough Coin", "Not Enough
-// Gems"). The levels are stored as "Item_<id>_progress"; nothing else in the game reads them.
+// Gems"). The levels are stored as "Item_<id>_progress"; in play each level of an item makes one
+// kind of station work faster (kitchen/EquipmentEffects.h), which the panel states in words.
 #pragma once
 #include <string>
 #include <vector>
@@ -38,6 +39,7 @@ class EquipmenDetailsController : public kv::Component {
     KV_COMPONENT(EquipmenDetailsController)
 public:
     kv::CompRef<kv::UILabel> itemName;
+    kv::CompRef<kv::UILabel> effectLabel;  // what the item does in play, and at its next level
     kv::CompRef<kv::UISprite> itemImage;
     kv::CompRef<kv::UILabel> coinAmount, gemsAmount;
     int itemId = 0;
@@ -57,7 +59,7 @@ public:
 
 private:
     float coinAmountValue_ = 0, gemsAmountValue_ = 0;
-    std::string imageName_, itemNameString_;
+    std::string imageName_, itemNameString_, effectString_;
     kv::CompRef<ItemBarController> currentItem_;
 };
 

@@ -18,6 +18,7 @@ void SoupController::bindFields(kv::FieldBinder<SoupController>& b) {
         .field("emptyPos", &SC::emptyPos)
         .field("deliveredSoup", &SC::deliveredSoup)
         .field("canCreate", &SC::canCreate)
+        .field("cooldown", &SC::cooldown)
         .field("helpingHand", &SC::helpingHand)
         .field("_sound", &SC::_sound);
     b.method("CreateSoupHere", &SC::CreateSoupHere).method("PlaySound", &SC::PlaySound).method("SetEmptyPos", &SC::SetEmptyPos);
@@ -64,7 +65,7 @@ void SoupController::CreateSoupHere() {
 }
 
 kv::Routine SoupController::reactivate() {
-    co_await kv::WaitForSeconds{kCooldown};
+    co_await kv::WaitForSeconds{cooldown};
     canCreate = true;
 }
 

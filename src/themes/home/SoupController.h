@@ -13,7 +13,6 @@ class SoupController : public kv::Component, public SingleItemStation {
     KV_COMPONENT(SoupController)
 public:
     static constexpr int kSoupProduct = 1;  // the theme product a bowl serves
-    static constexpr float kCooldown = 0.5f;
     static constexpr size_t kMaxSlots = 10;
 
     kv::ObjectRef soup;               // the bowl template (a SideRequestMover)
@@ -22,6 +21,7 @@ public:
     std::vector<bool> emptyPos;       // slot i is free
     int deliveredSoup = 0;            // the pot works while this is at most 2
     bool canCreate = true;
+    float cooldown = 0.5f;            // seconds after a bowl before the pot takes the next tap
     KitchenInput::OneItemPerPress perPress;
     kv::ObjectRef helpingHand;
     kv::SoundClip _sound;

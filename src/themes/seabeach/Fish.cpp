@@ -46,7 +46,9 @@ void hideHand(kv::ObjectRef hand) {
 // ---- pans
 
 void SeaPanController::bindFields(kv::FieldBinder<SeaPanController>& b) {
-    b.field("isEmpty", &SeaPanController::isEmpty).field("smoke", &SeaPanController::smoke);
+    b.field("isEmpty", &SeaPanController::isEmpty)
+        .field("smoke", &SeaPanController::smoke)
+        .field("fryTime", &SeaPanController::fryTime);
     b.method("ActivateSmoke", &SeaPanController::ActivateSmoke)
         .method("DeActivateSmoke", &SeaPanController::DeActivateSmoke);
 }
@@ -149,9 +151,11 @@ kv::Routine FishMover::processThis() {
         p->ActivateSmoke();
     }
     isProcessing = true;
+    const SeaPanController* p = pan();
+    const float fryTime = p ? p->fryTime : 3;
     float t = 0;
     while (t < 1) {
-        t += kv::Time::deltaTime() / kFryTime;
+        t += kv::Time::deltaTime() / fryTime;
         co_await kv::NextFrame{};
     }
     OnProcessCompleted();

@@ -15,6 +15,7 @@ class SeaPanController : public kv::Component {
 public:
     bool isEmpty = true;  // no fish lies on the pan
     kv::ObjectRef smoke;  // frying smoke
+    float fryTime = 3;    // seconds a fish fries on this pan
     static void bindFields(kv::FieldBinder<SeaPanController>& b);
     void start() override { DeActivateSmoke(); }
     void ActivateSmoke();
@@ -47,7 +48,6 @@ public:
     KitchenInput::PressState press;
     kv::Vec3 tmpPos, _Pos;      // last carried position / last first-drag position
 
-    static constexpr float kFryTime = 3;
 
     static void bindFields(kv::FieldBinder<FishMover>& b);
 
