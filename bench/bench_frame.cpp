@@ -1,9 +1,16 @@
 // One frame of a busy level: 1,000 components with a frame update (a few of them walk, as
 // customers do), 200 routines waiting on seconds or frames, and 20 camera raycasts into 200
 // colliders made by a component's update, as the kitchen's press tests make them.
-// Target: median at most 5 microseconds per frame. Also a frame of 10,000 components whose update
-// does almost nothing (target 15 microseconds): the cost of visiting a component.
+// Target: median at most 5 microseconds per frame, and at most 1.5 times BM_FrameFloor: the same
+// work written as one tight loop with nothing of the engine around it (1,000 virtual calls,
+// 100 coroutine resumptions, 20 rays each tested against the 4 boxes of its cell). Also a frame of
+// 10,000 components whose update does almost nothing (target 15 microseconds): the cost of
+// visiting a component.
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "platform/engine.h"
 
@@ -85,7 +92,7 @@ void BM_Frame(benchmark::State& state) {
             if (i % 5 == 0) o->transform.setLocalEulerAngles({0, 0, 30});
             if (i % 17 == 0) o->layer = kv::Physics::kIgnoreRaycastLayer;
         }
-        o->addComponent<kv::BoxCollider>().size = {0.8f, 0.8f, 0.8f};
+        o->addComponent<kv::BoxCollider>().setSize({0.8f, 0.8f, 0.8f});
     }
     for (int i = 0; i < 200; ++i) {
         Ticker& t = *tickers[static_cast<size_t>(i) * 5];
@@ -106,6 +113,101 @@ void BM_Frame(benchmark::State& state) {
                                    static_cast<double>(state.iterations() + 1);
 }
 BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond)->Repetitions(10)->DisplayAggregatesOnly(true);
+
+// ---- the floor: BM_Frame's algorithm with no engine around it
+
+struct FloorUpdater {
+    virtual ~FloorUpdater() = default;
+    virtual void update(float dt) = 0;
+};
+
+struct FloorTicker : FloorUpdater {
+    float elapsed = 0;
+    int ticks = 0;
+    bool walks = false;
+    float x = 0;
+    void update(float dt) override {
+        elapsed += dt;
+        if (elapsed > 1) {
+            elapsed = 0;
+            ++ticks;
+        }
+        if (walks) x = x > 9 ? -9 : x + 0.05f;
+    }
+};
+
+// The smallest coroutine that waits a frame: resumed by hand, one handle a routine.
+struct FloorRoutine {
+    struct promise_type {
+        FloorRoutine get_return_object() { return {kv::coro::coroutine_handle<promise_type>::from_promise(*this)}; }
+        kv::coro::suspend_always initial_suspend() noexcept { return {}; }
+        kv::coro::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { std::terminate(); }
+    };
+    kv::coro::coroutine_handle<promise_type> handle;
+};
+
+FloorRoutine floorEveryFrame(int& ticks) {
+    for (;;) {
+        co_await kv::coro::suspend_always{};
+        ++ticks;
+    }
+}
+
+struct FloorBox {
+    float lo[3], hi[3];
+};
+
+bool floorSlabs(const float o[3], const float d[3], const FloorBox& b, float& t) {
+    float near = 0, far = 1e30f;
+    for (int a = 0; a < 3; ++a) {
+        if (d[a] == 0) {
+            if (o[a] < b.lo[a] || o[a] > b.hi[a]) return false;
+            continue;
+        }
+        float t0 = (b.lo[a] - o[a]) / d[a], t1 = (b.hi[a] - o[a]) / d[a];
+        if (t0 > t1) std::swap(t0, t1);
+        near = std::max(near, t0);
+        far = std::min(far, t1);
+        if (near > far) return false;
+    }
+    t = near;
+    return true;
+}
+
+void BM_FrameFloor(benchmark::State& state) {
+    std::vector<std::unique_ptr<FloorUpdater>> updaters;
+    for (int i = 0; i < 1000; ++i) {
+        auto t = std::make_unique<FloorTicker>();
+        t->walks = i % 50 == 0;
+        updaters.push_back(std::move(t));
+    }
+    int ticks = 0;
+    std::vector<FloorRoutine> routines;
+    for (int i = 0; i < 100; ++i) routines.push_back(floorEveryFrame(ticks));
+    std::vector<FloorBox> boxes;
+    for (int i = 0; i < 80; ++i) {
+        const float x = static_cast<float>(i % 20) - 9.5f, y = static_cast<float>(i / 20) - 4.5f;
+        boxes.push_back({{x - 0.4f, y - 0.4f, -0.4f}, {x + 0.4f, y + 0.4f, 0.4f}});
+    }
+    int hits = 0;
+    for (auto _ : state) {
+        for (auto& u : updaters) u->update(0.02f);
+        for (auto& r : routines) r.handle.resume();
+        for (int i = 0; i < 20; ++i) {
+            const float o[3] = {0.9f * static_cast<float>(i) - 9, 0.5f * static_cast<float>(i) - 5, -10}, d[3] = {0, 0, 1};
+            float best = 1e30f, t;
+            for (int k = 0; k < 4; ++k)
+                if (floorSlabs(o, d, boxes[static_cast<size_t>(i * 4 + k)], t) && t < best) best = t;
+            hits += best < 1e30f;
+        }
+        benchmark::DoNotOptimize(hits);
+    }
+    for (auto& r : routines) r.handle.destroy();
+    state.counters["ticks/frame"] = static_cast<double>(ticks) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_FrameFloor)->Unit(benchmark::kMicrosecond)->Repetitions(10)->DisplayAggregatesOnly(true);
 
 // Counts its frames, and nothing else.
 class Counter : public kv::Component {

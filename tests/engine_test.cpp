@@ -307,6 +307,56 @@ TEST_F(EngineTest, NextFrameResumesEveryFrameEvenWhenPaused) {
     EXPECT_EQ(r.resumes, 3);
 }
 
+// Whatever each waits for, the routines due in a frame resume in the order they were started; a
+// routine may end in its first step, stop itself, stop another, or be stopped by a stale id after
+// its place went to a new routine, and only live routines are counted and resumed.
+TEST_F(EngineTest, RoutinesResumeInStartOrderAndStopCleanly) {
+    auto& r = make<Runner>("r");
+    std::vector<std::string> order;
+    kv::RoutineId victim;
+    auto waits = [&order](std::string name, int kind) -> kv::Routine {
+        for (int i = 0; i < 3; ++i) {
+            if (kind == 0) co_await kv::NextFrame{};
+            else if (kind == 1) co_await kv::WaitForSeconds{0};
+            else co_await kv::WaitForSecondsRealtime{0};
+            order.push_back(name);
+        }
+    };
+    auto endsAtOnce = []() -> kv::Routine { co_return; };
+    auto stopsItself = [&r, &order](kv::RoutineId* self) -> kv::Routine {
+        co_await kv::NextFrame{};
+        order.push_back("self");
+        r.stopRoutine(*self);
+        co_await kv::NextFrame{};
+        order.push_back("self after its stop");
+    };
+    auto stopsVictim = [&r, &victim, &order]() -> kv::Routine {
+        co_await kv::NextFrame{};
+        order.push_back("stopper");
+        r.stopRoutine(victim);
+    };
+    r.startRoutine(endsAtOnce());
+    EXPECT_EQ(w.routineCount(), 0u) << "a routine that ended in its first step";
+    r.startRoutine(waits("a-frames", 0));
+    r.startRoutine(waits("b-seconds", 1));
+    kv::RoutineId self;
+    self = r.startRoutine(stopsItself(&self));
+    r.startRoutine(stopsVictim());
+    victim = r.startRoutine(waits("victim", 0));
+    r.startRoutine(waits("c-realtime", 2));
+    const kv::RoutineId stale = r.startRoutine(endsAtOnce());  // its place is free again at once
+    r.startRoutine(waits("d-frames", 0));                      // and taken here
+    r.stopRoutine(stale);
+    EXPECT_EQ(w.routineCount(), 7u);
+    steps(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"a-frames", "b-seconds", "self", "stopper", "c-realtime", "d-frames"}));
+    order.clear();
+    steps(2);
+    EXPECT_EQ(order, (std::vector<std::string>{"a-frames", "b-seconds", "c-realtime", "d-frames", "a-frames",
+                                               "b-seconds", "c-realtime", "d-frames"}));
+    EXPECT_EQ(w.routineCount(), 0u);
+}
+
 TEST_F(EngineTest, RoutinesEndWithTheirObject) {
     struct Case {
         const char* name;
@@ -516,7 +566,7 @@ protected:
     kv::ObjectRef box(const std::string& name, kv::Vec3 pos, kv::Vec3 size = kv::Vec3::one()) {
         kv::ObjectRef o = w.create(name);
         o->transform.setPosition(pos);
-        o->addComponent<kv::BoxCollider>().size = size;
+        o->addComponent<kv::BoxCollider>().setSize(size);
         return o;
     }
     std::string hitName(kv::Vec3 origin, kv::Vec3 dir = {0, 0, 1}) {
@@ -573,7 +623,7 @@ TEST_F(RaycastTest, HitsFollowMovesTurnsAndResizes) {
     parent->transform.setPosition({5, 0, 0});
     EXPECT_EQ(hitName({5.6f, 5.6f - 5, -10}), "o");
     EXPECT_EQ(hitName({0.6f, 0.6f, -10}), "none");
-    o->getComponent<kv::BoxCollider>()->size = {0.1f, 0.1f, 0.1f};
+    o->getComponent<kv::BoxCollider>()->setSize({0.1f, 0.1f, 0.1f});
     EXPECT_EQ(hitName({5.6f, 0.6f, -10}), "none");
     // Moved while switched off, then switched on: found where it is now.
     kv::ObjectRef b = box("b", {0, 0, 0});
@@ -620,10 +670,21 @@ TEST_F(RaycastTest, ACrowdMovingBetweenFramesIsHitAsEachColliderTestedInTurn) {
     for (int frame = 0; frame < 30; ++frame) {
         for (int i = 0; i < 20; ++i) {
             kv::ObjectRef o = boxes[static_cast<size_t>(1 + (frame * 20 + i) * 7 % 300)];
+            if (!o) continue;  // destroyed below in an earlier frame
             kv::Vec3 p = o->transform.position();
             o->transform.setPosition(frame % 10 == 9 ? kv::Vec3{p.x + 40, p.y, p.z} : kv::Vec3{p.x + 0.3f, p.y - 0.2f, p.z});
         }
-        boxes[static_cast<size_t>(1 + frame * 3)]->getComponent<kv::BoxCollider>()->setEnabled(frame % 2 == 0);
+        if (kv::GameObject* g = boxes[static_cast<size_t>(1 + frame * 3)].get())
+            g->getComponent<kv::BoxCollider>()->setEnabled(frame % 2 == 0);
+        // Colliders come and go, and change size in code and by name, between frames.
+        if (frame % 3 == 0) boxes.push_back(box("new" + std::to_string(frame), {uniform(-12, 12), uniform(-8, 8), uniform(-2, 6)}));
+        if (frame % 4 == 1) w.destroy(boxes[static_cast<size_t>(2 + frame * 5)]);
+        if (kv::GameObject* g = boxes[static_cast<size_t>(3 + frame * 2)].get()) {
+            auto* c = g->getComponent<kv::BoxCollider>();
+            std::string err;
+            if (frame % 2) c->setSize({uniform(0.1f, 3.f), uniform(0.1f, 3.f), 1});
+            else ASSERT_TRUE(kv::setField(*c, "size", kv::Json::array({2.5, 0.3, 1}), err)) << err;
+        }
         w.step();
         for (int r = 0; r < 60; ++r) {
             kv::Vec3 origin{uniform(-14, 14), uniform(-10, 10), -10};

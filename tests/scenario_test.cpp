@@ -44,7 +44,7 @@ bool buildFixture(kv::World& w, const std::string& scene, std::string& err) {
 
     kv::ObjectRef button = w.create("Button");
     button->transform.setLocalPosition({0, 3, 0});
-    button->addComponent<kv::BoxCollider>().size = {2, 1, 1};
+    button->addComponent<kv::BoxCollider>().setSize({2, 1, 1});
     TapCounter& counter = button->addComponent<TapCounter>();
     counter.label = "Play now";
     counter.storeKey = "fixture.taps";

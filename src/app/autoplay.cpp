@@ -26,7 +26,7 @@ constexpr float kResultSeconds = 1;         // the result panel shows its stars 
 constexpr float kMenuTimeLimit = 120;       // menus that lead to no level after this long are given up
 
 int readStars(World& w) {
-    for (GameObject* g : w.sceneObjects())
+    for (GameObject* g : w.objectsWith<StarHandler>())
         if (g->activeInHierarchy())
             if (auto* stars = g->getComponent<StarHandler>()) return stars->_thisCount;
     return 0;

@@ -21,7 +21,7 @@ bool introWallUp(World& w);
 template <class T>
 std::vector<T*> onShow(World& w) {
     std::vector<T*> out;
-    for (GameObject* g : w.sceneObjects())
+    for (GameObject* g : w.objectsWith<T>())
         if (g->activeInHierarchy())
             if (auto* c = g->getComponent<T>(); c && c->isActiveAndEnabled()) out.push_back(c);
     return out;

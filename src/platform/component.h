@@ -83,6 +83,9 @@ public:
     virtual void onDisable() {}
     virtual void onDestroy() {}
     virtual void onApplicationPause(bool /*paused*/) {}
+    // After a field was written by name (a script's `set`, a tool), for a class that keeps
+    // something derived from its fields.
+    virtual void onFieldWritten() {}
 
 private:
     friend class World;
@@ -99,6 +102,8 @@ private:
     // so a frame asks the component alone (its object sits elsewhere in memory).
     bool live_ = false;
     bool enableNotified_ = false;  // onEnable ran without a matching onDisable
+    // Ids of the routines it started that still run, so stopping them asks for these alone.
+    std::vector<uint64_t> routineIds_;
 };
 
 // Finding a component asks every component of an object in turn, and a dynamic_cast that fails

@@ -260,7 +260,9 @@ Json FieldInfo::save(const Component* c) const {
 
 bool FieldInfo::set(Component* c, const Json& value, std::string& err) const {
     PlainValues plain;
-    return load(c, value, plain, err);
+    if (!load(c, value, plain, err)) return false;
+    if (c) c->onFieldWritten();
+    return true;
 }
 
 bool setField(Component& c, std::string_view field, const Json& value, std::string& err) {

@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "collider_index.h"
 #include "component.h"
 #include "fields.h"
 #include "world.h"
@@ -55,6 +56,8 @@ void Transform::setLocalEulerAngles(const Vec3& e) {
     localRotation_ = e == Vec3{} ? Mat3{} : Mat3::fromEuler(e);
     touch();
 }
+
+void Transform::noteMoved() { movedNoted_ = owner_.world().colliderIndex().moved(owner_.ref()); }
 
 uint64_t Transform::ancestorsVersion() const {
     uint64_t v = version_;

@@ -48,7 +48,7 @@ struct CompRef {
 // Position, rotation and scale relative to the parent, with world-space accessors.
 class Transform {
 public:
-    explicit Transform(GameObject& owner) : owner_(owner) { touch(); }
+    explicit Transform(GameObject& owner) : owner_(owner) { version_ = ++changes_; }
 
     Vec3 localPosition() const { return localPosition_; }
     Vec3 localEulerAngles() const { return localEuler_; }
@@ -91,8 +91,15 @@ public:
 
 private:
     friend class World;
-    void touch() { version_ = ++changes_; }
+    friend class ColliderIndex;
+    void touch() {
+        version_ = ++changes_;
+        if (!movedNoted_) noteMoved();
+    }
+    // Tells the World's collider index, once until it has looked, that this tree moved.
+    void noteMoved();
     uint64_t ancestorsVersion() const;
+    bool movedNoted_ = false;
     inline static uint64_t changes_ = 0;
     GameObject& owner_;
     uint64_t version_ = 0;
@@ -184,6 +191,7 @@ public:
 private:
     friend class World;
     friend class Transform;
+    friend class ColliderIndex;
     World& world_;
     ObjectRef self_;
     bool activeSelf_ = true;
@@ -192,6 +200,7 @@ private:
     bool destroyPending_ = false;
     bool persistent_ = false;  // survives scene loads
     bool tagIndexed_ = false;  // listed in the World's tag index
+    uint16_t listedColliders_ = 0;  // its colliders in the World's collider index
     uint64_t creationOrder_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -47,25 +47,36 @@ Vec3 Camera::worldToScreenPoint(const Vec3& w) const {
 Ray Camera::screenPointToRay(const Vec3& s) const { return {screenToWorldPoint({s.x, s.y, 0}), {0, 0, 1}}; }
 
 void BoxCollider::bindFields(FieldBinder<BoxCollider>& b) {
-    b.field("center", &BoxCollider::center).field("size", &BoxCollider::size);
+    b.field("center", &BoxCollider::center_).field("size", &BoxCollider::size_);
 }
+
+void BoxCollider::setCenter(const Vec3& c) {
+    center_ = c;
+    world().colliderIndex().changed(this);
+}
+
+void BoxCollider::setSize(const Vec3& s) {
+    size_ = s;
+    world().colliderIndex().changed(this);
+}
+
+void BoxCollider::onFieldWritten() { world().colliderIndex().changed(this); }
 
 void BoxCollider::onEnable() {
     boxVersion_ = 0;  // it may have moved while it was not listed
-    world().registerCollider(this);
+    world().colliderIndex().add(this);
 }
-void BoxCollider::onDisable() { world().unregisterCollider(this); }
+void BoxCollider::onDisable() { world().colliderIndex().remove(this); }
 
 void BoxCollider::refreshWorldBox(uint64_t version) const {
     boxVersion_ = version;
-    ++boxRevision_;
-    boxCenterField_ = center;
-    boxSizeField_ = size;
+    boxCenterField_ = center_;
+    boxSizeField_ = size_;
 
     const Transform& t = transform();
     Mat3 rot = t.worldRotation();
-    Vec3 scale = t.lossyScale().scaled(size);
-    box_.center = t.transformPoint(center);
+    Vec3 scale = t.lossyScale().scaled(size_);
+    box_.center = t.transformPoint(center_);
     box_.toLocal = rot.transposed();
     box_.half = {std::fabs(scale.x) * 0.5f, std::fabs(scale.y) * 0.5f, std::fabs(scale.z) * 0.5f};
     box_.turned = false;

@@ -45,15 +45,20 @@ public:
 class BoxCollider : public Component {
     KV_COMPONENT(BoxCollider)
 public:
-    Vec3 center;
-    Vec3 size = Vec3::one();
     static void bindFields(FieldBinder<BoxCollider>& b);
 
+    // Set through these (or by name), so that raycasts refile the box where it now reaches.
+    const Vec3& center() const { return center_; }
+    const Vec3& size() const { return size_; }
+    void setCenter(const Vec3& c);
+    void setSize(const Vec3& s);
+
     bool raycast(const Ray& ray, float& distance) const;
-    Vec3 worldCenter() const { return transform().transformPoint(center); }
+    Vec3 worldCenter() const { return transform().transformPoint(center_); }
 
     void onEnable() override;
     void onDisable() override;
+    void onFieldWritten() override;
 
     // The box in world space, kept between raycasts while nothing it depends on changes.
     struct WorldBox {
@@ -66,18 +71,20 @@ public:
     // Up to date: checked against this object's and its ancestors' transforms and its own fields.
     const WorldBox& worldBox() const {
         const uint64_t version = transform().chainVersion();
-        if (version != boxVersion_ || center != boxCenterField_ || size != boxSizeField_) refreshWorldBox(version);
+        if (version != boxVersion_ || center_ != boxCenterField_ || size_ != boxSizeField_) refreshWorldBox(version);
         return box_;
     }
-    // Counts the times the box was made anew, so a copy of it can tell whether it is still current.
-    uint64_t boxRevision() const { return boxRevision_; }
+
+    static constexpr uint32_t kNoIndexSlot = ~0u;
 
 private:
+    friend class ColliderIndex;
     void refreshWorldBox(uint64_t version) const;
-    // What worldBox() checks, next to the fields it checks them against (one cache line, for a
-    // raycast's look over every collider); the box itself after them.
+    Vec3 center_;
+    Vec3 size_ = Vec3::one();
+    uint32_t indexSlot_ = kNoIndexSlot;  // its entry in the World's collider index, while listed
+    // What worldBox() checks, next to the fields it checks them against; the box itself after them.
     mutable uint64_t boxVersion_ = 0;  // Transform::chainVersion() the box was made at; 0: never
-    mutable uint64_t boxRevision_ = 0;
     mutable Vec3 boxCenterField_, boxSizeField_;
     mutable WorldBox box_;
 };

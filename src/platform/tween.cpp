@@ -349,7 +349,7 @@ namespace {
 template <class F>
 void forRunners(F f) {
     if (!World::hasCurrent()) return;
-    for (GameObject* g : World::current().sceneObjects())
+    for (GameObject* g : World::current().objectsWith<TweenRunner>())
         if (TweenRunner* r = g->getComponent<TweenRunner>())
             if (f(*r)) return;
 }

@@ -34,11 +34,11 @@ World::~World() {
     routines_.clear();
     // Objects go without hooks: the run is over.
     behaviours_.clear();
+    byClass_.clear();
     starters_.clear();
     updaters_.clear();
     updateRuns_.clear();
     lateUpdaters_.clear();
-    colliders_.clear();
     colliderIndex_->clear();
     cameras_.clear();
     tagged_.clear();
@@ -114,6 +114,7 @@ void World::enlist(Component& c) {
     c.runner_ = c.updateRunner();
     if (!c.runner_) c.runner_ = runVirtualUpdates;
     behaviours_.push_back(&c);
+    byClass_[&c.classInfo()].push_back(&c);
     if (c.hooks_ == 0) return;  // nothing to do in any frame
     starters_.push_back(&c);
     updaters_.push_back(&c);
@@ -134,6 +135,7 @@ void World::compactLists() {
         return dead(c) || (c->started_ && !(c->hooks_ & kUpdateHook));
     });
     std::erase_if(lateUpdaters_, dead);
+    for (auto& [cls, list] : byClass_) std::erase_if(list, dead);
     updateRuns_.clear();
     for (size_t i = 0; i < updaters_.size(); ++i) addToUpdateRuns(i);
 }
@@ -403,8 +405,9 @@ void World::flushDestroyQueue() {
 }
 
 void World::freeGraveyard() {
-    collectRoutines();  // coroutine frames go before the components they belong to
-    compactLists();     // and no list may point into them
+    // A stopped routine's frame was freed when it stopped (or returned), so none outlives the
+    // component it belongs to; no list may point into them either.
+    compactLists();
     std::vector<std::unique_ptr<GameObject>> dead;
     dead.swap(graveyard_);
 }
@@ -522,6 +525,27 @@ std::vector<GameObject*> World::sceneObjects() const {
     return out;
 }
 
+std::vector<GameObject*> World::objectsWith(const ClassInfo& cls) const {
+    auto known = classesOf_.find(&cls);
+    if (known == classesOf_.end()) {
+        std::vector<const ClassInfo*> classes;
+        for (const ClassInfo* c : ClassRegistry::instance().all())
+            if (c->isA(cls)) classes.push_back(c);
+        known = classesOf_.emplace(&cls, std::move(classes)).first;
+    }
+    std::vector<GameObject*> out;
+    for (const ClassInfo* c : known->second) {
+        auto listed = byClass_.find(c);
+        if (listed == byClass_.end()) continue;
+        for (Component* comp : listed->second)
+            if (resolve(comp->owner_->ref()) == comp->owner_) out.push_back(comp->owner_);  // not destroyed
+    }
+    std::sort(out.begin(), out.end(),
+              [](const GameObject* a, const GameObject* b) { return a->creationOrder_ < b->creationOrder_; });
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
 GameObject* World::findTemplate(std::string_view name) const {
     for (ObjectRef r : templateOrder_)
         if (GameObject* g = resolve(r); g && !g->transform.parent_ && g->name == name) return g;
@@ -545,85 +569,167 @@ RoutineId World::startRoutine(Component& owner, Routine r) {
         return {};
     }
     BusyScope busy(*this);
-    uint64_t id = nextRoutineId_++;
-    routines_.push_back({id, h, &owner});
-    resumeRoutine(routines_.size() - 1);
+    uint32_t slot;
+    if (!freeRoutineSlots_.empty()) {
+        slot = freeRoutineSlots_.back();
+        freeRoutineSlots_.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(routines_.size());
+        if (slot >> kRoutineSlotBits) {
+            std::fprintf(stderr, "kavro: more than %u routines at once; this one is not started\n", slot);
+            h.destroy();
+            return {};
+        }
+        routines_.emplace_back();
+    }
+    const uint64_t id = (++routinesStarted_ << kRoutineSlotBits) | slot;
+    routines_[slot] = {id, h, &owner};
+    ++liveRoutines_;
+    owner.routineIds_.push_back(id);
+    resumeRoutine(id);
     return {id};
 }
 
-void World::resumeRoutine(size_t index) {
-    RoutineEntry& e = routines_[index];
-    e.handle.promise().wait = RoutineWait::None;
-    e.running = true;
-    Routine::Handle h = e.handle;
-    uint64_t id = e.id;
+World::RoutineEntry* World::findRoutine(uint64_t id) {
+    const size_t slot = id & ((uint64_t{1} << kRoutineSlotBits) - 1);
+    if (slot >= routines_.size() || routines_[slot].id != id || id == 0) return nullptr;
+    return &routines_[slot];
+}
+
+void World::resumeRoutine(uint64_t id) {
+    // Its slot stays its own while it runs; the list may grow meanwhile (it may start others), so
+    // the entry is looked up again by slot afterwards.
+    const size_t slot = id & ((uint64_t{1} << kRoutineSlotBits) - 1);
+    Routine::Handle h = routines_[slot].handle;
+    h.promise().wait = RoutineWait::None;
+    routines_[slot].running = true;
     h.resume();
-    // The vector may have grown while the routine ran, or been compacted by a scene load.
-    RoutineEntry* again = index < routines_.size() && routines_[index].id == id ? &routines_[index] : nullptr;
-    for (size_t i = 0; !again && i < routines_.size(); ++i)
-        if (routines_[i].id == id) again = &routines_[i];
-    if (!again) return;
-    again->running = false;
-    if (h.done()) {
-        again->cancelled = true;
-        return;
+    RoutineEntry& e = routines_[slot];
+    e.running = false;
+    if (e.cancelled) freeRoutine(e);       // stopped while it ran
+    else if (h.done()) cancelRoutine(e);   // finished: off its owner's list, and freed
+    else queueRoutine(e);
+}
+
+void World::queueRoutine(const RoutineEntry& e) {
+    const Routine::promise_type& p = e.handle.promise();
+    switch (p.wait) {
+    case RoutineWait::ScaledSeconds:
+        scaledWaits_.push_back({p.resumeAt, e.id});
+        std::push_heap(scaledWaits_.begin(), scaledWaits_.end(), std::greater<>());
+        break;
+    case RoutineWait::RealSeconds:
+        realWaits_.push_back({p.resumeAt, e.id});
+        std::push_heap(realWaits_.begin(), realWaits_.end(), std::greater<>());
+        break;
+    case RoutineWait::NextFrame: frameWaits_.push_back({p.frame, e.id}); break;
+    case RoutineWait::EndOfFrame: endOfFrameWaits_.push_back({p.frame, e.id}); break;
+    case RoutineWait::None: break;  // awaited something else: it never resumes, as before
     }
-    const Routine::promise_type& p = h.promise();
-    again->wait = p.wait;
-    again->resumeAt = p.resumeAt;
-    again->frame = p.frame;
+}
+
+void World::cancelRoutine(RoutineEntry& e) {
+    if (e.cancelled) return;
+    e.cancelled = true;
+    --liveRoutines_;
+    std::vector<uint64_t>& ids = e.owner->routineIds_;
+    auto at = std::find(ids.begin(), ids.end(), e.id);
+    if (at != ids.end()) {
+        *at = ids.back();
+        ids.pop_back();
+    }
+    // A routine stopping itself is freed once it has returned to the World.
+    if (!e.running) freeRoutine(e);
+}
+
+void World::freeRoutine(RoutineEntry& e) {
+    Routine::Handle h = e.handle;
+    const uint32_t slot = static_cast<uint32_t>(&e - routines_.data());
+    e = {};
+    freeRoutineSlots_.push_back(slot);
+    h.destroy();  // last: its locals' destructors may start or stop routines
 }
 
 void World::stopRoutine(RoutineId id) {
-    for (RoutineEntry& e : routines_)
-        if (e.id == id.value) e.cancelled = true;
+    if (RoutineEntry* e = findRoutine(id.value)) cancelRoutine(*e);
 }
 
 void World::stopRoutines(const Component& owner) {
-    for (RoutineEntry& e : routines_)
-        if (!e.cancelled && e.owner == &owner) e.cancelled = true;
+    // Each cancel takes its id off the owner's list.
+    while (!owner.routineIds_.empty()) cancelRoutine(*findRoutine(owner.routineIds_.back()));
 }
 
 void World::stopRoutines(const GameObject& owner) {
-    for (RoutineEntry& e : routines_)
-        if (!e.cancelled && e.owner->owner_ == &owner) e.cancelled = true;
+    for (const auto& c : owner.components_) stopRoutines(*c);
 }
 
-size_t World::routineCount() const {
-    size_t n = 0;
-    for (const RoutineEntry& e : routines_) n += e.cancelled ? 0 : 1;
-    return n;
+size_t World::routineCount() const { return liveRoutines_; }
+
+void World::pruneRoutineQueues() {
+    // The queues keep the entries of stopped routines until they come up; drop them once they are
+    // most of a queue, so a long wait that was stopped holds no memory for long.
+    auto prune = [this](auto& queue) {
+        if (queue.size() <= 2 * liveRoutines_ + 16) return;
+        std::erase_if(queue, [this](const auto& q) { return findRoutine(q.id) == nullptr; });
+        if constexpr (std::is_same_v<std::decay_t<decltype(queue)>, std::vector<TimedWait>>)
+            std::make_heap(queue.begin(), queue.end(), std::greater<>());
+    };
+    prune(scaledWaits_);
+    prune(realWaits_);
+    prune(frameWaits_);
+    prune(endOfFrameWaits_);
 }
 
-void World::collectRoutines() {
-    std::erase_if(routines_, [](RoutineEntry& e) {
-        if (!e.cancelled || e.running) return false;
-        e.handle.destroy();
-        return true;
-    });
+void World::takeDueRoutines(RoutineWait kind) {
+    dueRoutines_.clear();
+    auto takeFrames = [this](std::vector<FrameWait>& queue, bool all) {
+        size_t kept = 0;
+        for (const FrameWait& f : queue) {
+            if (all || time_.frameCount > f.frame) dueRoutines_.push_back(f.id);
+            else queue[kept++] = f;
+        }
+        queue.resize(kept);
+    };
+    auto takeTimed = [this](std::vector<TimedWait>& heap, double now) {
+        while (!heap.empty() && now >= heap.front().at - 1e-9) {
+            dueRoutines_.push_back(heap.front().id);
+            std::pop_heap(heap.begin(), heap.end(), std::greater<>());
+            heap.pop_back();
+        }
+    };
+    // Resumed in the order they were started, whatever they wait for. The frame lists are mostly
+    // in that order already (they were resumed in it last time), and few timed ones come due in a
+    // frame: sorted apart and merged, that costs about one look at each.
+    if (kind == RoutineWait::EndOfFrame) {
+        takeFrames(endOfFrameWaits_, true);
+    } else {
+        takeFrames(frameWaits_, false);
+    }
+    if (!std::is_sorted(dueRoutines_.begin(), dueRoutines_.end())) std::sort(dueRoutines_.begin(), dueRoutines_.end());
+    if (kind != RoutineWait::EndOfFrame) {
+        const size_t frames = dueRoutines_.size();
+        takeTimed(scaledWaits_, time_.time);
+        takeTimed(realWaits_, time_.unscaledTime);
+        const auto from = dueRoutines_.begin() + static_cast<std::ptrdiff_t>(frames);
+        std::sort(from, dueRoutines_.end());
+        if (from != dueRoutines_.begin() && from != dueRoutines_.end() && *from < *(from - 1))
+            std::inplace_merge(dueRoutines_.begin(), from, dueRoutines_.end());
+    }
 }
 
 void World::runRoutines(RoutineWait kind) {
-    // Only routines that were waiting when this step began; ones started meanwhile wait their turn.
-    size_t n = routines_.size();
-    for (size_t i = 0; i < n && i < routines_.size(); ++i) {
-        RoutineEntry& e = routines_[i];
-        if (e.cancelled || e.running) continue;
-        bool due = false;
-        if (kind == RoutineWait::EndOfFrame) {
-            due = e.wait == RoutineWait::EndOfFrame;
-        } else {
-            switch (e.wait) {
-            case RoutineWait::ScaledSeconds: due = time_.time >= e.resumeAt - 1e-9; break;
-            case RoutineWait::RealSeconds: due = time_.unscaledTime >= e.resumeAt - 1e-9; break;
-            case RoutineWait::NextFrame: due = time_.frameCount > e.frame; break;
-            case RoutineWait::EndOfFrame: due = false; break;
-            case RoutineWait::None: due = false; break;
-            }
-        }
-        if (due) resumeRoutine(i);
+    // Only routines that were waiting when this step began; ones started or suspended meanwhile
+    // wait their turn. A copy: a resumed routine may run another pass (a scene load).
+    takeDueRoutines(kind);
+    std::vector<uint64_t> due;
+    due.swap(dueRoutines_);
+    for (uint64_t id : due) {
+        const RoutineEntry* e = findRoutine(id);
+        if (e && !e->running) resumeRoutine(id);
     }
-    collectRoutines();
+    due.clear();
+    if (dueRoutines_.capacity() < due.capacity()) dueRoutines_.swap(due);
+    pruneRoutineQueues();
 }
 
 // ---- frame
@@ -718,7 +824,6 @@ void World::clearScene() {
     compactLists();
     std::erase_if(order_, [this](ObjectRef r) { return !resolve(r); });
     std::erase_if(templateOrder_, [this](ObjectRef r) { return !resolve(r); });
-    collectRoutines();
     inFrame_ = was;
 }
 
@@ -778,15 +883,7 @@ void World::openUrl(const std::string& url) {
 
 std::time_t World::now() const { return fixedNow ? fixedNow : std::time(nullptr); }
 
-void World::registerCollider(BoxCollider* c) {
-    if (std::find(colliders_.begin(), colliders_.end(), c) == colliders_.end()) colliders_.push_back(c);
-    ++colliderListVersion_;
-}
-
-void World::unregisterCollider(BoxCollider* c) {
-    std::erase(colliders_, c);
-    ++colliderListVersion_;
-}
+std::vector<BoxCollider*> World::colliders() const { return colliderIndex_->colliders(); }
 
 void World::registerCamera(Camera* c) {
     if (std::find(cameras_.begin(), cameras_.end(), c) == cameras_.end()) cameras_.push_back(c);

@@ -17,6 +17,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "component.h"
@@ -101,6 +102,12 @@ public:
     std::vector<GameObject*> findAllNamed(std::string_view name) const;
     // Every live scene object (active or not) in creation order.
     std::vector<GameObject*> sceneObjects() const;
+    // The live scene objects (active or not) that carry a component of this class or of one
+    // derived from it, in creation order. Kept in an index by class as components come and go, so
+    // asking costs what it finds, not the scene.
+    std::vector<GameObject*> objectsWith(const ClassInfo& cls) const;
+    template <class T>
+    std::vector<GameObject*> objectsWith() const { return objectsWith(T::staticClassInfo()); }
     GameObject* findTemplate(std::string_view name) const;
     std::vector<GameObject*> templates() const;
 
@@ -159,13 +166,11 @@ public:
     std::time_t fixedNow = 0;  // when set, now() returns it (tests, scripted runs)
 
     // ---- colliders (the physics scene)
-    void registerCollider(BoxCollider* c);
-    void unregisterCollider(BoxCollider* c);
-    const std::vector<BoxCollider*>& colliders() const { return colliders_; }
-    // The listed colliders' world bounds, packed and filed in a grid for raycasts
-    // (collider_index.h); Physics::raycast brings it up to date.
+    // The enabled colliders of active objects, in the order they were switched on.
+    std::vector<BoxCollider*> colliders() const;
+    // Their world bounds, packed and filed in a grid for raycasts (collider_index.h); colliders
+    // list themselves there, and Physics::raycast brings it up to date.
     ColliderIndex& colliderIndex() { return *colliderIndex_; }
-    uint64_t colliderListVersion() const { return colliderListVersion_; }
     void registerCamera(Camera* c);
     void unregisterCamera(Camera* c);
     const std::vector<Camera*>& cameras() const { return cameras_; }
@@ -191,18 +196,17 @@ private:
         std::unique_ptr<GameObject> object;
         uint32_t generation = 1;
     };
+    // A routine's place in the World. Its id holds the slot (low bits) and a count of routines
+    // started (high bits), so ids only grow, sort in the order routines were started, and a stale
+    // one finds its slot taken by another id.
     struct RoutineEntry {
-        uint64_t id;
+        uint64_t id = 0;  // 0: a free slot
         Routine::Handle handle;
-        Component* owner;
+        Component* owner = nullptr;
         bool running = false;
         bool cancelled = false;
-        // What it waits for, copied from its promise when it suspends, so that a frame's look
-        // for the routines due walks this list alone, not every coroutine frame.
-        RoutineWait wait = RoutineWait::None;
-        double resumeAt = 0;
-        uint64_t frame = 0;
     };
+    static constexpr int kRoutineSlotBits = 24;
     struct DelayedDestroy {
         ObjectRef object;
         double at;
@@ -228,8 +232,13 @@ private:
     template <class Visit>
     void forEachTagged(std::string_view tag, Visit visit) const;
     void runRoutines(RoutineWait kind);
-    void resumeRoutine(size_t index);
-    void collectRoutines();
+    void resumeRoutine(uint64_t id);
+    RoutineEntry* findRoutine(uint64_t id);
+    void cancelRoutine(RoutineEntry& e);
+    void freeRoutine(RoutineEntry& e);
+    void queueRoutine(const RoutineEntry& e);
+    void takeDueRoutines(RoutineWait kind);
+    void pruneRoutineQueues();
     void clearScene();
     void applyPendingLoad();
     ObjectRef cloneTree(GameObject& src, ObjectRef parent, std::vector<std::pair<ObjectRef, ObjectRef>>& map);
@@ -274,15 +283,34 @@ private:
         UpdateRunner run;
     };
     std::vector<UpdateRun> updateRuns_;
+    // Every listed component again, by its class (objectsWith); compacted with the lists above.
+    std::unordered_map<const ClassInfo*, std::vector<Component*>> byClass_;
+    // The classes that are a class or derive from it, worked out once per class asked about.
+    mutable std::unordered_map<const ClassInfo*, std::vector<const ClassInfo*>> classesOf_;
     bool listsDirty_ = false;                // a listed component died or started
     bool startsDue_ = false;                 // a component may have become ready to start
     std::vector<GameObject*> destroyQueue_;
     std::vector<DelayedDestroy> delayedDestroys_;
-    std::vector<RoutineEntry> routines_;
-    uint64_t nextRoutineId_ = 1;
+    std::vector<RoutineEntry> routines_;     // by slot
+    std::vector<uint32_t> freeRoutineSlots_;
+    size_t liveRoutines_ = 0;                // started, neither finished nor stopped
+    uint64_t routinesStarted_ = 0;
+    // Who waits for what, so a frame looks only at the routines due: the timed ones in heaps by
+    // time, the ones waiting for a frame in lists. An entry of a routine stopped meanwhile is
+    // dropped when it comes up.
+    struct TimedWait {
+        double at;
+        uint64_t id;
+        bool operator>(const TimedWait& o) const { return at > o.at || (at == o.at && id > o.id); }
+    };
+    struct FrameWait {
+        uint64_t frame;
+        uint64_t id;
+    };
+    std::vector<TimedWait> scaledWaits_, realWaits_;
+    std::vector<FrameWait> frameWaits_, endOfFrameWaits_;
+    std::vector<uint64_t> dueRoutines_;      // scratch of runRoutines
     uint64_t nextCreation_ = 1;
-    std::vector<BoxCollider*> colliders_;
-    uint64_t colliderListVersion_ = 0;
     std::unique_ptr<ColliderIndex> colliderIndex_;
     std::vector<Camera*> cameras_;
     int busy_ = 0;
