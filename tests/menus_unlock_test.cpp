@@ -62,6 +62,9 @@ TEST_F(MenusUnlock, HomeListOpensItsLevelsAsItsMapDoes) {
     ASSERT_TRUE(MainGameController::gameIsFinished);
     ASSERT_GE(MainGameController::totalMoneyMade, MainGameController::requiredBalance);
     seconds(1);
+    // The win panel: a slot for each of the three stars, earned or not, and the video's offer.
+    for (const char* slot : {"StarSlot1", "StarSlot2", "StarSlot3"}) EXPECT_TRUE(obj(slot).activeInHierarchy()) << slot;
+    EXPECT_EQ(obj("VideoLabel").getComponent<kv::UILabel>()->text, "Watch: +20 coins");
     tap("HomeButton");
     ASSERT_EQ(world.activeScene(), "MainScene");
     EXPECT_EQ(world.store().getInt("UnlockLevel"), 62);

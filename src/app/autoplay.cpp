@@ -24,6 +24,9 @@ constexpr float kWorldUnitsPerSecond = 15;  // the fastest a finger moves
 constexpr float kLevelTimeLimit = 900;      // a level still running after this long is given up
 constexpr float kResultSeconds = 1;         // the result panel shows its stars meanwhile
 constexpr float kMenuTimeLimit = 120;       // menus that lead to no level after this long are given up
+constexpr double kLookSeconds = 1.5;        // a new screen is looked at this long before a tap
+constexpr double kStillSeconds = 0.5;       // a button is tapped once it has stood still this long
+constexpr float kStillPixels = 1;           // ... moving no more than this
 
 int readStars(World& w) {
     for (GameObject* g : w.objectsWith<StarHandler>())
@@ -121,25 +124,37 @@ std::unique_ptr<KitchenPlayer> makeKitchenPlayer(int theme) {
     return d && d->makePlayer ? d->makePlayer() : nullptr;
 }
 
-// What a player taps in the menus to reach a level: the next button on the way, by scene.
+// What a player taps in the menus to reach a level: the next button on the way, by scene. Like a
+// person it looks at a new screen for a moment and taps a button only once it has stood still (a
+// list that glides to the newest kitchen, buttons that fly in): a tap on a moving list lands on
+// whatever passes under the finger.
 class AutoplayRun::MenuPlayer {
 public:
-    // The gesture for the screen now, or false to wait (the splash, a scene still opening).
-    static bool nextGesture(World& w, int theme, int level, bool journeyOver, Gesture& out) {
-        const std::string& scene = w.activeScene();
-        if (scene == "Agescene") return tap(w, w.find("ConfirmButton") ? "ConfirmButton" : "UpButton", out);
-        if (scene == "MainScene") {
-            if (w.find("ExitPanel")) return tap(w, "ExitNoButton", out);
-            if (theme == 1) return tap(w, "PlayButton", out);
-            return tap(w, w.find("PlayDialog") ? "ChooseThemeButton" : "ThemesButton", out);
+    struct Way {
+        int theme, level;
+        bool over;    // the journey is over: stay on the map
+        bool replay;  // the level just played is played again
+    };
+    // The gesture for the screen now, or false to wait (the splash, a scene still opening, a
+    // button still moving).
+    bool nextGesture(World& w, const Way& way, Gesture& out) {
+        const double now = w.time().unscaledTime;
+        if (w.scenesLoaded() != scenes_) {
+            scenes_ = w.scenesLoaded();
+            openedAt_ = now;
         }
-        if (scene == "SelectTheme") return tap(w, "Theme" + std::to_string(theme), out);
-        if (scene == mapOf(theme)) return !journeyOver && tap(w, "Level" + std::to_string(level), out);
-        if (scene == "HelperScene") return tap(w, "NextButton", out);
-        if (Globals::playScene(theme) && scene == Globals::playScene(theme)) return tap(w, "HomeButton", out);
-        for (const char* way : {"DoneButton", "CloseButton", "BackButton"})
-            if (tap(w, way, out)) return true;
-        return false;
+        const std::string target = buttonFor(w, way);
+        Vec2 p;
+        if (target.empty() || !screenPointOfWidget(w, target, p)) return false;
+        // A pulsing button keeps its centre (to within rounding); a gliding one moves on.
+        if (target != target_ || std::abs(p.x - point_.x) > kStillPixels || std::abs(p.y - point_.y) > kStillPixels) {
+            target_ = target;
+            point_ = p;
+            stillSince_ = now;
+        }
+        if (now - openedAt_ < kLookSeconds || now - stillSince_ < kStillSeconds) return false;
+        out = {p, p, "tap " + target};
+        return true;
     }
     static std::string mapOf(int theme) {
         static const char* const kMaps[] = {"RestaurentThemeLevel", "SeaThemeLevel", "HomeThemeLevel", "BakeryThemeLevel"};
@@ -147,27 +162,47 @@ public:
     }
 
 private:
-    static bool tap(World& w, const std::string& object, Gesture& out) {
-        Vec2 p;
-        if (!screenPointOfWidget(w, object, p)) return false;
-        out = {p, p, "tap " + object};
-        return true;
+    static std::string buttonFor(World& w, const Way& way) {
+        const std::string& scene = w.activeScene();
+        if (scene == "Agescene") return w.find("ConfirmButton") ? "ConfirmButton" : "UpButton";
+        if (scene == "MainScene") {
+            if (w.find("ExitPanel")) return "ExitNoButton";
+            if (way.theme == 1) return "PlayButton";
+            return w.find("PlayDialog") ? "ChooseThemeButton" : "ThemesButton";
+        }
+        if (scene == "SelectTheme") return "Theme" + std::to_string(way.theme);
+        if (scene == mapOf(way.theme)) return way.over ? "" : "Level" + std::to_string(way.level);
+        if (scene == "HelperScene") return "NextButton";
+        // The level just played, which may be the last of the kitchen before the next one's.
+        if (const char* played = Globals::playScene(Globals::currentTheme); played && scene == played) {
+            if (w.find("RainHomeButton")) return "RainHomeButton";  // a kitchen's last level: the congratulations
+            return way.replay ? "ReplayButton" : "HomeButton";
+        }
+        for (const char* back : {"DoneButton", "CloseButton", "BackButton"})
+            if (w.find(back)) return back;
+        return "";
     }
+
+    uint64_t scenes_ = 0;
+    double openedAt_ = 0, stillSince_ = 0;
+    std::string target_;
+    Vec2 point_{};
 };
 
 AutoplayRun::AutoplayRun(GameSession& game, int theme, int firstLevel, int lastLevel, std::ostream& out,
                          std::ostream* trace, bool journey, Recording* recording, PlayStyle style)
     : game_(game),
       driver_(game.world(), recording),
-      theme_(theme),
-      level_(firstLevel),
-      lastLevel_(lastLevel),
+      first_(Globals::globalLevelNumber(theme, firstLevel)),
+      next_(first_),
+      last_(Globals::globalLevelNumber(theme, lastLevel)),
       out_(out),
       trace_(trace),
       style_(style),
       journey_(journey) {
     if (journey_) {
         finger_ = std::make_unique<Finger>(style_.careless ? kCarelessPauseSeconds : kPauseSeconds);
+        menus_ = std::make_unique<MenuPlayer>();
         scenesAtLevelEnd_ = game_.world().scenesLoaded();
         menusSince_ = game_.world().time().time;
     }
@@ -175,16 +210,19 @@ AutoplayRun::AutoplayRun(GameSession& game, int theme, int firstLevel, int lastL
 
 AutoplayRun::~AutoplayRun() = default;
 
+int AutoplayRun::theme() const { return (next_ - 1) / Globals::kLevelsPerTheme + 1; }
+int AutoplayRun::level() const { return (next_ - 1) % Globals::kLevelsPerTheme + 1; }
+
 bool AutoplayRun::startLevel() {
-    const ThemeDescription* theme = ThemeDescription::find(theme_);
-    player_ = makeKitchenPlayer(theme_);
-    if (!theme || !player_) {
-        out_ << "kavro: autoplay: no kitchen player for theme " << theme_ << "\n";
+    const ThemeDescription* description = ThemeDescription::find(theme());
+    player_ = makeKitchenPlayer(theme());
+    if (!description || !player_) {
+        out_ << "kavro: autoplay: no kitchen player for theme " << theme() << "\n";
         return false;
     }
     player_->style = style_;
     std::string err;
-    if (!driver_.startLevel(theme_, level_, err)) {
+    if (!driver_.startLevel(theme(), level(), err)) {
         out_ << "kavro: autoplay: " << err << "\n";
         return false;
     }
@@ -208,44 +246,58 @@ bool AutoplayRun::journeyStep() {
         out_ << "journey: " << scene << std::endl;
         lastScene_ = scene;
     }
-    const bool over = level_ > lastLevel_ || status_ != 0;
-    const char* playScene = Globals::playScene(theme_);
+    const bool over = next_ > last_ || status_ != 0;
+    const char* playScene = Globals::playScene(theme());
     if (!over && playScene && scene == playScene && w.scenesLoaded() != scenesAtLevelEnd_) {
-        if (Globals::currentTheme != theme_ || Globals::currentLavel != level_) {
+        if (Globals::currentTheme != theme() || Globals::currentLavel != level()) {
             out_ << "kavro: autoplay: the menus opened theme " << Globals::currentTheme << " level " << Globals::currentLavel
-                 << " for theme " << theme_ << " level " << level_ << "\n";
+                 << " for theme " << theme() << " level " << level() << "\n";
             status_ = 2;
+            printClosingLine();
             return false;
         }
-        player_ = makeKitchenPlayer(theme_);
+        player_ = makeKitchenPlayer(theme());
         if (!player_) {
-            out_ << "kavro: autoplay: no kitchen player for theme " << theme_ << "\n";
+            out_ << "kavro: autoplay: no kitchen player for theme " << theme() << "\n";
             status_ = 2;
+            printClosingLine();
             return false;
         }
         player_->style = style_;
         beginLevel();
         return true;
     }
-    if (over && scene == MenuPlayer::mapOf(theme_) && finger_->idle()) return false;
+    // Over after the last level, or after a level lost kJourneyTries times: back on the map where
+    // the last one was played.
+    const int shownTheme = over && status_ == 0 ? (last_ - 1) / Globals::kLevelsPerTheme + 1 : theme();
+    if (over && scene == MenuPlayer::mapOf(shownTheme) && finger_->idle()) {
+        printClosingLine();
+        return false;
+    }
     if (w.time().time - menusSince_ > kMenuTimeLimit) {
         out_ << "kavro: autoplay: the menus led nowhere in " << kMenuTimeLimit << " s (stuck in " << scene << ")\n";
         if (status_ == 0) status_ = 2;
+        printClosingLine();
         return false;
     }
     Gesture g;
-    if (finger_->idle() && MenuPlayer::nextGesture(w, theme_, level_, over, g)) {
+    const MenuPlayer::Way way{shownTheme, over ? 0 : level(), over, !over && tries_ > 0};
+    if (finger_->idle() && menus_->nextGesture(w, way, g)) {
         if (trace_) *trace_ << "  " << scene << ": " << g.what << "\n";
         finger_->start(g);
     }
     return true;
 }
 
+void AutoplayRun::printClosingLine() {
+    out_ << "journey: won " << won_ << " of " << (last_ - first_ + 1) << " levels, " << replays_ << " replays" << std::endl;
+}
+
 void AutoplayRun::endLevel() {
     World& w = game_.world();
     AutoplayLevelResult r;
-    r.theme = theme_;
-    r.level = level_;
+    r.theme = theme();
+    r.level = level();
     r.finished = finishedAt_ >= 0;
     r.money = MainGameController::totalMoneyMade;
     r.target = MainGameController::requiredBalance;
@@ -257,10 +309,18 @@ void AutoplayRun::endLevel() {
     std::snprintf(line, sizeof line, "%s: %s, %d stars, money %.0f of %.0f, %.1f s", levelName(r.theme, r.level).c_str(),
                   r.won ? "won" : (r.finished ? "lost" : "not finished"), r.stars, r.money, r.target, r.seconds);
     out_ << line << std::endl;
-    if (!r.won) status_ = 1;
     if (finger_) finger_->lift(w);
     playing_ = false;
-    ++level_;
+    // A journey plays a lost level again from the loss panel, as a person would, up to a cap.
+    ++tries_;
+    if (journey_ && !r.won && tries_ < kJourneyTries) {
+        ++replays_;
+    } else {
+        if (!r.won) status_ = 1;
+        won_ += r.won;
+        tries_ = 0;
+        ++next_;
+    }
     scenesAtLevelEnd_ = w.scenesLoaded();
     menusSince_ = w.time().time;
 }
@@ -280,7 +340,7 @@ bool AutoplayRun::beforeFrame() {
     if (!playing_ && journey_) {
         if (!journeyStep()) return false;
     } else if (!playing_) {
-        if (level_ > lastLevel_) return false;
+        if (next_ > last_) return false;
         if (!startLevel()) {
             status_ = 2;
             return false;

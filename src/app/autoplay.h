@@ -14,11 +14,16 @@
 // starts it; the lines name them "career item N".
 //
 //   kavro --headless --autoplay --journey --theme 1 --levels 1-3 [--script CHECKS.kvs]
+//   kavro --headless --autoplay --journey --levels 1-120
 //
 // The journey starts at the splash instead and reaches every level by tapping through the menus
-// (the age gate, the main menu's Play, the level map, the help pages), going back to the map by
-// the result panel's Home after each level; it ends on the map after the last one. A script given
-// with it runs then, so its expect lines check where the journey left the game.
+// (the age gate, the main menu's Play or Themes, the kitchen cards, the level map, the help pages),
+// going back to the main menu by the result panel's Home after each level; it ends on the map
+// after the last one. Levels past 30 go on into the next kitchens (31 is sea beach level 1), in
+// the order the game opens them. Like a person it taps only what has stood still for a moment (a
+// list that glides, buttons that fly in), and replays a lost level from the loss panel, up to
+// kJourneyTries plays in all; a closing line gives the count won. A script given with it runs
+// then, so its expect lines check where the journey left the game.
 // What to do in a kitchen is each kitchen's own knowledge (KitchenPlayer, one per theme, in the
 // theme's folder).
 #pragma once
@@ -53,6 +58,7 @@ struct AutoplayLevelResult {
 // level when one has ended) and says false once every level has been played.
 class AutoplayRun {
 public:
+    static constexpr int kJourneyTries = 3;  // plays of one level before a journey gives up
     // With a recording, every level start and every input goes into it.
     AutoplayRun(GameSession& game, int theme, int firstLevel, int lastLevel, std::ostream& out,
                 std::ostream* trace = nullptr, bool journey = false, Recording* recording = nullptr,
@@ -69,12 +75,16 @@ private:
     void endLevel();
     bool journeyStep();
     void beginLevel();
+    void printClosingLine();
+    // The level being played or next to play (next_ is a global number: 30 x (theme - 1) + level).
+    int theme() const;
+    int level() const;
 
     class MenuPlayer;
 
     GameSession& game_;
     DriverActions driver_;
-    int theme_, level_, lastLevel_;
+    int first_, next_, last_;  // global level numbers
     std::ostream& out_;
     std::ostream* trace_;
     PlayStyle style_;
@@ -82,6 +92,8 @@ private:
     std::unique_ptr<Finger> finger_;
     bool journey_ = false;
     std::unique_ptr<MenuPlayer> menus_;
+    int tries_ = 0;                  // plays of the current level so far
+    int won_ = 0, replays_ = 0;      // the journey's levels won and replays made
     uint64_t scenesAtLevelEnd_ = 0;  // scene loads counted when the last level ended
     double menusSince_ = 0;          // when the journey last left a level (or began)
     std::string lastScene_;

@@ -7,6 +7,8 @@
 namespace kv {
 
 namespace {
+constexpr long long kLevelsPerTheme = 30, kAllLevels = 120;
+
 bool toInteger(const std::string& s, long long& out) {
     if (s.empty()) return false;
     char* end = nullptr;
@@ -18,16 +20,20 @@ bool toInteger(const std::string& s, long long& out) {
 std::string usage() {
     return "usage: kavro [--headless] [--scene NAME] [--store PATH|:memory:] [--seed N]\n"
            "             [--script FILE] [--dump FILE] [--frames N] [--screenshot FILE]\n"
-           "             [--autoplay [--journey] [--careless] --theme T --levels A-B] [--monkey --minutes M]\n"
+           "             [--autoplay [--journey] [--careless] [--theme T] --levels A-B] [--monkey --minutes M]\n"
            "             [--autoplay [--careless] --career --levels A-B]\n"
            "             [--record FILE] [--replay FILE] [--checksum N] [--renderer software|accelerated]\n"
            "             [--help]\n"
            "Without --headless the game opens a window and keeps the player's progress; headless runs\n"
-           "keep theirs in memory unless --store names a file. --autoplay --career plays the items of\n"
-           "the mode flow's career map (1-12) as a tap on each item starts it, e.g. --career --levels 1-12.\n";
+           "keep theirs in memory unless --store names a file. --levels are levels 1-30 of --theme T, or\n"
+           "without --theme the global numbers 1-120 across the four kitchens in the order they open\n"
+           "(restaurant 1-30, sea beach 31-60, home 61-90, bakery 91-120). --autoplay --career plays the\n"
+           "items of the mode flow's career map (1-12) as a tap on each item starts it, e.g. --career\n"
+           "--levels 1-12.\n";
 }
 
 bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& err) {
+    bool themeGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& v) {
@@ -102,6 +108,7 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
         } else if (a == "--theme") {
             if (!number(n, 1, 4)) return false;
             out.theme = static_cast<int>(n);
+            themeGiven = true;
         } else if (a == "--levels") {
             std::string v;
             if (!value(v)) return false;
@@ -109,8 +116,8 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             long long lo = 0, hi = 0;
             bool ok = dash == std::string::npos ? toInteger(v, lo) && (hi = lo, true)
                                                 : toInteger(v.substr(0, dash), lo) && toInteger(v.substr(dash + 1), hi);
-            if (!ok || lo < 1 || hi > 30 || lo > hi) {
-                err = "option --levels: \"" + v + "\" is not a range A-B of levels from 1 to 30";
+            if (!ok || lo < 1 || hi > kAllLevels || lo > hi) {
+                err = "option --levels: \"" + v + "\" is not a range A-B of levels from 1 to 30 (1 to 120 without --theme)";
                 return false;
             }
             out.firstLevel = static_cast<int>(lo);
@@ -119,6 +126,10 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             err = "unknown option \"" + a + "\"";
             return false;
         }
+    }
+    if (themeGiven && out.lastLevel > kLevelsPerTheme) {
+        err = "option --levels: a theme has levels 1 to 30 (without --theme, 1 to 120 count across the kitchens)";
+        return false;
     }
     if (out.career) out.theme = ModeFlowLevel::kKitchenTheme;  // the career items are that kitchen's levels
     return true;

@@ -22,6 +22,8 @@ struct CommandLine {
     bool careless = false;     // --careless: the autoplayer plays as a careless player
     bool career = false;       // --career: the autoplayer plays the mode flow's career items
     int theme = 1;             // with --career, the mode flow's kitchen
+    // Levels of `theme`; past 30 they go on into the next kitchens (31 is sea beach level 1), as
+    // --levels without --theme gives them.
     int firstLevel = 1, lastLevel = 1;
     std::string record;        // the run's driver actions are written here (--autoplay, --monkey)
     std::string replay;        // a recording played back instead of a driver

@@ -56,6 +56,7 @@ public:
     bool start(std::string& err) {
         CommandLine options;
         if (!session_.start(options, err)) return false;
+        world().canQuit = false;
         const std::string root = defaultAssetRoot();
         if (!ArtCatalogue::instance().load(root + "/art/looks.json", err)) return false;
         Json atlas;

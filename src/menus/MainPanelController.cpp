@@ -176,10 +176,20 @@ void BalanceView::start() {
 }
 
 void ExitPanelController::bindFields(kv::FieldBinder<ExitPanelController>& b) {
-    b.field("exit", &ExitPanelController::exit).field("storePageUrl", &ExitPanelController::storePageUrl);
+    b.field("exit", &ExitPanelController::exit)
+        .field("okButton", &ExitPanelController::okButton)
+        .field("storePageUrl", &ExitPanelController::storePageUrl)
+        .field("cannotQuitText", &ExitPanelController::cannotQuitText);
     b.method("OnExitOk", &ExitPanelController::OnExitOk)
         .method("OnExitCancel", &ExitPanelController::OnExitCancel)
         .method("OnLikeClicked", &ExitPanelController::OnLikeClicked);
+}
+
+// In a browser Yes could do nothing: the panel says how to leave instead and offers No and Rate.
+void ExitPanelController::onEnable() {
+    if (world().canQuit) return;
+    if (kv::GameObject* yes = okButton.get()) yes->setActive(false);
+    if (kv::UILabel* question = exit.get(); question && !cannotQuitText.empty()) question->text = cannotQuitText;
 }
 
 void ExitPanelController::OnExitOk() {

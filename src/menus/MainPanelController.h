@@ -62,9 +62,12 @@ class ExitPanelController : public kv::Component {
     KV_COMPONENT(ExitPanelController)
 public:
     kv::CompRef<kv::UILabel> exit;
+    kv::ObjectRef okButton;          // Yes: quits, where the game can
     std::string storePageUrl;
+    std::string cannotQuitText;      // the question where it cannot (a browser tab)
     static void bindFields(kv::FieldBinder<ExitPanelController>& b);
 
+    void onEnable() override;
     void OnExitOk();
     void OnExitCancel();
     void OnLikeClicked();

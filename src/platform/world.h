@@ -155,6 +155,8 @@ public:
     void applicationPause(bool paused);  // the app goes to the background (true) or comes back
 
     void quit() { quitRequested_ = true; }
+    // False where the game cannot end itself: a page in a browser cannot close its own tab.
+    bool canQuit = true;
     bool quitRequested() const { return quitRequested_; }
     // The game is started again after a quit (the monkey plays on, as a player relaunching would).
     void relaunched() { quitRequested_ = false; }
