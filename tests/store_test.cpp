@@ -3,18 +3,22 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <random>
 #include <string>
 
+#include "durable_writes.h"
 #include "platform/backends/sqlite_store.h"
 
 namespace fs = std::filesystem;
@@ -126,6 +130,224 @@ TEST_F(StoreTest, ValuesPersistAcrossReopen) {
     EXPECT_TRUE(s.movedAside().empty());
 }
 
+bool told(kv::SettingsStore& s, kv::StoreNotice n) {
+    const auto all = s.takeNotices();
+    return std::find(all.begin(), all.end(), n) != all.end();
+}
+
+TEST_F(StoreTest, ChangesGoToTheFileInOneCommitAndUnchangedValuesWriteNothing) {
+    kv::SqliteStore s(path);
+    s.setInt("UnlockLevel", 1);
+    ASSERT_TRUE(s.commit());  // the journal's first commit also syncs its header
+    long before = durable_writes::count();
+    for (int coin = 1; coin <= 20; ++coin) s.setFloat("gameCoin", 500.f + static_cast<float>(coin));  // a level's customers
+    s.setInt("star_1_1", 3);
+    s.setInt("UnlockLevel", 2);
+    EXPECT_EQ(durable_writes::count(), before) << "nothing is synced before the commit";
+    EXPECT_EQ(s.getFloat("gameCoin"), 520.f) << "a change is read back at once";
+    ASSERT_TRUE(s.commit());
+    const long oneCommit = durable_writes::count() - before;
+    EXPECT_GE(oneCommit, 1);
+    EXPECT_LE(oneCommit, 2) << "one commit for the whole level";
+
+    before = durable_writes::count();
+    for (int frame = 0; frame < 500; ++frame) {  // a screen storing what the store already holds
+        s.setInt("UnlockLevel", 2);
+        s.setFloat("gameCoin", 520.f);
+        s.deleteKey("never written");
+        EXPECT_TRUE(s.commit());
+    }
+    EXPECT_EQ(durable_writes::count(), before) << "unchanged values write nothing";
+    EXPECT_EQ(s.unsavedChanges(), 0u);
+}
+
+TEST_F(StoreTest, AStoreDeletedOrReplacedWhileTheGameRunsIsWrittenAgainWhole) {
+    struct Case {
+        const char* name;
+        std::function<void()> fault;
+        bool replaced;  // something else stands at the path, to be kept aside
+    };
+    const std::string copy = (dir / "copy.db").string();
+    const Case cases[] = {
+        {"the file alone", [&] { fs::remove(path); }, false},
+        {"the file and its journal",
+         [&] {
+             for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(path + suffix);
+         },
+         false},
+        {"the journal alone", [&] { fs::remove(path + "-wal"); }, false},
+        {"the whole folder", [&] { fs::remove_all(dir); }, false},
+        // cp then mv: the copy lacks what is still in the journal.
+        {"a copy put in its place",
+         [&] {
+             fs::copy_file(path, copy);
+             fs::rename(copy, path);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        std::string replacedBy;
+        {
+            kv::SqliteStore s(path);
+            for (int level = 1; level <= 10; ++level) s.setInt("star_1_" + std::to_string(level), 3);
+            s.setInt("UnlockLevel", 11);
+            ASSERT_TRUE(s.commit());
+            s.takeNotices();
+            c.fault();
+            if (c.replaced) replacedBy = readFile(path);
+            s.setFloat("gameCoin", 620);
+            ::testing::internal::CaptureStderr();
+            EXPECT_TRUE(s.commit()) << c.name;
+            std::string said = ::testing::internal::GetCapturedStderr();
+            EXPECT_NE(said.find(path), std::string::npos) << c.name << ": " << said;
+            EXPECT_TRUE(told(s, kv::StoreNotice::Rebuilt)) << c.name;
+            if (c.replaced) {
+                ASSERT_FALSE(s.movedAside().empty()) << c.name;
+                EXPECT_EQ(readFile(s.movedAside()), replacedBy) << c.name << ": what replaced it is kept as it was";
+            }
+            s.setInt("star_1_11", 2);  // the game goes on saving into the new file
+            EXPECT_TRUE(s.commit()) << c.name;
+        }
+        kv::SqliteStore again(path);
+        EXPECT_TRUE(again.movedAside().empty()) << c.name;
+        EXPECT_EQ(again.getInt("UnlockLevel"), 11) << c.name;
+        EXPECT_EQ(again.getInt("star_1_10"), 3) << c.name;
+        EXPECT_EQ(again.getInt("star_1_11"), 2) << c.name;
+        EXPECT_EQ(again.getFloat("gameCoin"), 620.f) << c.name;
+    }
+}
+
+// A run killed after `commits` commits of "UnlockLevel" = 1, 2, ...: its journal holds them all.
+void killAfterCommits(const std::string& path, int commits) {
+    pid_t child = fork();
+    if (child == 0) {
+        auto* s = new kv::SqliteStore(path);
+        for (int i = 1; i <= commits; ++i) {
+            s->setInt("UnlockLevel", i);
+            s->commit();
+        }
+        raise(SIGKILL);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+}
+
+TEST_F(StoreTest, AJournalThatLostCommitsIsKeptAsideAndTheRestRecovered) {
+    struct Case {
+        const char* name;
+        std::function<void(std::string&)> damage;  // on the journal's bytes
+        bool damaged;
+    };
+    const Case cases[] = {
+        {"left as the kill left it", [](std::string&) {}, false},
+        {"cut short", [](std::string& wal) { wal.resize(wal.size() * 6 / 10); }, true},
+        {"written over",
+         [](std::string& wal) {
+             std::mt19937 random(7);
+             for (size_t i = wal.size() / 3; i < wal.size() / 3 + 3000; ++i) wal[i] = static_cast<char>(random());
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        killAfterCommits(path, 12);  // fewer than the journal holds before it is check-pointed
+        std::string wal = readFile(path + "-wal");
+        ASSERT_GT(wal.size(), 12u * 4096) << "the commits are in the journal";
+        c.damage(wal);
+        writeFile(path + "-wal", wal);
+        const std::string file = readFile(path);
+        ::testing::internal::CaptureStderr();
+        kv::SqliteStore s(path);
+        std::string said = ::testing::internal::GetCapturedStderr();
+        if (!c.damaged) {
+            EXPECT_TRUE(s.movedAside().empty()) << c.name << ": " << said;
+            EXPECT_EQ(s.getInt("UnlockLevel"), 12) << c.name;
+            continue;
+        }
+        ASSERT_FALSE(s.movedAside().empty()) << c.name << ": " << said;
+        EXPECT_EQ(readFile(s.movedAside()), file) << c.name << ": the file is kept as it was";
+        EXPECT_EQ(readFile(s.movedAside() + "-wal"), wal) << c.name << ": and its journal";
+        EXPECT_NE(said.find(s.movedAside()), std::string::npos) << c.name << ": " << said;
+        EXPECT_TRUE(told(s, kv::StoreNotice::JournalDamaged)) << c.name;
+        const int recovered = s.getInt("UnlockLevel");
+        EXPECT_GE(recovered, 1) << c.name << ": what could be read is kept";
+        EXPECT_LT(recovered, 12) << c.name;
+        s.setInt("UnlockLevel", recovered + 1);
+        EXPECT_TRUE(s.commit()) << c.name;
+    }
+}
+
+// A small disk of its own (tmpfs), where the tests may mount one.
+class SmallDiskTest : public StoreTest {
+protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        disk = (dir / "disk").string();
+        fs::create_directories(disk);
+        if (mount("kavro-test", disk.c_str(), "tmpfs", 0, "size=1m") != 0)
+            GTEST_SKIP() << "cannot mount a small disk here: " << std::strerror(errno);
+        mounted = true;
+        path = disk + "/settings.db";
+    }
+    void TearDown() override {
+        if (mounted) umount2(disk.c_str(), MNT_DETACH);
+        StoreTest::TearDown();
+    }
+    // Fills the disk until `leave` bytes are free.
+    void fill(const std::string& name, size_t leave) {
+        std::ofstream f(disk + "/" + name, std::ios::binary);
+        const std::string block(4096, 'f');
+        while (fs::space(disk).available > leave + block.size() && f.write(block.data(), block.size())) f.flush();
+    }
+    std::string disk;
+    bool mounted = false;
+};
+
+TEST_F(SmallDiskTest, TheJournalStaysSmallSoANearlyFullDiskKeepsSaving) {
+    fill("photos", 300 * 1024);
+    kv::SqliteStore s(path);
+    size_t largestJournal = 0;
+    for (int level = 1; level <= 600; ++level) {
+        s.setInt("UnlockLevel", level);
+        s.setFloat("gameCoin", static_cast<float>(level * 20));
+        s.setInt("star_" + std::to_string(1 + level % 4) + "_" + std::to_string(1 + level % 30), 1 + level % 3);
+        s.setString("gameMode", level % 2 ? "CAREER" : "FREEPLAY");
+        ASSERT_TRUE(s.commit()) << "level " << level;
+        largestJournal = std::max<size_t>(largestJournal, fs::file_size(path + "-wal"));
+    }
+    EXPECT_LE(largestJournal, 200u * 1024) << "the journal of a store of a few KB";
+    EXPECT_TRUE(s.takeNotices().empty());
+}
+
+TEST_F(SmallDiskTest, AFullDiskKeepsTheChangesAndSavesThemOnceThereIsRoom) {
+    {
+        kv::SqliteStore s(path);
+        s.setInt("UnlockLevel", 5);
+        ASSERT_TRUE(s.commit());
+        fill("photos", 0);
+        s.setString("big", std::string(200 * 1024, 'b'));  // more than the journal has room for
+        s.setInt("UnlockLevel", 6);
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(s.commit());
+        EXPECT_FALSE(s.commit());
+        std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << "said once: " << said;
+        EXPECT_EQ(s.takeNotices(), std::vector<kv::StoreNotice>{kv::StoreNotice::DiskFull});
+        EXPECT_EQ(s.getInt("UnlockLevel"), 6) << "the game plays on with its changes";
+        fs::remove(disk + "/photos");
+        ::testing::internal::CaptureStderr();
+        EXPECT_TRUE(s.commit());
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(s.takeNotices(), std::vector<kv::StoreNotice>{kv::StoreNotice::SavedAgain});
+    }
+    kv::SqliteStore again(path);
+    EXPECT_EQ(again.getInt("UnlockLevel"), 6);
+    EXPECT_EQ(again.getString("big").size(), 200u * 1024);
+}
+
 TEST_F(StoreTest, AWriteSurvivesAKilledProcess) {
     for (bool sigkill : {false, true}) {
         fs::remove(path);
@@ -136,6 +358,7 @@ TEST_F(StoreTest, AWriteSurvivesAKilledProcess) {
             auto* s = new kv::SqliteStore(path);
             s->setInt("stars", 3);
             s->setString("last", "written");
+            if (!s->commit()) _exit(3);
             if (sigkill) raise(SIGKILL);
             _exit(0);
         }
@@ -189,6 +412,7 @@ TEST_F(StoreTest, ADamagedFileGoesAsideWithTheJournalItsLastRunLeft) {
     if (child == 0) {
         auto* s = new kv::SqliteStore(path);
         s->setInt("newest", 7);
+        s->commit();
         raise(SIGKILL);
     }
     int status = 0;
@@ -321,7 +545,7 @@ TEST_F(StoreTest, ASecondGameOnTheSameStoreIsRefused) {
         char c = 1;
         if (write(ready[1], &c, 1) != 1 || read(done[0], &c, 1) != 1) _exit(1);
         s.setInt("gameCoin", 900);
-        _exit(0);
+        _exit(s.commit() ? 0 : 3);
     }
     char c = 0;
     ASSERT_EQ(read(ready[0], &c, 1), 1);
@@ -342,22 +566,28 @@ TEST_F(StoreTest, ASecondGameOnTheSameStoreIsRefused) {
 TEST_F(StoreTest, AWriteLockHeldByAnotherProgramKeepsTheChangeAndRetriesIt) {
     kv::SqliteStore s(path);
     s.setInt("gameCoin", 500);
+    ASSERT_TRUE(s.commit());
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     ::testing::internal::CaptureStderr();
     s.setInt("gameCoin", 520);
+    EXPECT_FALSE(s.commit());
     s.setInt("gameCoin", 540);
+    EXPECT_FALSE(s.commit());
     std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << "said once: " << said;
+    EXPECT_EQ(s.takeNotices(), std::vector<kv::StoreNotice>{kv::StoreNotice::InUseElsewhere}) << "told once";
     EXPECT_EQ(s.getInt("gameCoin", 0), 540) << "the game reads its own change";
     EXPECT_EQ(s.unsavedChanges(), 1u);
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     ::testing::internal::CaptureStderr();
     s.setInt("stars", 3);
+    EXPECT_TRUE(s.commit());
     ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(s.unsavedChanges(), 0u) << "the kept change went in with the next write";
+    EXPECT_EQ(s.unsavedChanges(), 0u) << "the kept change went in with the next commit";
+    EXPECT_EQ(s.takeNotices(), std::vector<kv::StoreNotice>{kv::StoreNotice::SavedAgain});
     sqlite3* check = nullptr;
     sqlite3_open(path.c_str(), &check);
     sqlite3_stmt* st = nullptr;
@@ -409,6 +639,7 @@ TEST_F(StoreTest, AStoreThatCannotBeWrittenIsPlayedOnWithOneNotice) {
 TEST_F(StoreTest, TheStoreIsReadableAndWritableByItsUserOnly) {
     kv::SqliteStore s(path);
     s.setInt("gameCoin", 1);
+    s.commit();
     for (const std::string& p : {path, path + "-wal"}) {
         struct stat st;
         ASSERT_EQ(stat(p.c_str(), &st), 0) << p;

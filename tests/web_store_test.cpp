@@ -83,9 +83,15 @@ TEST(WebStore, EntriesReadBackAsWritten) {
     struct Case {
         const char* text;
         bool ok;
-    } cases[] = {{"i:-2147483648", true}, {"i:99999999999", true}, {"f:0.10000000149011612", true}, {"f:1e400", false},
-                 {"i:", false},          {"i: 4", false},         {"s:", true},                     {"", false},
-                 {"x", false},           {"I:4", false}};
+    } cases[] = {{"i:-2147483648", true}, {"i:2147483647", true},  {"f:0.10000000149011612", true},
+                 {"f:-3.4028234663852886e+38", true},
+                 // Numbers no game could have stored are damage: getInt() would cut them, and a NaN
+                 // balance passes every price check.
+                 {"i:2147483648", false},  {"i:-2147483649", false}, {"i:99999999999", false}, {"f:1e400", false},
+                 {"f:1e300", false},       {"f:nan", false},         {"f:-nan", false},        {"f:inf", false},
+                 {"f:-inf", false},        {"f:infinity", false},
+                 {"i:", false},            {"i: 4", false},          {"s:", true},             {"", false},
+                 {"x", false},             {"I:4", false}};
     for (const Case& c : cases) {
         kv::StoreEntry e;
         EXPECT_EQ(kv::WebStore::decode("k", c.text, e), c.ok) << c.text;

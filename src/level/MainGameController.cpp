@@ -185,6 +185,9 @@ void MainGameController::Init() {
     nextCustomer = customers.empty() ? 0 : kv::Random::range(0, static_cast<int>(customers.size()));
     kv::resetStatics(staticClassInfo());  // the level statics: no level inherits the last one's
     seconds = minutes = 0;
+    // What the level changes in the store (each customer's coins, a tutorial flag) goes to the file
+    // with its results, in one commit at its end.
+    kv::Store::hold();
 
     currentLevel = Globals::currentLavel;
     const int i = levelIndex();
@@ -353,6 +356,7 @@ kv::Routine MainGameController::checkGameWinState() {
         showHud(false);
         if (auto* panel = componentOn<GameUIController>(gameLoosePanel)) panel->SetText(totalMoneyMade, false);
         playSfx(loseSfx);
+        kv::Store::commit();
         co_return;
     }
     if (ThemeDescription::current().opensMapLevels) saveCareerProgress();
@@ -362,6 +366,7 @@ kv::Routine MainGameController::checkGameWinState() {
     if (kv::GameObject* effect = gameWinParticle.get()) kv::World::current().instantiate(effect->ref());
     if (auto* panel = componentOn<GameUIController>(gameWinPanel)) panel->SetText(totalMoneyMade, true);
     const int stars = SaveStar();
+    kv::Store::commit();
     if (kv::GameObject* panel = gameWinPanel.get()) {
         kv::GameObject* starRow = panel->transform.child(2);
         if (StarHandler* handler = starRow ? starRow->getComponent<StarHandler>() : nullptr)

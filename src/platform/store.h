@@ -1,8 +1,15 @@
 // The settings store: the persistent key-value store where all progress lives between runs.
 // A key holds one type; reading it as another type gives the caller's default.
+//
+// A write takes effect at once for every later read; writing the value a key already holds
+// changes nothing. Changes become durable at commit(), all of them in one commit: the world
+// commits after every frame that changed something, and a level holds its changes (each
+// customer's coins, a tutorial flag, the results) for the one commit at its end, so a phone's
+// flash takes one durable write per level rather than one per coin.
 #pragma once
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kv {
@@ -15,6 +22,23 @@ struct StoreEntry {
     long long intValue = 0;
     double floatValue = 0;
     std::string stringValue;
+
+    bool sameValue(const StoreEntry& o) const {
+        return type == o.type && intValue == o.intValue && floatValue == o.floatValue && stringValue == o.stringValue;
+    }
+};
+
+// What the store has to tell the player, each said once in the game's own panel.
+enum class StoreNotice {
+    MovedAside,         // the saved progress could not be read: kept aside, a fresh one started
+    JournalDamaged,     // the newest saves were damaged: kept aside, what could be read recovered
+    Rebuilt,            // the file was deleted or replaced while the game ran: everything saved again
+    ImpossibleValues,   // stored values no game could have written were read as the nearest sound ones
+    DiskFull,           // no room to save: changes are kept and retried
+    InUseElsewhere,     // another program holds the file: changes are kept and retried
+    CannotSave,         // saving failed for another reason: changes are kept and retried
+    ReadOnly,           // the file cannot be written: played on without saving
+    SavedAgain,         // after one of the three before the last: every change is saved again
 };
 
 class SettingsStore {
@@ -33,16 +57,68 @@ public:
         auto e = entry(key);
         return e && e->type == StoreType::String ? e->stringValue : def;
     }
-    // Each write is durable when it returns.
-    virtual void setInt(const std::string& key, int value) = 0;
-    virtual void setFloat(const std::string& key, float value) = 0;
-    virtual void setString(const std::string& key, const std::string& value) = 0;
-    virtual bool hasKey(const std::string& key) = 0;
-    virtual void deleteKey(const std::string& key) = 0;
+    void setInt(const std::string& key, int value) { set(StoreEntry{key, StoreType::Int, value, 0, {}}); }
+    void setFloat(const std::string& key, float value) { set(StoreEntry{key, StoreType::Float, 0, value, {}}); }
+    void setString(const std::string& key, const std::string& value) {
+        set(StoreEntry{key, StoreType::String, 0, 0, value});
+    }
+    bool hasKey(const std::string& key) { return entry(key).has_value(); }
+    void deleteKey(const std::string& key) {
+        if (hasKey(key)) record(key, std::nullopt);
+    }
     virtual void deleteAll() = 0;
     // Every key in key order (for the state dump and the scenario `store:` paths).
     virtual std::vector<StoreEntry> entries() = 0;
     virtual std::optional<StoreEntry> entry(const std::string& key) = 0;
+
+    // Makes every change since the last commit durable in one commit and ends a hold. False when
+    // they could not be written: they are kept, still read back, and go with the next commit.
+    bool commit() {
+        held_ = false;
+        return writeChanges();
+    }
+    // Changes wait for the next commit() rather than the end of the frame.
+    void hold() { held_ = true; }
+    bool held() const { return held_; }
+
+    // Keeps a value no game could have written beside the live ones, for the record, and tells
+    // the player once (the reader goes on with the nearest sound value).
+    void setAsideImpossible(const StoreEntry& e) {
+        keepAside(e);
+        notify(StoreNotice::ImpossibleValues);
+    }
+
+    // What the player has not been told yet, oldest first; each kind once per run.
+    std::vector<StoreNotice> takeNotices() { return std::exchange(notices_, {}); }
+    bool hasNotices() const { return !notices_.empty(); }
+
+protected:
+    // A change to the key's value (nullopt: deleted), already known to differ from what it holds.
+    virtual void record(const std::string& key, std::optional<StoreEntry> value) = 0;
+    virtual bool writeChanges() = 0;
+    virtual void keepAside(const StoreEntry& e) = 0;
+    void notify(StoreNotice n) {
+        for (StoreNotice told : told_)
+            if (told == n) return;
+        told_.push_back(n);
+        notices_.push_back(n);
+    }
+    // Trouble that is over may be told again when it comes back.
+    void forget(StoreNotice n) {
+        for (size_t i = 0; i < told_.size(); ++i)
+            if (told_[i] == n) told_.erase(told_.begin() + static_cast<long>(i--));
+    }
+
+private:
+    void set(StoreEntry e) {
+        auto now = entry(e.key);
+        if (now && now->sameValue(e)) return;
+        std::string key = e.key;
+        record(key, std::move(e));
+    }
+    bool held_ = false;
+    std::vector<StoreNotice> told_;
+    std::vector<StoreNotice> notices_;
 };
 
 }  // namespace kv

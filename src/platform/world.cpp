@@ -7,6 +7,7 @@
 #include "collider_index.h"
 #include "fields.h"
 #include "physics.h"
+#include "store_notice_panel.h"
 
 namespace kv {
 
@@ -768,6 +769,10 @@ void World::step(float unscaledSeconds) {
     flushDestroys();
     inFrame_ = false;
     applyPendingLoad();
+    // What this frame changed in the store goes to its file in one commit, unless a level holds
+    // its changes for the commit at its end.
+    if (store_ && !store_->held()) store_->commit();
+    if (store_ && store_->hasNotices()) StoreNoticePanel::showWaiting(*this);
     freeGraveyard();
 }
 
@@ -841,6 +846,8 @@ bool World::loadSceneNow(const std::string& name, std::string& err) {
         return false;
     }
     BusyScope busy(*this);
+    // A scene left mid-way (a level quit from its pause panel) does not take what it changed with it.
+    if (store_) store_->commit();
     clearScene();
     activeScene_ = name;
     time_.sceneLoadTime = time_.time;

@@ -9,6 +9,7 @@
 //   4. every lateUpdate()
 //   5. the routines waiting for the end of the frame
 //   6. deferred destroys, then a requested scene load
+//   7. the store's commit of what the frame changed (unless a level holds it)
 #pragma once
 #include <cstdint>
 #include <ctime>
@@ -397,6 +398,9 @@ inline void setFloat(const std::string& k, float v) { get().setFloat(k, v); }
 inline void setString(const std::string& k, const std::string& v) { get().setString(k, v); }
 inline bool hasKey(const std::string& k) { return get().hasKey(k); }
 inline void deleteAll() { get().deleteAll(); }
+// A level's changes wait for the commit at its end; a purchase commits at once.
+inline void hold() { get().hold(); }
+inline bool commit() { return get().commit(); }
 }  // namespace Store
 
 // Object helpers in the style of the game code: find, clone, destroy.

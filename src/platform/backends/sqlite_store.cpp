@@ -111,6 +111,7 @@ SqliteStore::SqliteStore(const std::string& path) : path_(path) {
     }
     try {
         lockFile();
+        if (readOnly_.empty()) copyJournalAsideIfDamaged();
         std::string err;
         Verdict verdict = openAndCheck(err);
         if (verdict == Verdict::Damaged || verdict == Verdict::Foreign) {
@@ -127,17 +128,21 @@ SqliteStore::SqliteStore(const std::string& path) : path_(path) {
         if (created) ::unlink(path_.c_str());  // an empty file of ours would only hide the failure next time
         throw;
     }
-    if (!readOnly_.empty())
+    loadAll();
+    rememberIdentity();
+    if (!readOnly_.empty()) {
         std::fprintf(stderr, "kavro: the settings store %s is read-only (%s): playing on, but progress will not be saved\n",
                      path_.c_str(), readOnly_.c_str());
+        notify(StoreNotice::ReadOnly);
+    }
 }
 
 SqliteStore::~SqliteStore() {
-    if (db_ && readOnly_.empty() && unsavedChanges() > 0) {
-        sqlite3_busy_timeout(db_, kCloseBusyMs);
-        if (!flushUnsaved())
-            std::fprintf(stderr, "kavro: settings store %s: %zu changes could not be saved: %s\n", path_.c_str(),
-                         unsavedChanges(), sqlite3_errmsg(db_));
+    if (readOnly_.empty() && unsavedChanges() > 0) {
+        if (db_) sqlite3_busy_timeout(db_, kCloseBusyMs);
+        if (!commit())
+            std::fprintf(stderr, "kavro: settings store %s: %zu changes could not be saved\n", path_.c_str(),
+                         unsavedChanges());
     }
     close();
     releaseLock();  // after SQLite's own descriptors are closed: closing ours first would drop their locks
@@ -241,7 +246,11 @@ SqliteStore::Verdict SqliteStore::openAndCheck(std::string& err) {
     if (!readOnly) {
         char* msg = nullptr;
         // Durable writes: every statement commits on its own and syncs before returning.
-        const std::string setup = std::string("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; ") + kSchema;
+        // The journal is kept small: check-pointed often and cut back, so that a nearly full disk
+        // that holds the file can hold its journal too.
+        const std::string setup = "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA wal_autocheckpoint=" +
+                                  std::to_string(kJournalPages) +
+                                  "; PRAGMA journal_size_limit=" + std::to_string(kJournalLimitBytes) + "; " + kSchema;
         if (sqlite3_exec(db_, setup.c_str(), nullptr, nullptr, &msg) != SQLITE_OK) {
             std::string what = msg ? msg : "";
             sqlite3_free(msg);
@@ -253,9 +262,9 @@ SqliteStore::Verdict SqliteStore::openAndCheck(std::string& err) {
         sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     }
     sqlite3_busy_timeout(db_, kPlayBusyMs);
-    if (readOnly && !found.count("settings")) return Verdict::Sound;  // an empty file: nothing to read
+    if (readOnly) return Verdict::Sound;
     prepareStatements();
-    if (!get_ || (!readOnly && (!put_ || !del_))) return failure("");
+    if (!put_ || !del_) return failure("");
     return Verdict::Sound;
 }
 
@@ -270,32 +279,35 @@ void SqliteStore::openFresh() {
 }
 
 void SqliteStore::prepareStatements() {
-    sqlite3_prepare_v2(db_, "SELECT type, value FROM settings WHERE key = ?1", -1, &get_, nullptr);
     if (!readOnly_.empty()) return;
     sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO settings (key, type, value) VALUES (?1, ?2, ?3)", -1, &put_, nullptr);
     sqlite3_prepare_v2(db_, "DELETE FROM settings WHERE key = ?1", -1, &del_, nullptr);
 }
 
 void SqliteStore::close() {
-    sqlite3_finalize(get_);
     sqlite3_finalize(put_);
     sqlite3_finalize(del_);
-    get_ = put_ = del_ = nullptr;
+    put_ = del_ = nullptr;
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
+}
+
+std::string SqliteStore::asideName(const char* tag) const {
+    // rename() would replace an earlier file set aside in the same second, so a free name is found.
+    char stamp[32];
+    std::time_t t = std::time(nullptr);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&t));
+    const std::string base = path_ + "." + tag + "-" + stamp;
+    std::string name = base;
+    for (int n = 1; exists(name) || exists(name + "-wal"); ++n) name = base + "-" + std::to_string(n);
+    return name;
 }
 
 void SqliteStore::moveAside(const std::string& why) {
     // The lock goes with the old file; the fresh one gets its own.
     releaseLock();
-    // Keep the player's file: move it aside, never delete it, and start afresh. rename() would
-    // replace an earlier moved-aside file of the same second, so a free name is looked for first.
-    char stamp[32];
-    std::time_t t = std::time(nullptr);
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&t));
-    movedAside_ = path_ + ".broken-" + stamp;
-    for (int n = 1; exists(movedAside_) || exists(movedAside_ + "-wal"); ++n)
-        movedAside_ = path_ + ".broken-" + stamp + "-" + std::to_string(n);
+    // Keep the player's file: move it aside, never delete it, and start afresh.
+    movedAside_ = asideName("broken");
     if (std::rename(path_.c_str(), movedAside_.c_str()) != 0)
         throw StoreError("the settings store " + path_ + " could not be read (" + why + ") nor moved aside: " +
                          std::strerror(errno));
@@ -308,69 +320,298 @@ void SqliteStore::moveAside(const std::string& why) {
                  "kavro: the saved progress in %s could not be read (%s); it was moved to %s and a fresh "
                  "store was started\n",
                  path_.c_str(), why.c_str(), movedAside_.c_str());
+    notify(StoreNotice::MovedAside);
     int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) throw StoreError("cannot create the settings store " + path_ + ": " + std::strerror(errno));
     ::close(fd);
     lockFile();
 }
 
-void SqliteStore::fail(const char* what) {
-    // A store that stops working mid-game (disk full, file removed) must not be taken for success.
-    std::fprintf(stderr, "kavro: settings store %s: %s failed: %s\n", path_.c_str(), what, sqlite3_errmsg(db_));
+namespace {
+// The write-ahead journal as SQLite lays it out: a 32-byte header, then frames of a 24-byte
+// header and one page. Each frame's two checksums run on from the frame before it, so a frame can
+// be checked against its predecessor even where the chain broke earlier.
+struct Journal {
+    std::string bytes;
+    bool bigEndianSums = false;
+    uint32_t pageSize = 0;
+
+    static uint32_t be32(const unsigned char* p) {
+        return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+    }
+    const unsigned char* at(size_t off) const { return reinterpret_cast<const unsigned char*>(bytes.data()) + off; }
+    size_t frameSize() const { return 24 + size_t(pageSize); }
+    size_t frames() const { return bytes.size() < 32 ? 0 : (bytes.size() - 32) / frameSize(); }
+    const unsigned char* frame(size_t i) const { return at(32 + i * frameSize()); }
+    bool parse() {
+        if (bytes.size() < 32) return false;
+        const uint32_t magic = be32(at(0));
+        if ((magic & ~1u) != 0x377f0682u) return false;
+        bigEndianSums = magic & 1;
+        pageSize = be32(at(8));
+        return pageSize >= 512 && pageSize <= 65536 && (pageSize & (pageSize - 1)) == 0;
+    }
+    void sum(const unsigned char* p, size_t n, uint32_t& s0, uint32_t& s1) const {
+        for (size_t i = 0; i + 8 <= n; i += 8) {
+            uint32_t a, b;
+            if (bigEndianSums) {
+                a = be32(p + i);
+                b = be32(p + i + 4);
+            } else {
+                std::memcpy(&a, p + i, 4);
+                std::memcpy(&b, p + i + 4, 4);
+            }
+            s0 += a + s1;
+            s1 += b + s0;
+        }
+    }
+    bool saltMatches(size_t i) const { return std::memcmp(frame(i) + 8, at(16), 8) == 0; }
+    // Frame i checked against the sums its predecessor (or the header) ends with.
+    bool frameSound(size_t i) const {
+        const unsigned char* prev = i == 0 ? at(24) : frame(i - 1) + 16;
+        uint32_t s0 = be32(prev), s1 = be32(prev + 4);
+        const unsigned char* f = frame(i);
+        if (!saltMatches(i) || be32(f) == 0) return false;
+        sum(f, 8, s0, s1);
+        sum(f + 24, pageSize, s0, s1);
+        return s0 == be32(f + 16) && s1 == be32(f + 20);
+    }
+    bool headerSound() const {
+        uint32_t s0 = 0, s1 = 0;
+        sum(at(0), 24, s0, s1);
+        return s0 == be32(at(24)) && s1 == be32(at(28));
+    }
+    bool commits(size_t i) const { return be32(frame(i) + 4) != 0; }
+};
+
+// The frames of the last commit the game made, as the journal's index says when the last run was
+// killed before it could close (0 when the index is missing, stale or of another journal).
+uint32_t indexedFrames(const std::string& shm, const Journal& wal) {
+    if (shm.size() < 96 || std::memcmp(shm.data(), shm.data() + 48, 48) != 0 || shm[12] != 1) return 0;
+    if (wal.bytes.size() >= 32 && std::memcmp(shm.data() + 32, wal.at(16), 8) != 0) return 0;
+    uint32_t mxFrame;
+    std::memcpy(&mxFrame, shm.data() + 16, 4);
+    return mxFrame;
 }
 
-std::optional<StoreEntry> SqliteStore::readFromFile(const std::string& key) {
-    if (!get_) return std::nullopt;
-    sqlite3_reset(get_);
-    sqlite3_bind_text(get_, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    std::optional<StoreEntry> out;
-    int rc = sqlite3_step(get_);
-    if (rc == SQLITE_ROW) {
-        out = decodeRow(key);
-    } else if (rc != SQLITE_DONE) {
-        fail("read");
-    }
-    sqlite3_reset(get_);
+std::string readAll(const std::string& path) {
+    std::string out;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return out;
+    char buf[65536];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
+    std::fclose(f);
     return out;
 }
 
-std::optional<StoreEntry> SqliteStore::decodeRow(const std::string& key) {
+bool copyFile(const std::string& from, const std::string& to) {
+    const std::string bytes = readAll(from);
+    int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) && fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
+}
+}  // namespace
+
+void SqliteStore::copyJournalAsideIfDamaged() {
+    // A journal left by a killed run is replayed by SQLite up to its first frame that fails its
+    // checks, which after a kill is the commit it was writing. A journal cut short or written
+    // over loses commits that were made: the index file says how many there were, and sound
+    // commits past the break show them. Then the file and its journal are copied aside byte for
+    // byte before SQLite recovers what it can.
+    Journal wal;
+    wal.bytes = readAll(path_ + "-wal");
+    const std::string shm = readAll(path_ + "-shm");
+    if (wal.bytes.empty() && shm.empty()) return;
+    size_t recovered = 0, lostCommits = 0;
+    if (wal.parse() && wal.headerSound()) {
+        size_t i = 0;
+        for (; i < wal.frames() && wal.frameSound(i); ++i)
+            if (wal.commits(i)) recovered = i + 1;
+        for (++i; i < wal.frames(); ++i)
+            if (wal.commits(i) && wal.frameSound(i)) ++lostCommits;
+    }
+    const uint32_t indexed = indexedFrames(shm, wal);
+    if (lostCommits == 0 && indexed <= recovered) return;
+    if (lostCommits == 0) lostCommits = 1;  // at least one, maybe more: the index holds only the last
+
+    const std::string aside = asideName("broken");
+    bool kept = copyFile(path_, aside);
+    for (const char* suffix : kJournalSuffixes)
+        if (exists(path_ + suffix)) kept = copyFile(path_ + suffix, aside + suffix) && kept;
+    if (!kept)
+        throw StoreError("the journal of the settings store " + path_ +
+                         " is damaged and could not be copied aside: " + std::strerror(errno));
+    movedAside_ = aside;
+    std::fprintf(stderr,
+                 "kavro: the journal of the saved progress in %s is damaged: %zu or more of its newest saves cannot "
+                 "be read; the file and its journal were copied to %s and the rest was recovered\n",
+                 path_.c_str(), lostCommits, aside.c_str());
+    notify(StoreNotice::JournalDamaged);
+}
+
+void SqliteStore::loadAll() {
+    values_.clear();
+    sqlite3_stmt* st = nullptr;
+    if (!db_ || sqlite3_prepare_v2(db_, "SELECT key, type, value FROM settings", -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return;  // a read-only file without the table: nothing stored yet
+    }
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const unsigned char* k = sqlite3_column_text(st, 0);
+        if (!k) continue;  // a NULL key is no key
+        std::string key(reinterpret_cast<const char*>(k), static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+        if (auto e = decodeRow(st, key)) values_[key] = std::move(*e);
+    }
+    sqlite3_finalize(st);
+}
+
+std::optional<StoreEntry> SqliteStore::decodeRow(sqlite3_stmt* st, const std::string& key) {
     // The game writes every row itself, but a file edited by hand or damaged in a way the
     // integrity check cannot see may hold anything: a row whose type number or value kind is not
     // the game's reads as missing, so the caller gets its default.
     StoreEntry e;
     e.key = key;
-    const int kind = sqlite3_column_type(get_, 1);
-    switch (sqlite3_column_int64(get_, 0)) {
+    const int kind = sqlite3_column_type(st, 2);
+    if (sqlite3_column_type(st, 1) != SQLITE_INTEGER) return std::nullopt;
+    switch (sqlite3_column_int64(st, 1)) {
     case 0:
-        if (sqlite3_column_type(get_, 0) != SQLITE_INTEGER || kind != SQLITE_INTEGER) return std::nullopt;
+        if (kind != SQLITE_INTEGER) return std::nullopt;
         e.type = StoreType::Int;
-        e.intValue = sqlite3_column_int64(get_, 1);
+        e.intValue = sqlite3_column_int64(st, 2);
         if (e.intValue < INT32_MIN || e.intValue > INT32_MAX) return std::nullopt;  // no int of the game's
         return e;
     case 1:
-        if (sqlite3_column_type(get_, 0) != SQLITE_INTEGER || (kind != SQLITE_FLOAT && kind != SQLITE_INTEGER))
-            return std::nullopt;
+        if (kind != SQLITE_FLOAT && kind != SQLITE_INTEGER) return std::nullopt;
         e.type = StoreType::Float;
-        e.floatValue = sqlite3_column_double(get_, 1);
+        e.floatValue = sqlite3_column_double(st, 2);
         if (!(std::fabs(e.floatValue) <= std::numeric_limits<float>::max())) return std::nullopt;  // no float either
         return e;
     case 2:
-        if (sqlite3_column_type(get_, 0) != SQLITE_INTEGER || kind != SQLITE_TEXT) return std::nullopt;
+        if (kind != SQLITE_TEXT) return std::nullopt;
         e.type = StoreType::String;
-        e.stringValue.assign(reinterpret_cast<const char*>(sqlite3_column_text(get_, 1)),
-                             static_cast<size_t>(sqlite3_column_bytes(get_, 1)));
+        e.stringValue.assign(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)),
+                             static_cast<size_t>(sqlite3_column_bytes(st, 2)));
         return e;
     default: return std::nullopt;
     }
 }
 
-std::optional<StoreEntry> SqliteStore::entry(const std::string& key) {
-    if (auto it = unsaved_.find(key); it != unsaved_.end()) return it->second;
-    if (unsavedClearAll_) return std::nullopt;
-    return readFromFile(key);
+void SqliteStore::rememberIdentity() {
+    struct stat st;
+    fileId_ = {};
+    journalId_ = {};
+    if (lockFd_ >= 0 && fstat(lockFd_, &st) == 0) fileId_ = {st.st_dev, st.st_ino, true};
+    // SQLite keeps the journal open, and at its path, until the store closes.
+    if (readOnly_.empty() && lstat((path_ + "-wal").c_str(), &st) == 0) journalId_ = {st.st_dev, st.st_ino, true};
 }
 
+bool SqliteStore::stillOurs() const {
+    if (!fileId_.known) return true;  // in memory
+    struct stat st;
+    if (stat(path_.c_str(), &st) != 0 || FileId{st.st_dev, st.st_ino, true} != fileId_) return false;
+    if (!journalId_.known) return true;
+    return lstat((path_ + "-wal").c_str(), &st) == 0 && FileId{st.st_dev, st.st_ino, true} == journalId_;
+}
+
+bool SqliteStore::rebuild() {
+    // The file at the path is no longer the one the game opened (deleted with or without its
+    // journal or folder, or replaced by a copy), or the journal beside it went: what the game
+    // writes would go to a file nobody will read. Everything the game holds is written to a new
+    // store at the path; whatever stands there in the way is kept aside, never deleted.
+    if (db_) {
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);  // fold nothing, delete nothing
+        close();
+    }
+    releaseLock();
+    needsRebuild_ = true;
+    struct stat st;
+    const bool fileIsOurs = stat(path_.c_str(), &st) == 0 && FileId{st.st_dev, st.st_ino, true} == fileId_;
+    if (!fileIsOurs) {
+        std::string aside;
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+            if (!exists(path_ + suffix)) continue;
+            if (aside.empty()) aside = asideName("replaced");
+            if (std::rename((path_ + suffix).c_str(), (aside + suffix).c_str()) != 0) {
+                trouble(SQLITE_CANTOPEN, "moving aside what replaced the store");
+                return false;
+            }
+        }
+        if (!aside.empty() && exists(aside)) movedAside_ = aside;
+    } else if (exists(path_ + "-wal")) {
+        // The file is ours but the journal beside it is not the one SQLite wrote.
+        const std::string aside = asideName("replaced");
+        for (const char* suffix : {"-wal", "-shm"})
+            if (exists(path_ + suffix) && std::rename((path_ + suffix).c_str(), (aside + suffix).c_str()) != 0) {
+                trouble(SQLITE_CANTOPEN, "moving aside a journal that replaced the store's");
+                return false;
+            }
+    }
+    makeDirs(folderOf(path_));
+    int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        trouble(errno == ENOSPC ? SQLITE_FULL : SQLITE_CANTOPEN, "making the store again");
+        return false;
+    }
+    ::close(fd);
+    std::string err;
+    try {
+        lockFile();
+    } catch (const StoreError& e) {
+        std::fprintf(stderr, "kavro: %s\n", e.what());
+        trouble(SQLITE_BUSY, "making the store again");
+        return false;
+    }
+    if (openAndCheck(err) != Verdict::Sound) {
+        std::fprintf(stderr, "kavro: settings store %s: %s\n", path_.c_str(), err.c_str());
+        releaseLock();
+        trouble(SQLITE_CANTOPEN, "making the store again");
+        return false;
+    }
+    if (!writeAll(true)) return false;
+    needsRebuild_ = false;
+    rememberIdentity();
+    std::fprintf(stderr, "kavro: the settings store %s was deleted or replaced while the game ran; everything was saved again\n",
+                 path_.c_str());
+    notify(StoreNotice::Rebuilt);
+    return true;
+}
+
+void SqliteStore::trouble(int code, const char* what) {
+    StoreNotice n = StoreNotice::CannotSave;
+    code &= 0xff;
+    if (code == SQLITE_FULL)
+        n = StoreNotice::DiskFull;
+    else if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+        n = StoreNotice::InUseElsewhere;
+    if (troubleTold_ == n) return;
+    // A store that stops working mid-game (disk full, file removed) must not be taken for success.
+    std::fprintf(stderr, "kavro: settings store %s: %s failed (%zu changes kept in memory and retried): %s\n",
+                 path_.c_str(), what, unsavedChanges(), db_ ? sqlite3_errmsg(db_) : std::strerror(errno));
+    if (troubleTold_) forget(*troubleTold_);
+    troubleTold_ = n;
+    notify(n);
+}
+
+std::optional<StoreEntry> SqliteStore::entry(const std::string& key) {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+}
+
+void SqliteStore::record(const std::string& key, std::optional<StoreEntry> value) {
+    if (value)
+        values_[key] = *value;
+    else
+        values_.erase(key);
+    unsaved_[key] = std::move(value);
+}
+
+void SqliteStore::deleteAll() {
+    values_.clear();
+    unsaved_.clear();
+    unsavedClearAll_ = true;
+}
 
 bool SqliteStore::writeToFile(const std::string& key, const std::optional<StoreEntry>& value) {
     sqlite3_stmt* st = value ? put_ : del_;
@@ -392,86 +633,72 @@ bool SqliteStore::writeToFile(const std::string& key, const std::optional<StoreE
     return ok;
 }
 
-bool SqliteStore::clearFile() { return sqlite3_exec(db_, "DELETE FROM settings", nullptr, nullptr, nullptr) == SQLITE_OK; }
-
-bool SqliteStore::flushUnsaved() {
-    if (unsavedClearAll_) {
-        if (!clearFile()) return false;
-        unsavedClearAll_ = false;
+bool SqliteStore::writeAll(bool wholeStore) {
+    // One transaction, so a kill leaves the file as it was before it or after it, never between.
+    auto failed = [&](const char* what) {
+        const int code = sqlite3_extended_errcode(db_);
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        trouble(code, what);
+        return false;
+    };
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return failed("write");
+    if ((wholeStore || unsavedClearAll_) &&
+        sqlite3_exec(db_, "DELETE FROM settings", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return failed("write");
+    if (wholeStore) {
+        for (const auto& [key, e] : values_)
+            if (!writeToFile(key, e)) return failed("write");
+    } else {
+        for (const auto& [key, value] : unsaved_)
+            if (!writeToFile(key, value)) return failed("write");
     }
-    while (!unsaved_.empty()) {
-        auto it = unsaved_.begin();
-        if (!writeToFile(it->first, it->second)) return false;
-        unsaved_.erase(it);
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return failed("commit");
+    unsaved_.clear();
+    unsavedClearAll_ = false;
+    if (troubleTold_) {
+        std::fprintf(stderr, "kavro: settings store %s: every change is saved again\n", path_.c_str());
+        forget(*troubleTold_);
+        troubleTold_.reset();
+        notify(StoreNotice::SavedAgain);
+        forget(StoreNotice::SavedAgain);
     }
     return true;
 }
 
-void SqliteStore::change(const std::string& key, std::optional<StoreEntry> value) {
-    if (!readOnly_.empty()) {  // said once at open
-        unsaved_[key] = std::move(value);
-        return;
-    }
-    if (flushUnsaved() && writeToFile(key, value)) {
-        if (toldBusy_) std::fprintf(stderr, "kavro: settings store %s: every change is saved again\n", path_.c_str());
-        toldBusy_ = false;
-        return;
-    }
-    // Busy (another program holds the write lock) or failing (a full disk): the change is kept and
-    // goes in with the next write that gets through, or when the store closes. Said once.
-    unsaved_[key] = std::move(value);
-    if (!toldBusy_) fail("write (kept in memory and retried)");
-    toldBusy_ = true;
+bool SqliteStore::writeChanges() {
+    if (!readOnly_.empty()) return unsavedChanges() == 0;  // said once at open
+    if (unsavedChanges() == 0) return true;
+    if (needsRebuild_ || !stillOurs()) return rebuild();
+    return writeAll(false);
 }
 
-void SqliteStore::setInt(const std::string& key, int value) {
-    change(key, StoreEntry{key, StoreType::Int, value, 0, {}});
-}
-void SqliteStore::setFloat(const std::string& key, float value) {
-    change(key, StoreEntry{key, StoreType::Float, 0, value, {}});
-}
-void SqliteStore::setString(const std::string& key, const std::string& value) {
-    change(key, StoreEntry{key, StoreType::String, 0, 0, value});
-}
-
-bool SqliteStore::hasKey(const std::string& key) { return entry(key).has_value(); }
-
-void SqliteStore::deleteKey(const std::string& key) { change(key, std::nullopt); }
-
-void SqliteStore::deleteAll() {
-    unsaved_.clear();
-    unsavedClearAll_ = !readOnly_.empty() || !clearFile();
-    if (unsavedClearAll_ && readOnly_.empty() && !toldBusy_) {
-        fail("delete all (kept in memory and retried)");
-        toldBusy_ = true;
-    }
+void SqliteStore::keepAside(const StoreEntry& e) {
+    // Kept for the record beside the store, one line per value: the file itself holds the game's
+    // keys and nothing else, and the reader writes the sound value over the impossible one.
+    std::fprintf(stderr, "kavro: settings store %s: \"%s\" holds %s, which no game could have stored\n",
+                 path_.c_str(), e.key.c_str(),
+                 e.type == StoreType::Int     ? std::to_string(e.intValue).c_str()
+                 : e.type == StoreType::Float ? std::to_string(e.floatValue).c_str()
+                                              : e.stringValue.c_str());
+    if (!fileId_.known || !readOnly_.empty()) return;
+    FILE* f = std::fopen((path_ + ".impossible").c_str(), "a");
+    if (!f) return;
+    char stamp[32];
+    std::time_t t = std::time(nullptr);
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", std::localtime(&t));
+    if (e.type == StoreType::Int)
+        std::fprintf(f, "%s\t%s\tint\t%lld\n", stamp, e.key.c_str(), e.intValue);
+    else if (e.type == StoreType::Float)
+        std::fprintf(f, "%s\t%s\tfloat\t%.17g\n", stamp, e.key.c_str(), e.floatValue);
+    else
+        std::fprintf(f, "%s\t%s\tstring\t%s\n", stamp, e.key.c_str(), e.stringValue.c_str());
+    std::fclose(f);
 }
 
 std::vector<StoreEntry> SqliteStore::entries() {
-    std::map<std::string, StoreEntry> all;
-    if (!unsavedClearAll_ && get_) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db_, "SELECT key FROM settings ORDER BY key", -1, &st, nullptr) != SQLITE_OK) {
-            fail("list");
-        } else {
-            std::vector<std::string> keys;
-            while (sqlite3_step(st) == SQLITE_ROW)
-                if (const unsigned char* k = sqlite3_column_text(st, 0))  // a NULL key is no key
-                    keys.emplace_back(reinterpret_cast<const char*>(k), static_cast<size_t>(sqlite3_column_bytes(st, 0)));
-            sqlite3_finalize(st);
-            for (const std::string& k : keys)
-                if (auto e = readFromFile(k)) all[k] = *e;
-        }
-    }
-    for (const auto& [key, value] : unsaved_) {
-        if (value)
-            all[key] = *value;
-        else
-            all.erase(key);
-    }
     std::vector<StoreEntry> out;
-    out.reserve(all.size());
-    for (auto& [key, e] : all) out.push_back(std::move(e));
+    out.reserve(values_.size());
+    for (const auto& [key, e] : values_) out.push_back(e);
     return out;
 }
 

@@ -26,9 +26,11 @@ public:
     // store on the same file is refused.
     // Only a file that is damaged (SQLite calls it corrupt or not a database, or it fails its
     // integrity check) or that belongs to some other program is renamed aside with a time stamp,
-    // byte for byte with its journal files, and a fresh store is started; the player is told on
-    // standard error. Any other failure (no permission, a full disk, a folder in the way, another
-    // game holding the file) touches nothing and throws StoreError.
+    // byte for byte with its journal files, and a fresh store is started; a journal that lost
+    // commits it once held is copied aside with its file, and what can be read of it is kept. The
+    // player is told (a notice, and a line on standard error). Any other failure (no permission, a
+    // full disk, a folder in the way, another game holding the file) touches nothing and throws
+    // StoreError.
     // A sound file that cannot be written (the file or its folder is read-only) is played on: its
     // values are read, changes are kept in memory only, and one notice says so.
     explicit SqliteStore(const std::string& path);
@@ -37,54 +39,71 @@ public:
     // Where the game keeps its store: $XDG_DATA_HOME/kavro/settings.db, else ~/.local/share/kavro/.
     static std::string defaultPath();
 
-    void setInt(const std::string& key, int value) override;
-    void setFloat(const std::string& key, float value) override;
-    void setString(const std::string& key, const std::string& value) override;
-    bool hasKey(const std::string& key) override;
-    void deleteKey(const std::string& key) override;
     void deleteAll() override;
     std::vector<StoreEntry> entries() override;
     std::optional<StoreEntry> entry(const std::string& key) override;
 
     const std::string& path() const { return path_; }
-    // The file an unreadable store was moved to, if that happened on open.
+    // The file an unreadable store (or a damaged journal's copy) went to, if that happened on open;
+    // the file found in its place when the store was replaced while the game ran.
     const std::string& movedAside() const { return movedAside_; }
     // Why changes are not written to the file (it or its folder is read-only); empty when they are.
     const std::string& readOnlyReason() const { return readOnly_; }
-    // Changes held in memory because the file could not take them yet (read-only, or another
-    // program held its write lock); they are written with the next write that gets through.
+    // Changes not yet in the file: since the last commit, or kept because the file could not take
+    // them (read-only, a full disk, another program holding its write lock).
     size_t unsavedChanges() const { return unsaved_.size() + (unsavedClearAll_ ? 1 : 0); }
+
+    // The journal is check-pointed into the file once it holds this many pages, and cut back to
+    // its limit, so a store of a few KB never needs more than this much free room.
+    static constexpr int kJournalPages = 32;
+    static constexpr int kJournalLimitBytes = 160 * 1024;
+
+protected:
+    void record(const std::string& key, std::optional<StoreEntry> value) override;
+    bool writeChanges() override;
+    void keepAside(const StoreEntry& e) override;
 
 private:
     enum class Verdict { Sound, Damaged, Foreign, Failed };
+    struct FileId {
+        unsigned long long dev = 0, ino = 0;
+        bool known = false;
+        bool operator==(const FileId& o) const { return known == o.known && dev == o.dev && ino == o.ino; }
+    };
     Verdict openAndCheck(std::string& err);
     void openFresh();
     void prepareStatements();
     void close();
     void lockFile();
     void releaseLock();
+    std::string asideName(const char* tag) const;
     void moveAside(const std::string& why);
-    std::optional<StoreEntry> readFromFile(const std::string& key);
-    std::optional<StoreEntry> decodeRow(const std::string& key);  // the row get_ stands on
-    // Writes one change (or the clearing of all) to the file; false when the file is busy.
+    void copyJournalAsideIfDamaged();
+    void loadAll();
+    void rememberIdentity();
+    bool stillOurs() const;
+    bool rebuild();
+    std::optional<StoreEntry> decodeRow(sqlite3_stmt* st, const std::string& key);
     bool writeToFile(const std::string& key, const std::optional<StoreEntry>& value);
-    bool clearFile();
-    void change(const std::string& key, std::optional<StoreEntry> value);
-    bool flushUnsaved();
-    void fail(const char* what);
+    bool writeAll(bool wholeStore);
+    void trouble(int code, const char* what);
 
     std::string path_;
     std::string movedAside_;
     std::string readOnly_;
     int lockFd_ = -1;
     sqlite3* db_ = nullptr;
-    sqlite3_stmt* get_ = nullptr;
     sqlite3_stmt* put_ = nullptr;
     sqlite3_stmt* del_ = nullptr;
+    FileId fileId_, journalId_;  // what the game opened, to see when the path holds another
+    bool needsRebuild_ = false;  // the file went away and no new one could be made yet
+    // Every entry, read once at open: reads never wait on the file, and a store deleted under the
+    // game can be written again whole.
+    std::map<std::string, StoreEntry> values_;
     // Changes the file has not taken: a value, or nullopt for a deleted key.
     std::map<std::string, std::optional<StoreEntry>> unsaved_;
     bool unsavedClearAll_ = false;  // a deleteAll() the file has not taken, older than unsaved_
-    bool toldBusy_ = false;
+    std::optional<StoreNotice> troubleTold_;
 };
 
 }  // namespace kv

@@ -1,9 +1,11 @@
 #include "platform/backends/web_store.h"
 
 #include <cctype>
+#include <cmath>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace kv {
 
@@ -27,6 +29,7 @@ WebStore::WebStore(std::unique_ptr<KeyValueMedium> medium) : medium_(std::move(m
         std::fprintf(stderr, "kavro: settings entry \"%s\" could not be read; it was moved aside to \"%s\"\n",
                      key.c_str(), where.c_str());
         setAside_.push_back(where);
+        notify(StoreNotice::MovedAside);
     }
 }
 
@@ -54,9 +57,15 @@ bool WebStore::decode(const std::string& key, const std::string& text, StoreEntr
     if (text[0] == 'i') {
         out.type = StoreType::Int;
         out.intValue = std::strtoll(body.c_str(), &end, 10);
+        // getInt() would cut a wider number to something else: no int of the game's.
+        if (out.intValue < std::numeric_limits<int>::min() || out.intValue > std::numeric_limits<int>::max())
+            return false;
     } else if (text[0] == 'f') {
         out.type = StoreType::Float;
         out.floatValue = std::strtod(body.c_str(), &end);
+        // NaN passes every price check (a comparison with it is false) and infinity is no balance:
+        // only a finite number a float can hold is one the game wrote.
+        if (!(std::fabs(out.floatValue) <= std::numeric_limits<float>::max())) return false;
     } else {
         return false;
     }
@@ -69,44 +78,46 @@ std::optional<StoreEntry> WebStore::entry(const std::string& key) {
     return it->second;
 }
 
-void WebStore::write(StoreEntry e) {
+bool WebStore::put(const StoreEntry& e) {
     std::string err;
-    // A write the browser refused (quota) must not be taken for kept; the game goes on with the
-    // value in memory for this visit.
-    if (!inMemory_ && !medium_->put(e.key, encode(e), err))
-        std::fprintf(stderr, "kavro: settings store: writing \"%s\" failed: %s\n", e.key.c_str(), err.c_str());
-    entries_[e.key] = std::move(e);
+    if (medium_->put(e.key, encode(e), err)) return true;
+    // A write the browser refused (quota) must not be taken for kept: the game goes on with the
+    // value in memory and the write is tried again at the next commit.
+    std::fprintf(stderr, "kavro: settings store: writing \"%s\" failed: %s\n", e.key.c_str(), err.c_str());
+    notify(StoreNotice::DiskFull);
+    return false;
 }
 
-void WebStore::setInt(const std::string& key, int value) {
-    StoreEntry e{key, StoreType::Int};
-    e.intValue = value;
-    write(std::move(e));
+void WebStore::record(const std::string& key, std::optional<StoreEntry> value) {
+    unsaved_.erase(key);
+    if (!value) {
+        if (!inMemory_) medium_->remove(key);
+        entries_.erase(key);
+        return;
+    }
+    if (!inMemory_ && !put(*value)) unsaved_[key] = *value;
+    entries_[key] = std::move(*value);
 }
 
-void WebStore::setFloat(const std::string& key, float value) {
-    StoreEntry e{key, StoreType::Float};
-    e.floatValue = value;
-    write(std::move(e));
+bool WebStore::writeChanges() {
+    if (inMemory_) return true;  // said once at open
+    for (auto it = unsaved_.begin(); it != unsaved_.end();) {
+        if (!put(it->second)) return false;
+        it = unsaved_.erase(it);
+    }
+    return true;
 }
 
-void WebStore::setString(const std::string& key, const std::string& value) {
-    StoreEntry e{key, StoreType::String};
-    e.stringValue = value;
-    write(std::move(e));
-}
-
-bool WebStore::hasKey(const std::string& key) { return entries_.count(key) > 0; }
-
-void WebStore::deleteKey(const std::string& key) {
-    if (!inMemory_) medium_->remove(key);
-    entries_.erase(key);
+void WebStore::keepAside(const StoreEntry& e) {
+    std::fprintf(stderr, "kavro: settings entry \"%s\" holds a value no game could have stored\n", e.key.c_str());
+    if (!inMemory_) setAside_.push_back(medium_->setAside(e.key, encode(e)));
 }
 
 void WebStore::deleteAll() {
     if (!inMemory_)
         for (const auto& [key, e] : entries_) medium_->remove(key);
     entries_.clear();
+    unsaved_.clear();
 }
 
 std::vector<StoreEntry> WebStore::entries() {

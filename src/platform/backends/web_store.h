@@ -33,11 +33,6 @@ class WebStore : public SettingsStore {
 public:
     explicit WebStore(std::unique_ptr<KeyValueMedium> medium);
 
-    void setInt(const std::string& key, int value) override;
-    void setFloat(const std::string& key, float value) override;
-    void setString(const std::string& key, const std::string& value) override;
-    bool hasKey(const std::string& key) override;
-    void deleteKey(const std::string& key) override;
     void deleteAll() override;
     std::vector<StoreEntry> entries() override;
     std::optional<StoreEntry> entry(const std::string& key) override;
@@ -45,16 +40,23 @@ public:
     // Where entries that could not be read were moved to on open.
     const std::vector<std::string>& setAside() const { return setAside_; }
 
-    // The stored text of an entry, and back; false when the text is no entry.
+    // The stored text of an entry, and back; false when the text is no entry the game could have
+    // written (an int outside int, a float that is not finite or outside float).
     static std::string encode(const StoreEntry& e);
     static bool decode(const std::string& key, const std::string& text, StoreEntry& out);
 
+protected:
+    void record(const std::string& key, std::optional<StoreEntry> value) override;
+    bool writeChanges() override;
+    void keepAside(const StoreEntry& e) override;
+
 private:
-    void write(StoreEntry e);
+    bool put(const StoreEntry& e);
 
     std::unique_ptr<KeyValueMedium> medium_;
     std::map<std::string, StoreEntry> entries_;
     std::vector<std::string> setAside_;
+    std::map<std::string, StoreEntry> unsaved_;  // writes the browser refused (quota): retried at each commit
     bool inMemory_ = false;  // the medium could not be read: nothing is written to it
 };
 
