@@ -19,6 +19,7 @@
 #include <string>
 
 #include "durable_writes.h"
+#include "kavro_binary.h"
 #include "platform/backends/sqlite_store.h"
 
 namespace fs = std::filesystem;
@@ -346,6 +347,26 @@ TEST_F(SmallDiskTest, AFullDiskKeepsTheChangesAndSavesThemOnceThereIsRoom) {
     kv::SqliteStore again(path);
     EXPECT_EQ(again.getInt("UnlockLevel"), 6);
     EXPECT_EQ(again.getString("big").size(), 200u * 1024);
+}
+
+TEST_F(StoreTest, APlayerStartingOnAnUnreadableStoreIsToldInTheGamesPanel) {
+    writeFile(path, std::string(4096, 'x'));
+    const std::string script = (dir / "start.kvs").string();
+    writeFile(script,
+              "load Splash\n"
+              "frames 2\n"
+              "expect @StoreNoticeText.UILabel.text == \"Your saved progress could not be read, so a new game was "
+              "started. The old file was kept.\"\n"
+              // The splash moves on by itself; the panel stays until the player has read it.
+              "wait 4\n"
+              "expect scene == Agescene\n"
+              "expect count:name:StoreNoticeText == 1\n"
+              "tap @StoreNoticeOk\n"
+              "frames 2\n"
+              "expect count:name:StoreNoticeText == 0\n");
+    const BinaryRun run = runKavroBinary("--headless --store " + path + " --script " + script);
+    EXPECT_EQ(run.status, 0) << run.log;
+    EXPECT_EQ(brokenFiles().size(), 1u) << run.log;
 }
 
 TEST_F(StoreTest, AWriteSurvivesAKilledProcess) {

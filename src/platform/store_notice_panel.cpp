@@ -35,6 +35,9 @@ void StoreNoticePanel::showWaiting(World& world) {
             return;
         }
         onScreen = panel->objectRef();
+        // It stays over the scenes that follow until the player has read it: the splash that
+        // shows the notices of the opening moves on by itself.
+        world.dontDestroyOnLoad(made);
     }
     for (StoreNotice n : world.store().takeNotices()) panel->add(n);
 }

@@ -1,7 +1,8 @@
 // The panel that tells the player what happened to their saved progress: a file that could not
 // be read, a full disk, a store that cannot be written. Each notice the store raises is said
-// once; notices that come while the panel is up join it. The store's notices wait until a scene
-// with the panel's template is on screen (those of the opening come with the first scene).
+// once; notices that come while the panel is up join it, and it stays over the scenes that follow
+// until its OK. The store's notices wait until a scene with the panel's template is on screen
+// (those of the opening come with the first scene).
 #pragma once
 #include <string>
 #include <vector>
