@@ -369,6 +369,59 @@ TEST_F(StoreTest, APlayerStartingOnAnUnreadableStoreIsToldInTheGamesPanel) {
     EXPECT_EQ(brokenFiles().size(), 1u) << run.log;
 }
 
+TEST_F(StoreTest, NumbersOutsideTheirMeaningReadAsTheNearestSoundOneKeptAsideAndToldOnce) {
+    {
+        kv::SqliteStore s(path);
+        s.commit();
+    }
+    // A store edited by hand: every value is of the right type, but no game could have stored it.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT INTO settings VALUES ('UnlockLevel', 0, -1), ('maxUnlockLevel1', 0, -2147483648),"
+                           " ('star_1_1', 0, 2147483647), ('Chair_Model_No', 0, 2147483647),"
+                           " ('Speaker_Model_No', 0, -5), ('customerpatience', 1, -1.0), ('gameCoin', 1, -120.5),"
+                           " ('gameGems', 1, -3.0), ('PlayerMoney', 0, -2147483298), ('maxunlocktheme', 0, 9),"
+                           " ('levelscore1_1', 1, -40.0), ('Item_3_progress', 0, 77),"
+                           " ('star_1_2', 0, 2), ('UnlockLevel2', 0, -9)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    struct Case {
+        const char* key;
+        double read;
+    };
+    const Case cases[] = {
+        {"UnlockLevel", 1},      {"maxUnlockLevel1", 1},  {"star_1_1", 3},      {"Chair_Model_No", 1'000'000},
+        {"Speaker_Model_No", 0}, {"customerpatience", 0}, {"gameCoin", 0},      {"gameGems", 0},
+        {"PlayerMoney", 0},      {"maxunlocktheme", 4},   {"levelscore1_1", 0}, {"Item_3_progress", 3},
+        // Sound values, and keys the game does not know, are read as they are.
+        {"star_1_2", 2},         {"UnlockLevel2", -9},
+    };
+    {
+        kv::SqliteStore s(path);
+        ::testing::internal::CaptureStderr();
+        for (int pass = 0; pass < 2; ++pass) {
+            for (const Case& c : cases) {
+                const auto e = s.entry(c.key);
+                ASSERT_TRUE(e) << c.key;
+                const double read = e->type == kv::StoreType::Int ? s.getInt(c.key) : s.getFloat(c.key);
+                EXPECT_EQ(read, c.read) << c.key;
+            }
+        }
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 12) << "each value is told once: " << said;
+        EXPECT_EQ(s.takeNotices(), std::vector<kv::StoreNotice>{kv::StoreNotice::ImpossibleValues})
+            << "the player is told once";
+    }
+    const std::string aside = readFile(path + ".impossible");
+    EXPECT_NE(aside.find("star_1_1\tint\t2147483647"), std::string::npos) << aside;
+    EXPECT_NE(aside.find("gameCoin\tfloat\t-120.5"), std::string::npos) << aside;
+    kv::SqliteStore again(path);
+    EXPECT_EQ(again.entry("UnlockLevel")->intValue, 1) << "the sound value replaced the impossible one";
+    EXPECT_TRUE(again.takeNotices().empty());
+}
+
 TEST_F(StoreTest, AWriteSurvivesAKilledProcess) {
     for (bool sigkill : {false, true}) {
         fs::remove(path);

@@ -41,18 +41,31 @@ enum class StoreNotice {
     SavedAgain,         // after one of the three before the last: every change is saved again
 };
 
+// What the stored numbers mean, given by the game: the nearest value a game could have stored
+// for a number outside its meaning (a level below the first, four stars, a negative balance), or
+// nothing when it is sound or not a number the game knows.
+class StoreValueRules {
+public:
+    virtual ~StoreValueRules() = default;
+    virtual std::optional<StoreEntry> nearestSound(const StoreEntry& e) const = 0;
+};
+
 class SettingsStore {
 public:
     virtual ~SettingsStore() = default;
-    // The value of a key of that type, else the default (read through entry()).
+    // The value of a key of that type, else the default (read through entry()). A number outside
+    // its meaning is damage: it reads as the nearest sound value, which replaces it in the store,
+    // and it is kept aside for the record and told once.
     int getInt(const std::string& key, int def = 0) {
-        auto e = entry(key);
+        auto e = soundEntry(key);
         return e && e->type == StoreType::Int ? static_cast<int>(e->intValue) : def;
     }
     float getFloat(const std::string& key, float def = 0) {
-        auto e = entry(key);
+        auto e = soundEntry(key);
         return e && e->type == StoreType::Float ? static_cast<float>(e->floatValue) : def;
     }
+    // The game's rules for every store (they outlive it: a static table of the game's).
+    static void useValueRules(const StoreValueRules* rules) { rules_ = rules; }
     std::string getString(const std::string& key, const std::string& def = "") {
         auto e = entry(key);
         return e && e->type == StoreType::String ? e->stringValue : def;
@@ -81,13 +94,6 @@ public:
     void hold() { held_ = true; }
     bool held() const { return held_; }
 
-    // Keeps a value no game could have written beside the live ones, for the record, and tells
-    // the player once (the reader goes on with the nearest sound value).
-    void setAsideImpossible(const StoreEntry& e) {
-        keepAside(e);
-        notify(StoreNotice::ImpossibleValues);
-    }
-
     // What the player has not been told yet, oldest first; each kind once per run.
     std::vector<StoreNotice> takeNotices() { return std::exchange(notices_, {}); }
     bool hasNotices() const { return !notices_.empty(); }
@@ -96,6 +102,7 @@ protected:
     // A change to the key's value (nullopt: deleted), already known to differ from what it holds.
     virtual void record(const std::string& key, std::optional<StoreEntry> value) = 0;
     virtual bool writeChanges() = 0;
+    // Keeps a value no game could have stored beside the live ones, for the record.
     virtual void keepAside(const StoreEntry& e) = 0;
     void notify(StoreNotice n) {
         for (StoreNotice told : told_)
@@ -110,12 +117,23 @@ protected:
     }
 
 private:
+    std::optional<StoreEntry> soundEntry(const std::string& key) {
+        auto e = entry(key);
+        if (!e || !rules_) return e;
+        auto nearest = rules_->nearestSound(*e);
+        if (!nearest) return e;
+        keepAside(*e);
+        notify(StoreNotice::ImpossibleValues);
+        record(key, *nearest);
+        return nearest;
+    }
     void set(StoreEntry e) {
         auto now = entry(e.key);
         if (now && now->sameValue(e)) return;
         std::string key = e.key;
         record(key, std::move(e));
     }
+    static inline const StoreValueRules* rules_ = nullptr;
     bool held_ = false;
     std::vector<StoreNotice> told_;
     std::vector<StoreNotice> notices_;
