@@ -23,7 +23,7 @@ file(GLOB_RECURSE KV_WEB_THEME_SOURCES CONFIGURE_DEPENDS src/themes/*.cpp)
 list(APPEND KV_WEB_SOURCES ${KV_WEB_THEME_SOURCES})
 # The native front ends (and their loader) and the SQLite store stay out; web_main.cpp is the
 # page's front end.
-list(FILTER KV_WEB_SOURCES EXCLUDE REGEX ".*/app/(main|windowed|open_store|front_end|front_end_sdl)\\.cpp$")
+list(FILTER KV_WEB_SOURCES EXCLUDE REGEX ".*/app/(main|windowed|open_store|system_language|front_end|front_end_sdl)\\.cpp$")
 
 set(KV_WEB_BRIDGE "${CMAKE_SOURCE_DIR}/src/platform/backends/web_bridge.js")
 add_executable(kavro ${KV_WEB_SOURCES})

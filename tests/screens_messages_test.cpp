@@ -57,7 +57,7 @@ protected:
         label->addComponent<kv::UILabel>();
         label->addComponent<kv::UITypewriter>().charsPerSecond = 100;
         auto& story = panel->addComponent<MainMassegeController>();
-        story.messege = {"Welcome to the restaurant!", "Serve them fast."};
+        story.messege = {{"intro.page1"}, {"intro.page2"}};
         story.messegeUILable = label;
         world.step();
         return story;
@@ -73,10 +73,10 @@ TEST_F(StoryPanelTest, TypesEachMessageThenOpensThemeSelection) {
     EXPECT_EQ(kv::Store::getInt(StoreKeys::msgCounter), 1);
     seconds(1.1f);
     EXPECT_FLOAT_EQ(story.transform().localScale().x, 1);
-    EXPECT_EQ(labelText(label), "Welcome to the restaurant!");
+    EXPECT_EQ(labelText(label), kv::text({"intro.page1"}));
     EXPECT_EQ(story.index, 1);
     story.OnNextClicked();
-    EXPECT_EQ(labelText(label), "Serve them fast.");
+    EXPECT_EQ(labelText(label), kv::text({"intro.page2"}));
     story.OnNextClicked();  // past the last: shrink and go
     seconds(1.1f);
     EXPECT_EQ(loads, std::vector<std::string>{"SelectTheme"});

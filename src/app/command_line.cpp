@@ -23,7 +23,7 @@ std::string usage() {
            "             [--autoplay [--journey] [--careless] [--theme T] --levels A-B] [--monkey --minutes M]\n"
            "             [--autoplay [--careless] --career --levels A-B]\n"
            "             [--record FILE] [--replay FILE] [--checksum N] [--renderer software|accelerated]\n"
-           "             [--help]\n"
+           "             [--device-language TAG] [--help]\n"
            "Without --headless the game opens a window and keeps the player's progress; headless runs\n"
            "keep theirs in memory unless --store names a file. --levels are levels 1-30 of --theme T, or\n"
            "without --theme the global numbers 1-120 across the four kitchens in the order they open\n"
@@ -81,6 +81,8 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             if (!value(out.dump)) return false;
         } else if (a == "--screenshot") {
             if (!value(out.screenshot)) return false;
+        } else if (a == "--device-language") {
+            if (!value(out.deviceLanguage)) return false;
         } else if (a == "--record") {
             if (!value(out.record)) return false;
         } else if (a == "--replay") {

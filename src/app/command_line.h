@@ -30,6 +30,9 @@ struct CommandLine {
     long long checksum = 0;    // print the state's checksum every this many frames (0: never)
     bool monkey = false;       // random play across the build list, checking invariants
     double minutes = 10;       // how many simulated minutes the monkey plays
+    // The device's language ("fr-FR", "ja"); empty: the system's in the window, English headless,
+    // so that a headless run plays the same on every machine.
+    std::string deviceLanguage;
 };
 
 // Parses argv; on a bad option returns false with a message naming it.

@@ -19,6 +19,10 @@ bool GameSession::start(const CommandLine& options, std::string& err) {
                                            : options.headless ? 1ULL : static_cast<unsigned long long>(std::time(nullptr));
     world_.random().seed(seed);
     seed_ = seed;
+    if (!options.deviceLanguage.empty())
+        world_.systemLanguage = options.deviceLanguage;
+    else if (!options.headless)
+        world_.systemLanguage = systemLanguageOfEnvironment();
 
     // A player in the window meets advertisements; runs that play by themselves (scripts, tests,
     // the autoplayer) get none unless a script sets AdNetwork.fillRate.

@@ -18,6 +18,11 @@ class SettingsStore;
 // browser's local storage in the web build (web_main.cpp).
 std::unique_ptr<SettingsStore> openSettingsStore(const CommandLine& options, std::string& err);
 
+// The device's language as the system reports it ("fr_FR.UTF-8", "ja-JP"); empty when it says
+// none. One definition per platform: the locale environment natively (system_language.cpp), the
+// browser's navigator.language in the web build (web_main.cpp).
+std::string systemLanguageOfEnvironment();
+
 class GameSession {
 public:
     GameSession();

@@ -38,6 +38,12 @@ std::unique_ptr<SettingsStore> openSettingsStore(const CommandLine&, std::string
     return std::make_unique<WebStore>(std::make_unique<web::LocalStorageMedium>());
 }
 
+// The browser's language ("fr-FR"); the page's ?lang= overrides it (the browser tests use it).
+std::string systemLanguageOfEnvironment() {
+    return emscripten_run_script_string(
+        "(new URLSearchParams(location.search)).get('lang') || navigator.language || ''");
+}
+
 }  // namespace kv
 
 namespace {

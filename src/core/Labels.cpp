@@ -1,18 +1,44 @@
 #include "core/Labels.h"
 
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-
 #include "platform/ui.h"
+
+namespace {
+
+template <class Text>
+void showKey(Text& label, const kv::TextKey& key, std::vector<std::string> args) {
+    label.key = key;
+    label.args = std::move(args);
+    if (key.empty())
+        label.text.clear();
+    else
+        kv::applyKeyedText(label.key, label.args, label.text);
+}
+
+}  // namespace
 
 void setLabelText(kv::ObjectRef label, const std::string& text) {
     kv::GameObject* g = label.get();
     if (!g) return;
-    if (auto* widget = g->getComponent<kv::UILabel>())
+    if (auto* widget = g->getComponent<kv::UILabel>()) {
+        widget->key = {};
         widget->text = text;
-    else if (auto* mesh = g->getComponent<kv::TextMesh>())
+    } else if (auto* mesh = g->getComponent<kv::TextMesh>()) {
+        mesh->key = {};
         mesh->text = text;
+    }
+}
+
+void setLabelKey(kv::ObjectRef label, const kv::TextKey& key, std::vector<std::string> args) {
+    kv::GameObject* g = label.get();
+    if (!g) return;
+    if (auto* widget = g->getComponent<kv::UILabel>())
+        showKey(*widget, key, std::move(args));
+    else if (auto* mesh = g->getComponent<kv::TextMesh>())
+        showKey(*mesh, key, std::move(args));
+}
+
+void setLabelKey(kv::UILabel* label, const kv::TextKey& key, std::vector<std::string> args) {
+    if (label) showKey(*label, key, std::move(args));
 }
 
 std::string labelText(kv::ObjectRef label) {
@@ -21,18 +47,4 @@ std::string labelText(kv::ObjectRef label) {
     if (auto* widget = g->getComponent<kv::UILabel>()) return widget->text;
     if (auto* mesh = g->getComponent<kv::TextMesh>()) return mesh->text;
     return {};
-}
-
-std::string plainNumber(double value) {
-    char buf[32];
-    if (std::fabs(value) < 1e15 && value == std::floor(value)) {
-        std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(value));
-        return buf;
-    }
-    float f = static_cast<float>(value);
-    for (int digits = 1; digits <= 9; ++digits) {
-        std::snprintf(buf, sizeof buf, "%.*g", digits, f);
-        if (std::strtof(buf, nullptr) == f) break;
-    }
-    return buf;
 }

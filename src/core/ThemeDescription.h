@@ -25,7 +25,7 @@ struct TutorialRow {
     using HandAction = void (HelpHandController::*)();
     int level = 0;
     const char* key = "";
-    const char* message = "";
+    const char* message = "";  // string table key of the presenter's message
     HandAction setUp = nullptr;              // a collider switch of the hand, or none
     std::vector<const char*> hideObjects;    // kitchen objects hidden at set-up, by name
     const char* itemName = nullptr;          // null: the presenter's message only, no hand

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/Globals.h"
+#include "core/Labels.h"
 #include "core/Refusal.h"
 #include "core/Sound.h"
 #include "core/StoreKeys.h"
@@ -590,16 +591,16 @@ void CustomerController::GetProductMoney() {
                 isMoneyGiven = true;
                 if (captionMesh) {
                     if (tip > 0) {
-                        captionMesh->text = "+ " + std::to_string(tip) + " Tips";
+                        setLabelKey(caption->ref(), {"customer.tips"}, {kv::formatNumber(tip)});
                         captionMesh->color = ThemeDescription::current().tipColour;
                     } else {
-                        captionMesh->text.clear();
+                        setLabelText(caption->ref(), "");
                         captionMesh->color = kComplaintRed;
                     }
                 }
             } else if (captionMesh) {
-                captionMesh->text =
-                    angryMsg.empty() ? "" : angryMsg[kv::Random::range(0, static_cast<int>(angryMsg.size()))];
+                setLabelKey(caption->ref(),
+                            angryMsg.empty() ? kv::TextKey{} : angryMsg[kv::Random::range(0, static_cast<int>(angryMsg.size()))]);
                 captionMesh->color = kComplaintRed;
             }
         }

@@ -67,7 +67,7 @@ public:
     // customer to the money box in the HUD, which bumps as they land.
     kv::ObjectRef servedEffect, coinTemplate;
     kv::Vec3 moneyTextOffset{0, 0, -0.8f};  // where it appears, from the customer (scene value)
-    std::vector<std::string> angryMsg;
+    std::vector<kv::TextKey> angryMsg;
     bool isMoneyGiven = false;
     kv::SoundClip orderIsNotOkSfx;
     // Heard from the money text as the customer pays: a tip, or walking out with nothing.

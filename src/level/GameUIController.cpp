@@ -35,7 +35,7 @@ void GameUIController::onDisable() {
 
 void GameUIController::SetText(float levelCoin, bool _iswin) {
     isWin = _iswin;
-    setLabelText(levelText, plainNumber(levelCoin));
+    setLabelText(levelText, kv::formatNumber(levelCoin));
     startCountUp(Globals::_totalGameCoin, levelCoin);
 }
 
@@ -51,13 +51,13 @@ void GameUIController::startCountUp(double total, double amount) {
 // 40 div the frame rate in whole seconds: 0 at the level's 50 frames a second, one step a frame.
 kv::Routine GameUIController::countUp(double total, double amount) {
     const double from = total - amount;
-    setLabelText(totalText, plainNumber(from));
+    setLabelText(totalText, kv::formatNumber(from));
     co_await kv::WaitForSeconds{kCountUpDelay};
     const int stepWait = 40 / kv::Time::targetFrameRate();
     for (int k = 1; k <= kCountUpSteps; ++k) {
         co_await kv::WaitForSeconds{static_cast<float>(stepWait)};
         const double shown = k == kCountUpSteps ? total : from + amount / kCountUpSteps * k;
-        setLabelText(totalText, plainNumber(std::floor(shown)));
+        setLabelText(totalText, kv::formatNumber(std::floor(shown)));
     }
 }
 

@@ -171,7 +171,7 @@ void MainGameController::CheckForTuTorial() {
     if (row && !kv::Store::hasKey(row->key)) {
         isTutorial = true;
         tutorialString = row->key;
-        gameMsg = row->message;
+        gameMsg = kv::text({row->message});
         if (row->setUp && hand) (hand->*row->setUp)();
         for (const char* name : row->hideObjects) hideByName(name);
     }
@@ -208,7 +208,7 @@ void MainGameController::Init() {
     maxCustomer = maxCustomerAvailable[i] - 1;
 
     setActive(TargetPopUp, true);
-    if (auto* target = componentOn<TargetController>(TargetPopUp)) target->AnimateInto(plainNumber(targetCoin[i]));
+    if (auto* target = componentOn<TargetController>(TargetPopUp)) target->AnimateInto(kv::formatNumber(targetCoin[i]));
 
     for (size_t s = 0; s < availableSeatForCustomers.size(); ++s) availableSeatForCustomers[s] = true;
 
@@ -340,8 +340,8 @@ void MainGameController::manageClock() {
 }
 
 void MainGameController::manageGuiTexts() {
-    setLabelText(moneyText, plainNumber(totalMoneyMade));
-    setLabelText(missionText, plainNumber(requiredBalance));
+    setLabelText(moneyText, kv::formatNumber(totalMoneyMade));
+    setLabelText(missionText, kv::formatNumber(requiredBalance));
 }
 
 // ---- the end of the level

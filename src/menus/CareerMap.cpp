@@ -52,7 +52,10 @@ void CareerLevelSetup::start() {
     const bool isLocked = locked();
     KitchenInput::setColliderEnabled(&gameObject(), !isLocked);
     KitchenInput::setMaterialColor(&gameObject(), isLocked ? kLockedColour : kOpenColour);
-    setLabelText(label, isLocked ? "Locked" : std::to_string(levelID));
+    if (isLocked)
+        setLabelKey(label, {"career.locked"});
+    else
+        setLabelText(label, std::to_string(levelID));
 }
 
 // Keys of a longer product list written before stay as they were: "availableProducts" says how

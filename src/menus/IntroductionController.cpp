@@ -1,5 +1,7 @@
 #include "menus/IntroductionController.h"
 
+#include "core/Labels.h"
+
 void IntroductionController::bindFields(kv::FieldBinder<IntroductionController>& b) {
     using C = IntroductionController;
     b.field("msgList", &C::msgList).field("introText", &C::introText).field("_index", &C::_index);
@@ -10,12 +12,12 @@ void IntroductionController::start() {
     if (_index >= 0 && _index < static_cast<int>(msgList.size())) ShowMassege(msgList[_index]);
 }
 
-void IntroductionController::ShowMassege(const std::string& text) {
+void IntroductionController::ShowMassege(const kv::TextKey& text) {
     kv::UILabel* label = introText.get();
     if (!label) return;
     auto* typewriter = label->gameObject().getComponent<kv::UITypewriter>();
     if (typewriter) typewriter->setEnabled(false);
-    label->text = text;
+    setLabelKey(label, text);
     if (typewriter) {
         typewriter->setEnabled(true);
         typewriter->restart();

@@ -10,13 +10,13 @@
 class IntroductionController : public kv::Component {
     KV_COMPONENT(IntroductionController)
 public:
-    std::vector<std::string> msgList;
+    std::vector<kv::TextKey> msgList;  // the pages' texts
     kv::CompRef<kv::UILabel> introText;  // carries a UITypewriter
     int _index = 0;
     static void bindFields(kv::FieldBinder<IntroductionController>& b);
 
     void start() override;
-    void ShowMassege(const std::string& text);
+    void ShowMassege(const kv::TextKey& text);
     void OnNextClick();
     void OnDoneClick();
 };

@@ -20,6 +20,14 @@ std::string itemNameOf(int id) {
     return id >= 0 && static_cast<size_t>(id) < kItemNames.size() ? kItemNames[static_cast<size_t>(id)] : "";
 }
 
+// What a player reads as the item's name: the string table's text of the same food.
+kv::TextKey itemTextOf(int id) {
+    const std::string name = itemNameOf(id);
+    for (size_t i = 0; i < kItemNames.size(); ++i)
+        if (!name.empty() && kItemNames[i] == name) return {"equipment.item" + std::to_string(i + 1)};
+    return {};
+}
+
 void show(kv::ObjectRef o, bool on) {
     if (kv::GameObject* g = o.get()) g->setActive(on);
 }
@@ -58,7 +66,7 @@ void ItemBarController::awake() {
 void ItemBarController::SetInitials() {
     show(tick, progress >= kMaxProgress);
     for (size_t i = 0; i < CircleList.size(); ++i) show(CircleList[i], static_cast<int>(i) < progress);
-    if (auto* l = nameLabel.get()) l->text = itemNameOf(itemId);
+    setLabelKey(nameLabel.get(), itemTextOf(itemId));
     if (auto* s = picture.get()) s->sprite = pictureName();
     // Only the selected bar fills the details panel, so the panel always shows the highlighted bar.
     if (selected()) SetDetailsPanel();
@@ -74,7 +82,7 @@ void ItemBarController::SetDetailsPanel() {
     const auto index = static_cast<size_t>(progress < kMaxProgress ? progress : kMaxProgress - 1);
     const float coin = index < UpgradableCoint.size() ? UpgradableCoint[index] : 0;
     const float gems = index < UpgradableGems.size() ? UpgradableGems[index] : 0;
-    details->RefreshPanel(itemId, itemNameOf(itemId), pictureName(), coin, gems, *this);
+    details->RefreshPanel(itemId, itemTextOf(itemId).name, pictureName(), coin, gems, *this);
 }
 
 void ItemBarController::OnSelectItem(int spriteId) { show(ClickedBG, spriteId == 1); }
@@ -127,10 +135,10 @@ void EquipmenDetailsController::RefreshPanel(int id, const std::string& name, co
 
 void EquipmenDetailsController::GoRefreshPanel() {
     if (auto* s = itemImage.get()) s->sprite = imageName_;
-    if (auto* l = itemName.get()) l->text = itemNameString_;
+    setLabelKey(itemName.get(), {itemNameString_});
     if (auto* l = effectLabel.get()) l->text = effectString_;
-    if (auto* l = coinAmount.get()) l->text = plainNumber(coinAmountValue_);
-    if (auto* l = gemsAmount.get()) l->text = plainNumber(gemsAmountValue_);
+    if (auto* l = coinAmount.get()) l->text = kv::formatNumber(coinAmountValue_);
+    if (auto* l = gemsAmount.get()) l->text = kv::formatNumber(gemsAmountValue_);
 }
 
 // Paid from the stored balances at the tap (Wallet): never below zero, whatever came before.
@@ -138,11 +146,11 @@ void EquipmenDetailsController::OnUpgradeClicked() {
     MenuLinks::playButtonSound();
     ItemBarController* item = currentItem_.get();
     if (!item || item->progress >= ItemBarController::kMaxProgress) return;
-    std::string why;
+    kv::TextKey why;
     if (!Wallet::spend(coinAmountValue_, gemsAmountValue_, why)) {
         if (kv::GameObject* button = kv::UIButton::current()) Refusal::showInMenu(*button);
         show(massegePopUp, true);
-        if (auto* l = PopUpMassege.get()) l->text = why;
+        setLabelKey(PopUpMassege.get(), why);
         return;
     }
     DoUpgradeHere();
@@ -182,8 +190,8 @@ void KitchenEquipmentUpgradeController::start() {
 }
 
 void KitchenEquipmentUpgradeController::update() {
-    if (auto* l = coinLabel.get()) l->text = plainNumber(Globals::_totalGameCoin);
-    if (auto* l = gemsLabel.get()) l->text = plainNumber(Globals::_totalGameGems);
+    if (auto* l = coinLabel.get()) l->text = kv::formatNumber(Globals::_totalGameCoin);
+    if (auto* l = gemsLabel.get()) l->text = kv::formatNumber(Globals::_totalGameGems);
 }
 
 void KitchenEquipmentUpgradeController::RefreshList(int id) {

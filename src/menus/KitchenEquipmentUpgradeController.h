@@ -50,6 +50,7 @@ public:
     static void bindFields(kv::FieldBinder<EquipmenDetailsController>& b);
 
     void start() override;
+    // `name`: the string table key of the item's name.
     void RefreshPanel(int id, const std::string& name, const std::string& image, float coin, float gems,
                       ItemBarController& item);
     void GoRefreshPanel();
@@ -59,7 +60,7 @@ public:
 
 private:
     float coinAmountValue_ = 0, gemsAmountValue_ = 0;
-    std::string imageName_, itemNameString_, effectString_;
+    std::string imageName_, itemNameString_, effectString_;  // the picture, the key of the name, what it does
     kv::CompRef<ItemBarController> currentItem_;
 };
 

@@ -83,21 +83,21 @@ void KitchenInteriorController::bindFields(kv::FieldBinder<KitchenInteriorContro
 void KitchenInteriorController::start() {
     Wallet::syncGlobals();
     RefreshScorePanel();
-    if (auto* l = chairPriceText.get()) l->text = plainNumber(chairPrice);
-    if (auto* l = tvPriceText.get()) l->text = plainNumber(tvPrice);
-    if (auto* l = speakerPriceText.get()) l->text = plainNumber(speakerPrice);
-    say("");
+    if (auto* l = chairPriceText.get()) l->text = kv::formatNumber(chairPrice);
+    if (auto* l = tvPriceText.get()) l->text = kv::formatNumber(tvPrice);
+    if (auto* l = speakerPriceText.get()) l->text = kv::formatNumber(speakerPrice);
+    say({});
 }
 
 void KitchenInteriorController::RefreshScorePanel() {
-    if (auto* l = coinText.get()) l->text = plainNumber(Globals::_totalGameCoin);
-    if (auto* l = gemsText.get()) l->text = plainNumber(Globals::_totalGameGems);
+    if (auto* l = coinText.get()) l->text = kv::formatNumber(Globals::_totalGameCoin);
+    if (auto* l = gemsText.get()) l->text = kv::formatNumber(Globals::_totalGameGems);
 }
 
 // The price goes to the stored balance now (Wallet), not only to the copy in memory: a quit
 // before the next level would otherwise give the model for free and the coins back.
 bool KitchenInteriorController::CheckForEnoughMoney(float price) {
-    std::string why;
+    kv::TextKey why;
     const bool paid = Wallet::spend(price, 0, why);
     RefreshScorePanel();
     say(why);
@@ -135,9 +135,7 @@ void KitchenInteriorController::OnKitchenClicked() { kv::Scenes::load("KitchenEq
 
 void KitchenInteriorController::OnBackClicked() { kv::Scenes::load("UpgradeScene"); }
 
-void KitchenInteriorController::say(const std::string& text) {
-    if (auto* l = messageText.get()) l->text = text;
-}
+void KitchenInteriorController::say(const kv::TextKey& text) { setLabelKey(messageText.get(), text); }
 
 KV_REGISTER_COMPONENT(ChairController)
 KV_REGISTER_COMPONENT(TelevisionController)

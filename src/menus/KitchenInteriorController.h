@@ -73,7 +73,7 @@ public:
     void OnBackClicked();  // to the upgrade page
 
 private:
-    void say(const std::string& text);
+    void say(const kv::TextKey& text);
     template <class Piece>
     Piece* piece(kv::ObjectRef holder);
 };

@@ -42,8 +42,8 @@ void LevelController::RefreshLevelPanel() {
         if (kv::GameObject* g = allLevelList[i].get())
             if (auto* block = g->getComponent<LevelBlock>())
                 block->isLevelActive = static_cast<int>(i) < Globals::_maxUnlockedLevel;
-    if (auto* l = coinText.get()) l->text = plainNumber(Globals::_totalGameCoin);
-    if (auto* l = gemsText.get()) l->text = plainNumber(Globals::_totalGameGems);
+    if (auto* l = coinText.get()) l->text = kv::formatNumber(Globals::_totalGameCoin);
+    if (auto* l = gemsText.get()) l->text = kv::formatNumber(Globals::_totalGameGems);
 }
 
 void LevelController::onClickeToLevel() {

@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/Labels.h"
+#include "core/Language.h"
 #include "core/StoreKeys.h"
 #include "level/MenuLinks.h"
 #include "menus/SceneFlow.h"
@@ -55,9 +56,8 @@ void MainPanelController::LoadGameStatus() {
     Globals::_totalGameGems = gameGems;
 }
 
-// The device language decides nothing yet: every first run starts in English, and the player
-// picks another language in the settings.
-std::string MainPanelController::getSystemLanguage() const { return "en"; }
+// The first of the game's languages that the device's language is, else English.
+std::string MainPanelController::getSystemLanguage() const { return Language::fromDevice(world().systemLanguage); }
 
 void MainPanelController::start() { HidePopUps(); }
 
@@ -160,8 +160,8 @@ void MainPageController::LoadGameStatus() {
         gameGems = kFirstGems;
         kv::Store::setFloat(StoreKeys::gameGems, gameGems);
     }
-    if (auto* l = coinLable.get()) l->text = plainNumber(gameCoins);
-    if (auto* l = gemsLable.get()) l->text = plainNumber(gameGems);
+    if (auto* l = coinLable.get()) l->text = kv::formatNumber(gameCoins);
+    if (auto* l = gemsLable.get()) l->text = kv::formatNumber(gameGems);
 }
 
 void MainPageController::ClearStatus() { kv::Store::deleteAll(); }
@@ -171,8 +171,8 @@ void BalanceView::bindFields(kv::FieldBinder<BalanceView>& b) {
 }
 
 void BalanceView::start() {
-    if (auto* l = coinLabel.get()) l->text = plainNumber(kv::Store::getFloat(StoreKeys::gameCoin));
-    if (auto* l = gemLabel.get()) l->text = plainNumber(kv::Store::getFloat(StoreKeys::gameGems));
+    if (auto* l = coinLabel.get()) l->text = kv::formatNumber(kv::Store::getFloat(StoreKeys::gameCoin));
+    if (auto* l = gemLabel.get()) l->text = kv::formatNumber(kv::Store::getFloat(StoreKeys::gameGems));
 }
 
 void ExitPanelController::bindFields(kv::FieldBinder<ExitPanelController>& b) {

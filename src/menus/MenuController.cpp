@@ -31,7 +31,7 @@ void MenuController::bindFields(kv::FieldBinder<MenuController>& b) {
 
 void MenuController::awake() {
     kv::Time::setTimeScale(1);  // a level left from its pause panel comes back here
-    setLabelText(playerMoney, "Coins: $" + std::to_string(kv::Store::getInt(StoreKeys::playerMoney)));
+    setLabelKey(playerMoney, {"modes.coinBalanceDollars"}, {kv::formatNumber(kv::Store::getInt(StoreKeys::playerMoney))});
 }
 
 std::optional<ModeFlowTapScreen::TapAnswer> MenuController::answerTap(kv::GameObject& hit) {

@@ -132,14 +132,14 @@ void ModeFlowLevel::nameFreePlayInTheHud() {
     if (hudNamed) return;
     hudNamed = true;
     if (isModeFlowMode(mode)) return;
-    setLabelText(levelCaption, freePlayCaption);
-    setLabelText(levelNumber, freePlayNumber);
+    setLabelKey(levelCaption, freePlayCaption);
+    setLabelKey(levelNumber, freePlayNumber);
 }
 
 void ModeFlowLevel::payCareerWin() {
     const int prize = std::max(0, kv::Store::getInt(StoreKeys::careerPrize));
     addPlayerMoney(prize);
-    setLabelText(winCaption, "Won! Prize: " + std::to_string(prize) + " coins");
+    setLabelKey(winCaption, {"modeFlow.wonPrize"}, {kv::formatNumber(prize)});
     if (kv::Store::getInt(StoreKeys::userLevelAdvance) < level) kv::Store::setInt(StoreKeys::userLevelAdvance, level);
 }
 

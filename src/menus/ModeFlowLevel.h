@@ -28,7 +28,7 @@ public:
     kv::ObjectRef winCaption;  // the win panel's caption: a career win names its prize there
     // The HUD's level pill: free play has no level number, so it reads the scene's words instead.
     kv::ObjectRef levelCaption, levelNumber;
-    std::string freePlayCaption, freePlayNumber;
+    kv::TextKey freePlayCaption, freePlayNumber;  // what the level pill says in free play
     std::string mode;       // the game mode played
     int level = 0;          // the career level played (free play: freePlayLevel)
     bool settled = false;   // the end of the level has been seen (a win is paid once)

@@ -15,8 +15,8 @@ void GemPack::bindFields(kv::FieldBinder<GemPack>& b) {
 }
 
 void GemPack::start() {
-    if (auto* l = gemsLabel.get()) l->text = plainNumber(gems);
-    if (auto* l = priceLabel.get()) l->text = plainNumber(coinPrice);
+    if (auto* l = gemsLabel.get()) l->text = kv::formatNumber(gems);
+    if (auto* l = priceLabel.get()) l->text = kv::formatNumber(coinPrice);
 }
 
 void PurchaseController::bindFields(kv::FieldBinder<PurchaseController>& b) {
@@ -35,8 +35,8 @@ void PurchaseController::start() {
 }
 
 void PurchaseController::showBalances() {
-    if (auto* l = coinText.get()) l->text = plainNumber(Wallet::coins());
-    if (auto* l = gemsText.get()) l->text = plainNumber(Wallet::gems());
+    if (auto* l = coinText.get()) l->text = kv::formatNumber(Wallet::coins());
+    if (auto* l = gemsText.get()) l->text = kv::formatNumber(Wallet::gems());
 }
 
 void PurchaseController::OnPackClicked() {
@@ -44,15 +44,16 @@ void PurchaseController::OnPackClicked() {
     kv::GameObject* button = kv::UIButton::current();
     GemPack* pack = button ? button->getComponent<GemPack>() : nullptr;
     if (!pack) return;
-    std::string why;
+    kv::TextKey why;
     if (Wallet::spend(pack->coinPrice, 0, why)) {
         Wallet::addGems(pack->gems);
         playCue(gameObject(), purchaseSound);
-        why = "+" + plainNumber(pack->gems) + (pack->gems == 1 ? " gem" : " gems");
+        setLabelKey(messageText.get(), {pack->gems == 1 ? "gemStore.boughtOne" : "gemStore.boughtMany"},
+                    {kv::formatNumber(pack->gems)});
     } else {
         Refusal::showInMenu(*button);
+        setLabelKey(messageText.get(), why);
     }
-    if (auto* l = messageText.get()) l->text = why;
     showBalances();
 }
 

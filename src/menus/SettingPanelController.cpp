@@ -1,6 +1,7 @@
 #include "menus/SettingPanelController.h"
 
 #include "core/Globals.h"
+#include "core/Language.h"
 #include "core/StoreKeys.h"
 #include "level/MenuLinks.h"
 #include "menus/SceneFlow.h"
@@ -81,6 +82,14 @@ void LanguagePanel::bindFields(kv::FieldBinder<LanguagePanel>& b) {
 
 void LanguagePanel::onEnable() {
     if (kv::GameObject* text = SettingPanelText.get()) text->setActive(false);
+    markCurrent();
+}
+
+void LanguagePanel::markCurrent() {
+    const std::string shown = Language::current();
+    for (const kv::ObjectRef& child : gameObject().transform.children())
+        if (kv::GameObject* g = child.get())
+            if (auto* button = g->getComponent<LanguageButton>()) button->showChosen(button->code == shown);
 }
 
 void LanguagePanel::OnLanguageChosen() {
@@ -88,7 +97,8 @@ void LanguagePanel::OnLanguageChosen() {
     auto* choice = button ? button->getComponent<LanguageButton>() : nullptr;
     if (!choice) return;
     MenuLinks::playButtonSound();
-    kv::Store::setString(StoreKeys::currentLanguage, choice->code);
+    Language::choose(choice->code);
+    markCurrent();
     for (kv::GameObject* g : world().sceneObjects())
         if (g->activeInHierarchy())
             if (auto* title = g->getComponent<TitleLanguageController>()) title->UpdateTitle();
@@ -105,7 +115,17 @@ void LanguagePanel::OnDesable() {
     if (kv::GameObject* text = SettingPanelText.get()) text->setActive(true);
 }
 
-void LanguageButton::bindFields(kv::FieldBinder<LanguageButton>& b) { b.field("code", &LanguageButton::code); }
+void LanguageButton::bindFields(kv::FieldBinder<LanguageButton>& b) {
+    b.field("code", &LanguageButton::code)
+        .field("mark", &LanguageButton::mark)
+        .field("sprite", &LanguageButton::sprite)
+        .field("chosenSprite", &LanguageButton::chosenSprite);
+}
+
+void LanguageButton::showChosen(bool chosen) {
+    if (auto* picture = gameObject().getComponent<kv::UISprite>()) picture->sprite = chosen ? chosenSprite : sprite;
+    if (kv::GameObject* tick = mark.get()) tick->setActive(chosen);
+}
 
 void TitleLanguageController::bindFields(kv::FieldBinder<TitleLanguageController>& b) {
     using C = TitleLanguageController;
@@ -124,7 +144,7 @@ void TitleLanguageController::bindFields(kv::FieldBinder<TitleLanguageController
 void TitleLanguageController::UpdateTitle() {
     kv::UISprite* sprite = titleSprite.get();
     if (!sprite) return;
-    const std::string code = kv::Store::getString(StoreKeys::currentLanguage, "en");
+    const std::string code = kv::Store::getString(StoreKeys::currentLanguage, Language::current());
     const std::pair<const char*, const std::string*> titles[] = {
         {"en", &englishTitle}, {"zh-CN", &chineseTitle}, {"ko", &koreanTitle},  {"es", &spanishTitle},
         {"fr", &franceTitle},  {"pt", &purtageseTitle},  {"ja", &japaneseTitle}};

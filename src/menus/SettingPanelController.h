@@ -28,8 +28,8 @@ public:
     void OnCrossClicked();
 };
 
-// Hides the settings text while it is shown; a language button stores its code and, 1.5 s later,
-// the panel closes again.
+// Hides the settings text while it is shown and marks the language the game shows; a language
+// button stores its code, every text changes to it at once, and 1.5 s later the panel closes.
 class LanguagePanel : public kv::Component {
     KV_COMPONENT(LanguagePanel)
 public:
@@ -44,14 +44,22 @@ public:
     kv::Routine HidePanel();
     void OnDesable();
     void ResetPanel() {}
+
+private:
+    void markCurrent();
 };
 
-// The language code a language button stands for.
+// The language code a language button stands for. The button of the language shown wears
+// `chosenSprite` and shows its `mark` (a tick); the others wear `sprite`.
 class LanguageButton : public kv::Component {
     KV_COMPONENT(LanguageButton)
 public:
     std::string code;
+    kv::ObjectRef mark;
+    std::string sprite = "button", chosenSprite = "buttonGreen";
     static void bindFields(kv::FieldBinder<LanguageButton>& b);
+
+    void showChosen(bool chosen);
 };
 
 class TitleLanguageController : public kv::Component {

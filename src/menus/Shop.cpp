@@ -46,7 +46,7 @@ void ModeFlowCoinScreen::awake() {
     showBalance();
 }
 
-void ModeFlowCoinScreen::showBalance() { setLabelText(playerMoney, "Coins: " + std::to_string(availableMoney)); }
+void ModeFlowCoinScreen::showBalance() { setLabelKey(playerMoney, {"modes.coinBalance"}, {kv::formatNumber(availableMoney)}); }
 
 std::optional<ModeFlowTapScreen::TapAnswer> ModeFlowCoinScreen::backAnswer(const kv::GameObject& hit) const {
     if (hit.name != "BackButton") return std::nullopt;
@@ -61,7 +61,7 @@ void ShopItemProperties::bindFields(kv::FieldBinder<ShopItemProperties>& b) {
         .field("priceTag", &ShopItemProperties::priceTag);
 }
 
-void ShopItemProperties::awake() { setLabelText(priceTag, "$" + std::to_string(itemPrice)); }
+void ShopItemProperties::awake() { setLabelKey(priceTag, {"common.price"}, {kv::formatNumber(itemPrice)}); }
 
 void ShopController::bindFields(kv::FieldBinder<ShopController>& b) {
     b.field("totalItemsForSale", &ShopController::totalItemsForSale).field("saveName", &ShopController::saveName);
@@ -116,8 +116,8 @@ void CoinpackProperties::bindFields(kv::FieldBinder<CoinpackProperties>& b) {
 }
 
 void CoinpackProperties::start() {
-    setLabelText(nameGo, std::to_string(itemValue) + " Coins");
-    setLabelText(priceGo, "Buy for $" + plainNumber(itemPrice));
+    setLabelKey(nameGo, {"coinPacks.coins"}, {kv::formatNumber(itemValue)});
+    setLabelKey(priceGo, {"coinPacks.buyFor"}, {kv::formatNumber(itemPrice)});
 }
 
 std::optional<ModeFlowTapScreen::TapAnswer> MoneyController::answerTap(kv::GameObject& hit) {

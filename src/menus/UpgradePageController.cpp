@@ -31,11 +31,11 @@ void UpgradePageController::bindFields(kv::FieldBinder<UpgradePageController>& b
 void UpgradePageController::start() {
     GameCoinUpdate();
     UpdatePosition();
-    say("");
+    say({});
 }
 
 void UpgradePageController::GameCoinUpdate() {
-    if (auto* l = coinText.get()) l->text = plainNumber(kv::Store::getFloat(StoreKeys::gameCoin));
+    if (auto* l = coinText.get()) l->text = kv::formatNumber(kv::Store::getFloat(StoreKeys::gameCoin));
 }
 
 // The grill waits for the third step, then slides 0.3 to the left per step up to the ninth.
@@ -52,7 +52,7 @@ void UpgradePageController::SetCoin() {
     if (kv::Store::hasKey(StoreKeys::customerPatienceIndex)) _patience = kv::Store::getInt(StoreKeys::customerPatienceIndex);
     if (auto* l = coinText1.get()) {
         if (_patience >= 0 && static_cast<size_t>(_patience) < coinList.size() && _patience < maxSlot)
-            l->text = plainNumber(coinList[static_cast<size_t>(_patience)]);
+            l->text = kv::formatNumber(coinList[static_cast<size_t>(_patience)]);
         else
             l->text = "-";
     }
@@ -65,11 +65,11 @@ void UpgradePageController::SetCoin() {
 void UpgradePageController::OnBuyButtonClicked() {
     MenuLinks::playButtonSound();
     Globals::_totalGameCoin = Wallet::coins();
-    if (_patience >= maxSlot) return say("All patience steps are bought");
+    if (_patience >= maxSlot) return say({"upgrade.allBought"});
     const auto step = static_cast<size_t>(_patience);
     if (step >= coinList.size() || step + 1 >= patienceList.size())
-        return say("UpgradeScene: coinList or patienceList has no entry for step " + std::to_string(_patience + 1));
-    std::string why;
+        return say({"upgrade.noSuchStep"}, {std::to_string(_patience + 1)});
+    kv::TextKey why;
     if (!Wallet::spend(coinList[step], 0, why)) {
         if (kv::GameObject* button = kv::UIButton::current()) Refusal::showInMenu(*button);
         return say(why);
@@ -80,11 +80,11 @@ void UpgradePageController::OnBuyButtonClicked() {
     GameCoinUpdate();
     kv::Store::setFloat(StoreKeys::customerPatience, Globals::customerPatience);
     UpdatePosition();
-    say("+" + plainNumber(Globals::customerPatience) + " s patience for every customer");
+    say({"upgrade.bought"}, {kv::formatNumber(Globals::customerPatience)});
 }
 
-void UpgradePageController::say(const std::string& why) {
-    if (auto* l = messageText.get()) l->text = why;
+void UpgradePageController::say(const kv::TextKey& what, std::vector<std::string> args) {
+    setLabelKey(messageText.get(), what, std::move(args));
 }
 
 void UpgradePageController::OnStoreClicked() {

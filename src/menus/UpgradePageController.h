@@ -35,5 +35,5 @@ public:
     void OnCrossClicked();
 
 private:
-    void say(const std::string& why);
+    void say(const kv::TextKey& what, std::vector<std::string> args = {});
 };

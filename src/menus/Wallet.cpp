@@ -14,7 +14,7 @@ void syncGlobals() {
     Globals::_totalGameGems = gems();
 }
 
-bool spend(float coinPrice, float gemPrice, std::string& why) {
+bool spend(float coinPrice, float gemPrice, kv::TextKey& why) {
     const float haveCoins = coins(), haveGems = gems();
     if (coinPrice > haveCoins) {
         why = kNotEnoughCoin;
@@ -27,7 +27,7 @@ bool spend(float coinPrice, float gemPrice, std::string& why) {
     if (coinPrice > 0) kv::Store::setFloat(StoreKeys::gameCoin, haveCoins - coinPrice);
     if (gemPrice > 0) kv::Store::setFloat(StoreKeys::gameGems, haveGems - gemPrice);
     syncGlobals();
-    why.clear();
+    why = {};
     return true;
 }
 

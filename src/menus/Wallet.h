@@ -5,10 +5,13 @@
 #pragma once
 #include <string>
 
+#include "platform/text_table.h"
+
 namespace Wallet {
 
-inline const std::string kNotEnoughCoin = "Not Enough Coin";
-inline const std::string kNotEnoughGems = "Not Enough Gems";
+// What a screen says when a balance is short (string table keys).
+inline const kv::TextKey kNotEnoughCoin{"wallet.notEnoughCoin"};
+inline const kv::TextKey kNotEnoughGems{"wallet.notEnoughGems"};
 
 float coins();
 float gems();
@@ -16,8 +19,8 @@ float gems();
 void syncGlobals();
 
 // Takes the price from both stored balances when both suffice and returns true. Otherwise nothing
-// changes, false is returned and `why` says what is short (coins are told first).
-bool spend(float coinPrice, float gemPrice, std::string& why);
+// changes, false is returned and `why` names the text saying what is short (coins are told first).
+bool spend(float coinPrice, float gemPrice, kv::TextKey& why);
 void addGems(float amount);
 
 }  // namespace Wallet

@@ -10,6 +10,7 @@
 #include "json.h"
 #include "scene_loader.h"
 #include "sound_synth.h"
+#include "text_table.h"
 #include "world.h"
 
 namespace kv {
@@ -314,7 +315,9 @@ bool Assets::loadSounds(std::string& err) {
     return true;
 }
 
-bool Assets::load(std::string& err) { return loadBuildList(err) && loadMaterials(err) && loadSounds(err); }
+bool Assets::load(std::string& err) {
+    return loadBuildList(err) && loadMaterials(err) && loadSounds(err) && TextTable::instance().load(root_, err);
+}
 
 void installSceneLoader(World& world, Assets& assets) {
     world.setBuildList(assets.buildList());

@@ -5,6 +5,7 @@
 //   ROOT/sounds.json     {"clips": {"pick": {"length": 0.15, ...}}}     clip names and lengths; the other
 //                                                                      keys of a clip belong to the synthesiser
 //   ROOT/scenes/NAME.json                                              scenes (see docs/scene-files.md)
+//   ROOT/text/LANGUAGE.json                                            the string tables (text_table.h)
 #pragma once
 #include <cstdint>
 #include <map>
@@ -43,7 +44,8 @@ public:
     std::string scenePath(const std::string& nameOrPath) const;
     static bool isScenePath(const std::string& nameOrPath);
 
-    // Reads build.json, materials.json and sounds.json; the clips go into SoundCatalogue::instance().
+    // Reads build.json, materials.json, sounds.json and the string tables; the clips go into
+    // SoundCatalogue::instance(), the tables into TextTable::instance().
     bool load(std::string& err);
 
     // The document of a scene or fragment file. The file is read every time, and parsed again only

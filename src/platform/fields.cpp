@@ -7,6 +7,7 @@
 
 #include "json.h"
 #include "object.h"
+#include "text_table.h"
 
 namespace kv {
 
@@ -251,6 +252,8 @@ bool PlainValues::resolveMaterial(const std::string& name, Material&, std::strin
 }
 
 bool PlainValues::knowsSound(const std::string&) { return false; }
+
+bool LoadContext::knowsText(const std::string& key) { return TextTable::instance().has(key); }
 
 Json FieldInfo::save(const Component* c) const {
     Json out;

@@ -45,6 +45,8 @@ public:
     virtual ObjectRef resolveObject(const std::string& ref, std::string& err) = 0;
     virtual bool resolveMaterial(const std::string& name, Material& out, std::string& err) = 0;
     virtual bool knowsSound(const std::string& name) = 0;
+    // A key of the string tables (text_table.h); by default, one the loaded English table has.
+    virtual bool knowsText(const std::string& key);
 };
 
 // The context for plain values written by name (FieldInfo::set): numbers, flags, strings,

@@ -59,6 +59,8 @@ void SpriteRenderer::bindFields(FieldBinder<SpriteRenderer>& b) { b.field("sprit
 
 void TextMesh::bindFields(FieldBinder<TextMesh>& b) {
     b.field("text", &TextMesh::text)
+        .field("key", &TextMesh::key)
+        .field("args", &TextMesh::args)
         .field("color", &TextMesh::color)
         .field("characterSize", &TextMesh::characterSize)
         .field("outline", &TextMesh::outline)
@@ -66,5 +68,7 @@ void TextMesh::bindFields(FieldBinder<TextMesh>& b) {
         .field("sortingLayer", &TextMesh::sortingLayer)
         .field("sortingOrder", &TextMesh::sortingOrder);
 }
+
+void TextMesh::onEnable() { applyKeyedText(key, args, text); }
 
 }  // namespace kv

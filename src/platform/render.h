@@ -4,6 +4,7 @@
 #pragma once
 #include "fields.h"
 #include "math.h"
+#include "text_table.h"
 
 namespace kv {
 
@@ -49,11 +50,14 @@ public:
     static void bindFields(FieldBinder<SpriteRenderer>& b);
 };
 
-// Text in the world (rising money, price tags).
+// Text in the world (rising money, price tags). With a `key` (and `args`), `text` is that key's text in the World's
+// language, as for a UILabel (text_table.h).
 class TextMesh : public Component {
     KV_COMPONENT(TextMesh)
 public:
     std::string text;
+    TextKey key;
+    std::vector<std::string> args;
     Color color{1, 1, 1, 1};
     float characterSize = 0.3f;
     // A rim around every letter, as a fraction of the line height (0: none), so the text reads on
@@ -63,6 +67,7 @@ public:
     std::string sortingLayer = "Default";
     int sortingOrder = 10;
     static void bindFields(FieldBinder<TextMesh>& b);
+    void onEnable() override;
 };
 
 }  // namespace kv

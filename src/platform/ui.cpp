@@ -262,6 +262,8 @@ void UIWidget::onDisable() {
 
 void UILabel::bindFields(FieldBinder<UILabel>& b) {
     b.field("text", &UILabel::text)
+        .field("key", &UILabel::key)
+        .field("args", &UILabel::args)
         .field("fontSize", &UILabel::fontSize)
         .field("alignment", &UILabel::alignment)
         .field("visibleCharacters", &UILabel::visibleCharacters);
@@ -276,6 +278,11 @@ std::string UILabel::shownText() const {
         if (starts && letters++ == static_cast<size_t>(visibleCharacters)) return text.substr(0, i);
     }
     return text;
+}
+
+void UILabel::onEnable() {
+    applyKeyedText(key, args, text);
+    UIWidget::onEnable();
 }
 
 float UILabel::shownFontSize() const {

@@ -31,6 +31,7 @@
 #include "component.h"
 #include "fields.h"
 #include "math.h"
+#include "text_table.h"
 #include "tween.h"
 
 namespace kv {
@@ -81,11 +82,15 @@ public:
 };
 
 // Text. `fontSize` is the line height in pixels (times the object's y scale). A UITypewriter on
-// the same object reveals the text letter by letter through `visibleCharacters`.
+// the same object reveals the text letter by letter through `visibleCharacters`. With a `key`
+// (scene fields "key" and "args"), `text` is that key's text in the World's language, written
+// when the label is enabled and again whenever the language changes (text_table.h).
 class UILabel : public UIWidget {
     KV_COMPONENT(UILabel)
 public:
     std::string text;
+    TextKey key;
+    std::vector<std::string> args;
     int fontSize = 24;
     TextAlign alignment = TextAlign::Center;
     int visibleCharacters = -1;  // letters shown (UTF-8 code points); -1 = all
@@ -95,6 +100,8 @@ public:
     std::string shownText() const;
     // The line height to draw with, in canvas pixels: `fontSize` times the object's y scale.
     float shownFontSize() const;
+
+    void onEnable() override;
 };
 
 // A picture from the art catalogue by sprite name ("Frame", "ColorTexture", item pictures).

@@ -852,10 +852,12 @@ bool World::loadSceneNow(const std::string& name, std::string& err) {
     activeScene_ = name;
     time_.sceneLoadTime = time_.time;
     ++scenesLoaded_;
+    for (auto& m : modules_) m->beforeSceneBuild(*this);
     if (!sceneBuilder_(*this, name, err)) {
         clearScene();  // no partial scene is left running
         return false;
     }
+    for (auto& m : modules_) m->afterSceneBuild(*this);
     return true;
 }
 

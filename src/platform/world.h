@@ -70,6 +70,11 @@ public:
     virtual ~WorldModule() = default;
     // Right after the frame's input is applied, before any start() or update().
     virtual void afterInput(World&) {}
+    // When a scene is about to be built (the old one is cleared): state its objects read as they
+    // are made, such as the language of their texts.
+    virtual void beforeSceneBuild(World&) {}
+    // When a scene has been built and its hooks have run.
+    virtual void afterSceneBuild(World&) {}
 };
 
 class World {
@@ -151,6 +156,7 @@ public:
     // ---- platform services
     void setStore(std::unique_ptr<SettingsStore> s) { store_ = std::move(s); }
     SettingsStore& store();
+    bool hasStore() const { return store_ != nullptr; }
     void setAudio(std::unique_ptr<AudioBackend> a);
     AudioBackend& audio();
     void applicationPause(bool paused);  // the app goes to the background (true) or comes back
@@ -163,7 +169,11 @@ public:
     void relaunched() { quitRequested_ = false; }
     void openUrl(const std::string& url);
     const std::vector<std::string>& openedUrls() const { return openedUrls_; }
+    // The device's language as the system names it: a tag such as "fr-FR" or "zh-CN", or an English
+    // name such as "French" (the front end fills it in; the game maps it to one of its languages).
     std::string systemLanguage = "English";
+    // The language the string tables show (text_table.h); change it with setTextLanguage().
+    std::string textLanguage = "en";
     int sleepTimeout = -2;  // -2: the system setting; -1: never sleep
     std::time_t now() const;
     std::time_t fixedNow = 0;  // when set, now() returns it (tests, scripted runs)

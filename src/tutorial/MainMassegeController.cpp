@@ -43,7 +43,7 @@ void MainMassegeController::SetStringAnimation() {
         AnimateOut();
         return;
     }
-    setLabelText(messegeUILable, messege[index]);
+    setLabelKey(messegeUILable, messege[index]);
     ++index;
     setTypewriter(true);
 }

@@ -10,7 +10,7 @@
 class MainMassegeController : public kv::Component {
     KV_COMPONENT(MainMassegeController)
 public:
-    std::vector<std::string> messege;  // the messages, in order
+    std::vector<kv::TextKey> messege;  // the messages' texts, in order
     kv::ObjectRef messegeUILable;      // label with a typewriter effect
     int index = 0;
     int counter = 0;                   // pop-ups so far, from "msgcounter"

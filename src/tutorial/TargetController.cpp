@@ -9,7 +9,7 @@ void TargetController::bindFields(kv::FieldBinder<TargetController>& b) {
 }
 
 void TargetController::AnimateInto(const std::string& text) {
-    setLabelText(target, "Target");
+    setLabelKey(target, {"hud.target"});
     setLabelText(targetText, text);
     kv::Tween::scaleTo(gameObject(), {1, 1, 1},
                        {.time = 0.8f, .delay = 0.2f, .ease = kv::Ease::OutBounce, .onComplete = "AnimateOut", .target = this});

@@ -19,14 +19,13 @@ ThemeDescription makeBakeryTheme() {
     d.itemPictureScale = 0.7f;
     d.plateMatching = PlateMatching::NoPlates;
     d.tutorialRows = {
-        {1, "firstbakeryicreamcream",
-         "Now Cola is needed. Wait until the glass is full. After filling drag the glass to customer", nullptr, {},
+        {1, "firstbakeryicreamcream", "tutorial.firstbakeryicreamcream", nullptr, {},
          "bakeryicecream", &H::BakeryIcecreamTutorial},
         // The later first-time products are introduced by the presenter's message alone: no hand.
-        {3, "firstbakerycreamcup", "Now Enjoy Ice Cream!!!!", nullptr, {}, nullptr, nullptr},
-        {5, "firstdonut", "Nut Nut .The customer wants Donut ", nullptr, {}, nullptr, nullptr},
-        {7, "firstcake", "A little Touch of sweetness ", nullptr, {}, nullptr, nullptr},
-        {9, "firstpastry", "\u2013 Just Bake and Offer Delicious cake", nullptr, {}, nullptr, nullptr},
+        {3, "firstbakerycreamcup", "tutorial.firstbakerycreamcup", nullptr, {}, nullptr, nullptr},
+        {5, "firstdonut", "tutorial.firstdonut", nullptr, {}, nullptr, nullptr},
+        {7, "firstcake", "tutorial.firstcake", nullptr, {}, nullptr, nullptr},
+        {9, "firstpastry", "tutorial.firstpastry", nullptr, {}, nullptr, nullptr},
     };
     d.makePlayer = &makeBakeryPlayer;
     return d;

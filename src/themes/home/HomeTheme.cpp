@@ -28,13 +28,13 @@ ThemeDescription makeHomeTheme() {
     d.tutorialPlate = 2;
     const std::vector<const char*> otherGrills = {"Grill_2", "Grill_3", "Grill_4"};
     d.tutorialRows = {
-        {1, "firstsandwitch", "For Light Refreshment at home", &H::DesableSandwithIngredients, {}, "sandwitch",
+        {1, "firstsandwitch", "tutorial.firstsandwitch", &H::DesableSandwithIngredients, {}, "sandwitch",
          &H::SandwitchTutorial},
-        {3, "firstpasta", "Fresh n Juicy Pasta ", nullptr, otherGrills, "pasta", &H::PastaTutorial},
-        {6, "firstomlate", "The most liked dish to eat", nullptr, otherGrills, "omlate", &H::OmlateTutorial},
-        {9, "firsthometea", "The customer demands Tea. Follow the given Instructions To Serve", &H::DesableTeaPot, {},
+        {3, "firstpasta", "tutorial.firstpasta", nullptr, otherGrills, "pasta", &H::PastaTutorial},
+        {6, "firstomlate", "tutorial.firstomlate", nullptr, otherGrills, "omlate", &H::OmlateTutorial},
+        {9, "firsthometea", "tutorial.firsthometea", &H::DesableTeaPot, {},
          "hometea", &H::HomeTeaTutorial},
-        {12, "firstsoup", "The customer demands Soup. Follow the given Instructions To Serve", nullptr,
+        {12, "firstsoup", "tutorial.firstsoup", nullptr,
          {"Pasta", "Milk", "SandwitchObjects", "Egg Grill", "Egg", "Cup"}, "soup", &H::SoupTutorial},
     };
     d.makePlayer = &makeHomePlayer;

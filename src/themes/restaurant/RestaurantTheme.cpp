@@ -24,17 +24,17 @@ ThemeDescription restaurantKitchen() {
     d.platePrefix = "serverPlate_";
     d.tutorialPlate = 1;
     d.tutorialRows = {
-        {1, "firstburger", "The customer wants Burger. Follow the given Instructions", &H::DesableBurgerIngredients,
+        {1, "firstburger", "tutorial.firstburger", &H::DesableBurgerIngredients,
          {}, "burger", &H::BurgerTutorial},
-        {3, "firsthotdog", "Customer Demands Hot Dog. Follow the given instructions", &H::DesableHotDogIngredients,
+        {3, "firsthotdog", "tutorial.firsthotdog", &H::DesableHotDogIngredients,
          {}, "hotdog", &H::HotDogTutorial},
-        {6, "firstCheesBurger", "Update the Burger with Cheese now", &H::DesableCheesBurgerIngredients, {},
+        {6, "firstCheesBurger", "tutorial.firstCheesBurger", &H::DesableCheesBurgerIngredients, {},
          "cheesburger", &H::CheesBurgerTutorial},
-        {9, "firstcheeshotdog", "Time to update!! Update it with Cream", &H::DesableCheesHotDogIngredients, {},
+        {9, "firstcheeshotdog", "tutorial.firstcheeshotdog", &H::DesableCheesHotDogIngredients, {},
          "cheeshotdog", &H::HotDogTutorial},
-        {13, "firsttea", "A Cup of Coffee.     Are You Ready?", nullptr, {}, "tea", &H::TeaTutorial},
-        {15, "firstjuice", "I want Fresh Squeezed Juice", nullptr, {}, "juice", &H::JuiceTutorial},
-        {18, "firstpopcorn", "A special type of corn is POPCORN\u2026 is the thing customer wants. ", nullptr, {},
+        {13, "firsttea", "tutorial.firsttea", nullptr, {}, "tea", &H::TeaTutorial},
+        {15, "firstjuice", "tutorial.firstjuice", nullptr, {}, "juice", &H::JuiceTutorial},
+        {18, "firstpopcorn", "tutorial.firstpopcorn", nullptr, {},
          "popcorn", &H::PopcornTutorial},
     };
     d.levelLabelShowsGlobalNumber = false;  // theme 1's levels are the first 30 global levels

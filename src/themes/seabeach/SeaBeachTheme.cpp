@@ -18,11 +18,11 @@ ThemeDescription makeSeaBeachTheme() {
     d.productPictures = &CustomerController::availableProductsToShowTheme2;
     d.plateMatching = PlateMatching::AnyOrder;
     d.tutorialRows = {
-        {1, "firstfish1", "The customer Demands Fish. Just Fry and Serve ", &H::DesableFish1Ingredients, {}, "fish1",
+        {1, "firstfish1", "tutorial.firstfish1", &H::DesableFish1Ingredients, {}, "fish1",
          &H::Fish1Tutorial},
-        {6, "firsticecream", "Enjoy the different flavors of Ice cream", &H::DesableJuiceIngredients, {}, "icecream",
+        {6, "firsticecream", "tutorial.firsticecream", &H::DesableJuiceIngredients, {}, "icecream",
          &H::IceCreamTutorial},
-        {10, "firstpomgranadejuice", "More Juice!! More Freshness!! ", nullptr, {}, "pomgranadejuice",
+        {10, "firstpomgranadejuice", "tutorial.firstpomgranadejuice", nullptr, {}, "pomgranadejuice",
          &H::PomGranadeTutorial},
     };
     d.tipColour = {0, 1, 0, 1};
