@@ -40,6 +40,8 @@ target_link_options(kavro PRIVATE
   "-sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_kv_web_frame,_kv_web_pointer,_kv_web_key,_kv_web_visibility,_kv_web_probe]"
   "-sEXPORTED_RUNTIME_METHODS=[ccall,UTF8ToString]"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+  # The page loads the fonts itself (web_shell.js), each only when a text needs it.
+  "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/fonts"
   "SHELL:--preload-file ${KV_WEB_ATLAS_DIR}/emoji-atlas.json@/web/emoji-atlas.json")
 # The data files are packed at link time: a changed scene or look links again.
 file(GLOB_RECURSE KV_WEB_ASSETS CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
@@ -51,7 +53,9 @@ set(KV_WEB_PAGE_FILES
   "${CMAKE_SOURCE_DIR}/src/platform/backends/web_shell.html=index.html"
   "${CMAKE_SOURCE_DIR}/src/platform/backends/web_shell.js=kavro-page.js"
   "${KV_WEB_TEXT_FONT}=DejaVuSans-Bold.ttf"
-  "${CMAKE_SOURCE_DIR}/assets/fonts/NotoSansCJKsc-Bold-subset.otf=NotoSansCJKsc-Bold-subset.otf")
+  "${CMAKE_SOURCE_DIR}/assets/fonts/NotoSansCJKsc-Bold-subset.otf=NotoSansCJKsc-Bold-subset.otf"
+  "${CMAKE_SOURCE_DIR}/assets/fonts/NotoSansCJKjp-Bold-subset.otf=NotoSansCJKjp-Bold-subset.otf"
+  "${CMAKE_SOURCE_DIR}/assets/fonts/NotoSansCJKkr-Bold-subset.otf=NotoSansCJKkr-Bold-subset.otf")
 set(KV_WEB_PAGE_OUTPUTS)
 foreach(pair ${KV_WEB_PAGE_FILES})
   string(REPLACE "=" ";" pair "${pair}")

@@ -266,6 +266,11 @@ TEST_P(LayoutSweep, EveryMenuAndKitchenIsLaidOutInsideItsFramesAndTheScreen) {
     SDL_FreeSurface(surface);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, LayoutSweep, ::testing::Values("en"));
+INSTANTIATE_TEST_SUITE_P(Languages, LayoutSweep, ::testing::Values("en", "zh-CN", "ko", "es", "fr", "pt", "ja"),
+                         [](const ::testing::TestParamInfo<std::string>& p) {
+                             std::string name = p.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 }  // namespace

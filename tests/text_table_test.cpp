@@ -9,6 +9,7 @@
 #include "asset_world.h"
 #include "core/Language.h"
 #include "core/StoreKeys.h"
+#include "platform/json.h"
 #include "platform/text_table.h"
 #include "platform/ui.h"
 
@@ -39,6 +40,27 @@ TEST_F(GameTextTables, EveryLanguageHasEveryKeyWithTheSamePlaceholders) {
             EXPECT_EQ(placeholders(*text), placeholders(*table.find(table.reference(), key))) << language << ": " << key;
         }
         for (const std::string& key : table.keys(language)) EXPECT_TRUE(table.has(key)) << language << " has " << key << ", English does not";
+    }
+}
+
+// A translation that reads exactly as the English text (Spanish "No") is one the translator meant:
+// it is listed in the table's note "//same as English". Any other is a text left untranslated.
+TEST_F(GameTextTables, ATextLeftInEnglishIsOneTheTableSaysIsTheSame) {
+    const kv::TextTable& table = kv::TextTable::instance();
+    static const std::regex word("[A-Za-z]{2}");
+    for (const std::string& language : table.languages()) {
+        if (language == table.reference()) continue;
+        kv::Json file;
+        std::string err;
+        ASSERT_TRUE(kv::readJsonFile(kv::defaultAssetRoot() + "/text/" + language + ".json", file, err)) << err;
+        std::set<std::string> same;
+        if (file.contains("//same as English"))
+            for (const kv::Json& key : file["//same as English"]) same.insert(key.get<std::string>());
+        for (const std::string& key : table.keys(language)) {
+            const std::string& text = *table.find(language, key);
+            const bool readsAsEnglish = text == *table.find(table.reference(), key) && std::regex_search(text, word);
+            EXPECT_EQ(readsAsEnglish, same.count(key) > 0) << language << ": " << key << " \"" << text << "\"";
+        }
     }
 }
 
@@ -106,6 +128,19 @@ TEST_F(TextFixture, LabelsShowTheirKeysTextAndChangeLanguageAtOnce) {
     hidden.getComponent<kv::UILabel>()->text.clear();
     hidden.setActive(true);
     EXPECT_EQ(textOf("Hidden"), "Jouer");
+    kv::TextTable::instance().clearMissing();
+}
+
+// What the per-language scenarios check on every screen: in French, the text mesh whose key French
+// lacks shows English, and a label written by code with a word in it is not from the tables.
+TEST_F(TextFixture, UntranslatedTextsAreTheFallbacksAndTheWordsCodeWrote) {
+    std::string err;
+    ASSERT_TRUE(world.loadSceneNow("Labels", err)) << err;
+    EXPECT_TRUE(kv::untranslatedTexts(world).empty());  // English: nothing to tell
+    kv::setTextLanguage(world, "fr");
+    EXPECT_EQ(kv::untranslatedTexts(world), std::vector<std::string>{"Sign: Only in English"});
+    world.find("Plain")->getComponent<kv::UILabel>()->text = "x7 Coins";
+    EXPECT_EQ(kv::untranslatedTexts(world), (std::vector<std::string>{"Plain: x7 Coins", "Sign: Only in English"}));
     kv::TextTable::instance().clearMissing();
 }
 

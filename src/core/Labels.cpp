@@ -2,20 +2,6 @@
 
 #include "platform/ui.h"
 
-namespace {
-
-template <class Text>
-void showKey(Text& label, const kv::TextKey& key, std::vector<std::string> args) {
-    label.key = key;
-    label.args = std::move(args);
-    if (key.empty())
-        label.text.clear();
-    else
-        kv::applyKeyedText(label.key, label.args, label.text);
-}
-
-}  // namespace
-
 void setLabelText(kv::ObjectRef label, const std::string& text) {
     kv::GameObject* g = label.get();
     if (!g) return;
@@ -32,13 +18,13 @@ void setLabelKey(kv::ObjectRef label, const kv::TextKey& key, std::vector<std::s
     kv::GameObject* g = label.get();
     if (!g) return;
     if (auto* widget = g->getComponent<kv::UILabel>())
-        showKey(*widget, key, std::move(args));
+        widget->showKey(key, std::move(args));
     else if (auto* mesh = g->getComponent<kv::TextMesh>())
-        showKey(*mesh, key, std::move(args));
+        mesh->showKey(key, std::move(args));
 }
 
 void setLabelKey(kv::UILabel* label, const kv::TextKey& key, std::vector<std::string> args) {
-    if (label) showKey(*label, key, std::move(args));
+    if (label) label->showKey(key, std::move(args));
 }
 
 std::string labelText(kv::ObjectRef label) {

@@ -18,4 +18,5 @@ void setLabelText(kv::ObjectRef label, const std::string& text);
 // no key empties it.
 void setLabelKey(kv::ObjectRef label, const kv::TextKey& key, std::vector<std::string> args = {});
 void setLabelKey(kv::UILabel* label, const kv::TextKey& key, std::vector<std::string> args = {});
+inline void setLabelKey(kv::UILabel* label, const kv::LocalText& text) { setLabelKey(label, text.key, text.args); }
 std::string labelText(kv::ObjectRef label);

@@ -29,14 +29,12 @@ int LevelUnlocks::recordWin(int theme, int level) {
     return newest;
 }
 
-std::string LevelUnlocks::whatOpens(int theme, int level) {
+// One text per kitchen: a kitchen's name takes its own form in a sentence in most languages.
+kv::LocalText LevelUnlocks::whatOpens(int theme, int level) {
+    static const char* const kWinLevelIn[] = {"unlock.winRestaurantLevel", "unlock.winSeaBeachLevel",
+                                              "unlock.winHomeLevel", "unlock.winBakeryLevel"};
     const int before = Globals::globalLevelNumber(theme, level) - 1;
-    if (before < 1) return "";
     const int t = (before - 1) / Globals::kLevelsPerTheme + 1;
-    return std::string("Win ") + kitchenName(t) + " level " + std::to_string(before - Globals::kLevelsPerTheme * (t - 1));
-}
-
-const char* LevelUnlocks::kitchenName(int theme) {
-    static const char* const kNames[] = {"restaurant", "sea beach", "home", "bakery"};
-    return theme >= 1 && theme <= Globals::kThemeCount ? kNames[theme - 1] : "";
+    if (before < 1 || t > Globals::kThemeCount) return {};
+    return {{kWinLevelIn[t - 1]}, {std::to_string(before - Globals::kLevelsPerTheme * (t - 1))}};
 }

@@ -9,6 +9,8 @@
 #pragma once
 #include <string>
 
+#include "platform/text_table.h"
+
 class LevelUnlocks {
 public:
     static constexpr int kLastLevel = 120;
@@ -20,8 +22,7 @@ public:
     // After a win: opens the next level when the won one was the newest, raises the theme's own
     // record, and returns the newest open global number.
     static int recordWin(int theme, int level);
-    // What a player must do to open a locked level: "Win restaurant level 30".
-    static std::string whatOpens(int theme, int level);
-    // The kitchen's name as the menus write it in a sentence ("sea beach"); "" outside 1 to 4.
-    static const char* kitchenName(int theme);
+    // What a player must do to open a locked level: "Win restaurant level 30" (nothing for the
+    // first level).
+    static kv::LocalText whatOpens(int theme, int level);
 };

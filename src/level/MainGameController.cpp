@@ -171,7 +171,8 @@ void MainGameController::CheckForTuTorial() {
     if (row && !kv::Store::hasKey(row->key)) {
         isTutorial = true;
         tutorialString = row->key;
-        gameMsg = kv::text({row->message});
+        gameMsgKey_ = {row->message};
+        gameMsg = kv::text(gameMsgKey_);
         if (row->setUp && hand) (hand->*row->setUp)();
         for (const char* name : row->hideObjects) hideByName(name);
     }
@@ -419,7 +420,12 @@ void MainGameController::IntroduceCharacter() {
     // the tutorial it stays away, or it would cover the kitchen again in the middle of a step.
     if (tutorialStarted) return;
     setActive(gameCharacter, true);
-    if (auto* presenter = componentOn<GameMsgController>(gameCharacter)) presenter->SetMsg(gameMsg);
+    if (auto* presenter = componentOn<GameMsgController>(gameCharacter)) {
+        if (gameMsgKey_.empty())
+            presenter->SetMsg(gameMsg);
+        else
+            presenter->SetMsg(gameMsgKey_);
+    }
 }
 
 void MainGameController::OnClickedToStart() {

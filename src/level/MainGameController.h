@@ -105,4 +105,6 @@ private:
     void showHud(bool shown);
     void setCustomerLabel(int value);
     int levelIndex() const { return currentLevel - 1; }
+
+    kv::TextKey gameMsgKey_;  // gameMsg's key, so the presenter's bubble follows the language
 };

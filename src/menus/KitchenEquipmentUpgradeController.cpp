@@ -135,7 +135,7 @@ void EquipmenDetailsController::RefreshPanel(int id, const std::string& name, co
 
 void EquipmenDetailsController::GoRefreshPanel() {
     if (auto* s = itemImage.get()) s->sprite = imageName_;
-    setLabelKey(itemName.get(), {itemNameString_});
+    setLabelKey(itemName.get(), kv::TextKey{itemNameString_});
     if (auto* l = effectLabel.get()) l->text = effectString_;
     if (auto* l = coinAmount.get()) l->text = kv::formatNumber(coinAmountValue_);
     if (auto* l = gemsAmount.get()) l->text = kv::formatNumber(gemsAmountValue_);

@@ -1,6 +1,7 @@
 #include "menus/LockNote.h"
 
 #include "core/LevelUnlocks.h"
+#include "core/Labels.h"
 
 void LockNote::bindFields(kv::FieldBinder<LockNote>& b) {
     using C = LockNote;
@@ -11,8 +12,8 @@ void LockNote::start() {
     if (kv::GameObject* c = card.get()) c->setActive(false);
 }
 
-void LockNote::show(const std::string& text) {
-    if (kv::UILabel* l = label.get()) l->text = text;
+void LockNote::show(const kv::LocalText& text) {
+    setLabelKey(label.get(), text);
     if (kv::GameObject* c = card.get()) c->setActive(true);
     stopAllRoutines();  // a second tap keeps the note up for the whole time again
     startRoutine(hideLater());
@@ -23,7 +24,7 @@ kv::Routine LockNote::hideLater() {
     if (kv::GameObject* c = card.get()) c->setActive(false);
 }
 
-void LockNote::say(const std::string& text) {
+void LockNote::say(const kv::LocalText& text) {
     if (text.empty()) return;
     if (kv::GameObject* g = kv::find("LockNote"))
         if (auto* note = g->getComponent<LockNote>()) note->show(text);
@@ -35,7 +36,7 @@ void LockBadge::bindFields(kv::FieldBinder<LockBadge>& b) {
 
 void LockBadge::start() {
     const bool locked = LevelUnlocks::openIn(theme) == 0;
-    if (kv::UILabel* l = label.get()) l->text = locked ? LevelUnlocks::whatOpens(theme, 1) : std::string();
+    setLabelKey(label.get(), locked ? LevelUnlocks::whatOpens(theme, 1) : kv::LocalText{});
     gameObject().setActive(locked);
 }
 

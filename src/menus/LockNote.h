@@ -18,9 +18,9 @@ public:
     static void bindFields(kv::FieldBinder<LockNote>& b);
 
     void start() override;
-    void show(const std::string& text);
+    void show(const kv::LocalText& text);
     // Shows the text on the scene's note; nothing in a scene without one, or for an empty text.
-    static void say(const std::string& text);
+    static void say(const kv::LocalText& text);
 
 private:
     kv::Routine hideLater();

@@ -38,28 +38,23 @@ void AdScreen::begin(bool rewardedVideo, float seconds) {
     watchedToEnd = false;
     if (!headlines.empty()) {
         const size_t turn = static_cast<size_t>(houseAdTurn++) % headlines.size();
-        if (auto* h = headlineLabel.get()) h->text = headlines[turn];
+        if (auto* h = headlineLabel.get()) h->showKey(headlines[turn]);
         if (auto* p = picture.get(); p && turn < pictures.size()) p->sprite = pictures[turn];
     }
-    if (auto* k = kindLabel.get()) k->text = rewarded ? videoKind : interstitialKind;
+    if (auto* k = kindLabel.get()) k->showKey(rewarded ? videoKind : interstitialKind);
     if (GameObject* close = closeButton.get()) close->setActive(rewarded);
     showCountdown();
-}
-
-static std::string withNumber(const std::string& pattern, int n) {
-    std::string out = pattern;
-    if (const size_t at = out.find("{0}"); at != std::string::npos) out.replace(at, 3, std::to_string(n));
-    return out;
 }
 
 void AdScreen::showCountdown() {
     const bool done = remaining <= 0;
     if (auto* label = countdownLabel.get()) {
         const int seconds = static_cast<int>(std::ceil(remaining));
+        const std::vector<std::string> left{std::to_string(seconds)};
         if (rewarded)
-            label->text = done ? videoDone : withNumber(videoCountdown, seconds);
+            label->showKey(done ? videoDone : videoCountdown, done ? std::vector<std::string>{} : left);
         else
-            label->text = done ? std::string() : withNumber(interstitialCountdown, seconds);
+            label->showKey(done ? TextKey{} : interstitialCountdown, left);
     }
     if (auto* bar = progress.get()) bar->setValue(length > 0 ? 1 - remaining / length : 1);
     if (done)

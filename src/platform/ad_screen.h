@@ -22,13 +22,13 @@ public:
     CompRef<UISprite> picture;
     CompRef<UIProgressBar> progress;
     ObjectRef closeButton;
-    std::vector<std::string> headlines;  // one house advertisement per entry, shown in turn
-    std::vector<std::string> pictures;   // its picture, same order
-    std::string interstitialCountdown = "Close in {0}";
-    std::string videoCountdown = "Reward in {0}";
-    std::string interstitialKind = "Advertisement";
-    std::string videoKind = "Rewarded video";
-    std::string videoDone = "Reward earned!";
+    std::vector<TextKey> headlines;     // one house advertisement per entry, shown in turn
+    std::vector<std::string> pictures;  // its picture, same order
+    TextKey interstitialCountdown{"ad.closeIn"};  // "{0}": the seconds left
+    TextKey videoCountdown{"ad.rewardIn"};
+    TextKey interstitialKind{"ad.kind"};
+    TextKey videoKind{"ad.rewarded"};
+    TextKey videoDone{"ad.rewardEarned"};
     bool rewarded = false;
     float length = 0;     // seconds of countdown
     float remaining = 0;

@@ -69,6 +69,15 @@ void TextMesh::bindFields(FieldBinder<TextMesh>& b) {
         .field("sortingOrder", &TextMesh::sortingOrder);
 }
 
+void TextMesh::showKey(const TextKey& textKey, std::vector<std::string> textArgs) {
+    key = textKey;
+    args = std::move(textArgs);
+    if (key.empty())
+        text.clear();
+    else
+        applyKeyedText(key, args, text);
+}
+
 void TextMesh::onEnable() { applyKeyedText(key, args, text); }
 
 }  // namespace kv

@@ -67,6 +67,8 @@ public:
     std::string sortingLayer = "Default";
     int sortingOrder = 10;
     static void bindFields(FieldBinder<TextMesh>& b);
+    // Shows the key's text (no key: nothing) and follows the language from now on.
+    void showKey(const TextKey& textKey, std::vector<std::string> textArgs = {});
     void onEnable() override;
 };
 

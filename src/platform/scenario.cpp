@@ -16,6 +16,7 @@
 #include "audio.h"
 #include "physics.h"
 #include "state_dump.h"
+#include "text_table.h"
 #include "world.h"
 
 namespace kv {
@@ -285,6 +286,7 @@ Json readScenarioPath(World& w, const ScenarioPath& p, std::string* note) {
     case K::CountTag: return w.findAllWithTag(p.key).size();
     case K::CountName: return w.findAllNamed(p.key).size();
     case K::Exists: return w.find(p.key) != nullptr;
+    case K::Untranslated: return untranslatedTexts(w);
     default: break;
     }
     GameObject* g = pick(w, p.object, true);
@@ -486,6 +488,7 @@ bool parsePath(const std::string& s, ScenarioPath& out, std::string& err) {
     if (s == "scene") return out.kind = K::Scene, true;
     if (s == "frame") return out.kind = K::Frame, true;
     if (s == "time") return out.kind = K::Time, true;
+    if (s == "untranslated") return out.kind = K::Untranslated, true;
     if (prefixed("store:", K::Store)) return keyAfter("store:");
     if (prefixed("static:", K::Static)) return parseStaticField(s.substr(7), out, err);
     if (prefixed("count:tag:", K::CountTag)) return keyAfter("count:tag:");

@@ -24,8 +24,9 @@
 // @"Play Button". TARGET is a selector (the object's screen point, see screenPointOf) or X,Y in
 // world coordinates. PATH is scene, frame, time, store:KEY, static:CLASS.FIELD, SELECTOR.active,
 // SELECTOR.tag, SELECTOR.name, SELECTOR.position, SELECTOR.COMPONENT.FIELD, count:tag:TAG,
-// count:name:NAME or exists:NAME; counting and `exists` see active objects only, as finding by
-// name and tag does. In a PATH a selector that finds no active object falls back to an inactive
+// count:name:NAME, exists:NAME or untranslated (the texts on screen that are not in the game's
+// language, text_table.h: `expect untranslated == []`); counting and `exists` see active objects
+// only, as finding by name and tag does. In a PATH a selector that finds no active object falls back to an inactive
 // one, so `@Panel.active == false` can be checked; an object that does not exist at all reads as
 // null. `load` takes a scene name or a scene file path (relative to the working directory).
 //
@@ -101,7 +102,7 @@ struct Target {
 
 struct ScenarioPath {
     enum class Kind {
-        Scene, Frame, Time, Store, Static, Active, Tag, Name, Position, Field, CountTag, CountName, Exists
+        Scene, Frame, Time, Store, Static, Active, Tag, Name, Position, Field, CountTag, CountName, Exists, Untranslated
     } kind = Kind::Scene;
     Selector object;                 // Active .. Field
     std::string key;                 // store key, tag or name to count, name that exists

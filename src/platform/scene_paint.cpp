@@ -50,7 +50,105 @@ PixelRect toScreen(const Rect& r) { return {r.x, kH - (r.y + r.height), r.width,
 
 Quad upright(const PixelRect& r) { return Quad::upright(r.x, r.y, r.w, r.h); }
 
+// A Chinese, Japanese or Korean letter: a line may break before or after it.
+bool breaksAround(uint32_t cp) { return cp >= 0x2E80 && cp < 0xFFF0; }
+// Closing signs that must not start a line (。、！？」）…).
+bool keepsToTheLeft(uint32_t cp) {
+    switch (cp) {
+    case 0x3001: case 0x3002: case 0xFF01: case 0xFF1F: case 0xFF0C: case 0xFF1A: case 0x300D: case 0x300F:
+    case 0xFF09: case 0x2026: case 0x30FC: case 0xFF5E: case 0x201D:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The text cut into the pieces a line may break between: a word with the spaces after it, or a
+// CJK letter with the closing signs after it; "\n" is a piece of its own.
+std::vector<std::string> breakPieces(const std::string& s) {
+    std::vector<std::string> pieces;
+    std::string cur;
+    bool inWord = false;
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char lead = static_cast<unsigned char>(s[i]);
+        const size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        uint32_t cp = n == 1 ? lead : lead & (0x7F >> n);
+        for (size_t k = 1; k < n && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        const std::string letter = s.substr(i, n);
+        i += n;
+        if (cp == '\n') {
+            if (!cur.empty()) pieces.push_back(cur);
+            pieces.push_back("\n");
+            cur.clear();
+            inWord = false;
+        } else if (cp == ' ') {
+            cur += letter;
+            inWord = false;
+        } else if (keepsToTheLeft(cp)) {
+            cur += letter;
+        } else if (breaksAround(cp)) {
+            if (!cur.empty()) pieces.push_back(cur);
+            cur = letter;
+            inWord = false;
+        } else {
+            if (!inWord && !cur.empty() && cur.back() == ' ') {
+                pieces.push_back(cur);
+                cur.clear();
+            } else if (!inWord && !cur.empty()) {
+                pieces.push_back(cur);  // after a CJK letter
+                cur.clear();
+            }
+            cur += letter;
+            inWord = true;
+        }
+    }
+    if (!cur.empty()) pieces.push_back(cur);
+    return pieces;
+}
+
+std::string trimmedRight(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+// The lines of a text box at a line height: as many pieces on a line as its width holds.
+std::vector<std::string> wrapLines(const std::vector<std::string>& pieces, float width, float line, Painter& p) {
+    std::vector<std::string> lines;
+    std::string cur;
+    for (const std::string& piece : pieces) {
+        if (piece == "\n") {
+            lines.push_back(trimmedRight(cur));
+            cur.clear();
+            continue;
+        }
+        if (!cur.empty() && p.textWidth(trimmedRight(cur + piece), line) > width) {
+            lines.push_back(trimmedRight(cur));
+            cur.clear();
+        }
+        cur += piece;
+    }
+    if (!cur.empty() || lines.empty()) lines.push_back(trimmedRight(cur));
+    return lines;
+}
+
 }  // namespace
+
+LabelLayout layoutLabel(const UILabel& label, const std::string& shown, Painter& p) {
+    const Rect r = label.screenRect();
+    const float scale = label.size.y > 0 ? std::fabs(r.height / label.size.y) : 1;
+    const float full = label.fontSize * scale;
+    const bool box = r.height >= 2 * full;
+    const std::vector<std::string> pieces = box ? breakPieces(shown) : std::vector<std::string>{};
+    LabelLayout out;
+    for (float shrink = 1;; shrink -= 0.1f) {
+        out.line = full * std::max(shrink, kMinTextShrink);
+        out.lines = box ? wrapLines(pieces, r.width, out.line, p) : std::vector<std::string>{shown};
+        float widest = 0;
+        for (const std::string& l : out.lines) widest = std::max(widest, p.textWidth(l, out.line));
+        out.fits = widest <= r.width + 0.5f && out.lines.size() * out.line <= std::max(r.height, full) + 0.5f;
+        if (out.fits || shrink <= kMinTextShrink + 1e-3f) return out;
+    }
+}
 
 Vec2 turnedBox(const LookPart& p) {
     if (p.angle == 0) return p.size;
@@ -191,14 +289,21 @@ void ScenePainter::paintUI(World& w, Painter& p) {
         if (auto* label = dynamic_cast<UILabel*>(widget)) {
             const std::string shown = label->shownText();
             if (shown.empty()) continue;
-            Rect r = label->screenRect();
-            float scale = label->size.y > 0 ? r.height / label->size.y : 1;
-            float line = label->fontSize * std::fabs(scale);
-            int align = label->alignment == TextAlign::Left ? -1 : label->alignment == TextAlign::Right ? 1 : 0;
-            float x = align < 0 ? r.x : align > 0 ? r.x + r.width : r.x + r.width / 2;
-            // A box at least two lines high is a text box: long texts wrap at its width.
-            float wrap = r.height >= 2 * line && p.textWidth(shown, line) > r.width ? r.width : 0;
-            p.drawText(shown, x, kH - (r.y + r.height / 2), line, align, color, wrap);
+            const Rect r = label->screenRect();
+            const std::string key = shown + '\x1f' + std::to_string(r.width) + '\x1f' + std::to_string(r.height) + '\x1f' +
+                                    std::to_string(label->fontSize) + '\x1f' + w.textLanguage;
+            auto laid = layouts_.find(key);
+            if (laid == layouts_.end()) {
+                if (layouts_.size() > 2048) layouts_.clear();  // a typewriter makes a layout per letter
+                laid = layouts_.emplace(key, layoutLabel(*label, shown, p)).first;
+            }
+            const LabelLayout& l = laid->second;
+            const int align = label->alignment == TextAlign::Left ? -1 : label->alignment == TextAlign::Right ? 1 : 0;
+            const float x = align < 0 ? r.x : align > 0 ? r.x + r.width : r.x + r.width / 2;
+            // The lines are centred on the rectangle's middle, one under the other.
+            const float top = kH - (r.y + r.height / 2) - l.line * static_cast<float>(l.lines.size()) / 2;
+            for (size_t i = 0; i < l.lines.size(); ++i)
+                p.drawText(l.lines[i], x, top + l.line * (static_cast<float>(i) + 0.5f), l.line, align, color);
         } else if (auto* sprite = dynamic_cast<UISprite*>(widget)) {
             const Look* look = lookOrNull(sprite->sprite);
             if (!look) continue;

@@ -4,8 +4,10 @@
 // (SDL textures, the browser's canvas) that turns looks and texts into pixels; the walk over the
 // scene, the projection and the layout of a look's parts are the same for all of them.
 #pragma once
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "art_catalogue.h"
 #include "math.h"
@@ -51,6 +53,20 @@ public:
     virtual void beginObject(const GameObject&) {}
 };
 
+class UILabel;
+
+// How a label's text sits in its rectangle: its lines and their height. A rectangle at least two
+// lines high is a text box: its text wraps at the width, between words and between any two Chinese,
+// Japanese or Korean letters. A text wider (or a box fuller) than its rectangle shrinks, down to
+// kMinTextShrink of its size; `fits` says whether it then fits.
+struct LabelLayout {
+    std::vector<std::string> lines;
+    float line = 0;   // pixels per line
+    bool fits = true;
+};
+constexpr float kMinTextShrink = 0.6f;
+LabelLayout layoutLabel(const UILabel& label, const std::string& shown, Painter& p);
+
 // Where a part of a look goes within the look's quad. `aspect` (width / height) keeps a picture's
 // proportions within the part's box (0: the part fills its box). With `upright`, a turned part
 // gets the upright box around it instead of a turned quad (for pictures made turned).
@@ -74,6 +90,8 @@ private:
     const ArtCatalogue& catalogue_;
     Look missingLook_;
     std::set<std::string> missing_;
+    // Labels laid out, by text, rectangle, size and language: measuring is the costly part.
+    std::map<std::string, LabelLayout> layouts_;
 };
 
 }  // namespace kv

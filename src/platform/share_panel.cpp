@@ -32,7 +32,7 @@ void SharePanel::show(ShareRequest request, bool onClipboard) {
     if (auto* l = subjectLabel.get()) l->text = subject;
     if (auto* l = textLabel.get()) l->text = text;
     if (auto* l = linkLabel.get()) l->text = link;
-    if (auto* l = noteLabel.get()) l->text = copied ? copiedNote : std::string();
+    if (auto* l = noteLabel.get()) l->showKey(copied ? copiedNote : TextKey{});
 }
 
 void SharePanel::OnCloseClicked() {

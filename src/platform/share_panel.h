@@ -20,7 +20,7 @@ public:
     CompRef<UILabel> textLabel;
     CompRef<UILabel> linkLabel;
     CompRef<UILabel> noteLabel;
-    std::string copiedNote = "Copied to the clipboard: paste it into any app.";
+    TextKey copiedNote{"share.copied"};
     // What is shown.
     std::string subject, text, link;
     bool copied = false;

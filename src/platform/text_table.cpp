@@ -54,7 +54,7 @@ bool TextTable::load(const std::string& root, std::string& err) {
         }
         auto& table = tables[language];
         for (auto it = doc.begin(); it != doc.end(); ++it) {
-            if (!it.key().empty() && it.key()[0] == '_') continue;  // a note for translators
+            if (isNoteKey(it.key())) continue;  // a note for translators
             if (!it->is_string()) {
                 err = file + ": \"" + it.key() + "\" must be a text, got " + it->dump();
                 return false;
@@ -202,6 +202,35 @@ public:
 void setTextLanguage(World& world, const std::string& code) {
     world.textLanguage = code;
     applyKeyedTexts(world);
+}
+
+namespace {
+
+bool holdsAWord(const std::string& s) {
+    auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    for (size_t i = 0; i + 1 < s.size(); ++i)
+        if (letter(s[i]) && letter(s[i + 1])) return true;
+    return false;
+}
+
+}  // namespace
+
+std::vector<std::string> untranslatedTexts(World& world) {
+    const TextTable& table = TextTable::instance();
+    const std::string& language = world.textLanguage;
+    std::vector<std::string> out;
+    auto check = [&](const GameObject& g, const TextKey& key, const std::string& shown) {
+        if (shown.empty()) return;
+        const bool fallsBack = !key.empty() && language != table.reference() && !table.find(language, key.name);
+        const bool written = key.empty() && language != table.reference() && holdsAWord(shown);
+        if (fallsBack || written) out.push_back(g.name + ": " + shown);
+    };
+    for (UIWidget* widget : uiDrawList(world))
+        if (auto* label = dynamic_cast<UILabel*>(widget)) check(label->gameObject(), label->key, label->shownText());
+    for (GameObject* g : world.sceneObjects())
+        if (auto* mesh = g->getComponent<TextMesh>(); mesh && mesh->enabled() && g->activeInHierarchy())
+            check(*g, mesh->key, mesh->text);
+    return out;
 }
 
 void FieldCodec<TextKey>::save(const TextKey& k, Json& out) {

@@ -3,8 +3,8 @@
 //   ROOT/text/languages.json  {"languages": ["en", "zh-CN", ...]}   the languages, English first
 //   ROOT/text/en.json         {"menu.play": "Play", "result.earned": "Earned {0}", ...}
 //
-// English is the reference: its keys are the keys. A language that lacks a key shows the English
-// text (and the lookup is noted in missingLookups(), which the suite checks stays empty); a key that
+// English is the reference: its keys are the keys ("//" keys are notes). A language that lacks a
+// key shows the English text (and the lookup is noted in missingLookups(), which the suite checks stays empty); a key that
 // English lacks shows as the key itself. "{0}", "{1}" ... in a text are filled by the arguments.
 //
 // A label names its text by key (UILabel/TextMesh field "key"); the scene loader refuses a key that
@@ -66,6 +66,14 @@ private:
     mutable std::set<std::string> missing_;
 };
 
+// A text of the tables with the values of its placeholders, as one thing to show (a message made
+// in one place and shown in another). No key: nothing to show.
+struct LocalText {
+    TextKey key;
+    std::vector<std::string> args;
+    bool empty() const { return key.empty(); }
+};
+
 // "{0}", "{1}" ... of a text replaced by the arguments; other braces stay.
 std::string fillText(const std::string& pattern, const std::vector<std::string>& args);
 
@@ -78,6 +86,12 @@ std::string formatNumber(double value);
 
 // Changes the World's language and rewrites every label and text mesh of it that has a key.
 void setTextLanguage(World& world, const std::string& code);
+
+// The texts on screen now that are not in the World's language, as "Object: text": a label whose
+// key the language's table lacks (it shows English), and, in any language but the fallback, a
+// label without a key that holds a word (two Latin letters in a row: a text written by code, not
+// taken from the tables). Numbers, times and signs pass. The scenario path `untranslated`.
+std::vector<std::string> untranslatedTexts(World& world);
 
 // What a label (UILabel, TextMesh) with a key shows: the key's text with its arguments; with no
 // key, `shown` is left as it is.

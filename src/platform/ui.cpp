@@ -280,6 +280,15 @@ std::string UILabel::shownText() const {
     return text;
 }
 
+void UILabel::showKey(const TextKey& textKey, std::vector<std::string> textArgs) {
+    key = textKey;
+    args = std::move(textArgs);
+    if (key.empty())
+        text.clear();
+    else
+        applyKeyedText(key, args, text);
+}
+
 void UILabel::onEnable() {
     applyKeyedText(key, args, text);
     UIWidget::onEnable();

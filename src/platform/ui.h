@@ -100,6 +100,8 @@ public:
     std::string shownText() const;
     // The line height to draw with, in canvas pixels: `fontSize` times the object's y scale.
     float shownFontSize() const;
+    // Shows the key's text (no key: nothing) and follows the language from now on.
+    void showKey(const TextKey& textKey, std::vector<std::string> textArgs = {});
 
     void onEnable() override;
 };

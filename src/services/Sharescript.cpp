@@ -48,11 +48,11 @@ void Sharescript::OnshareClick() {
 
 kv::Routine Sharescript::TakeScreenshotAndShare() {
     co_await kv::EndOfFrame{};
-    sharedSubject = subject;
-    sharedText = text;
+    sharedSubject = kv::text(subject);
+    sharedText = kv::text(text);
     sharedLink = storeLink;
     ++shares;
-    kv::ShareSheet::share({subject, text, storeLink, [](kv::ShareResult r, const std::string& target) {
+    kv::ShareSheet::share({sharedSubject, sharedText, storeLink, [](kv::ShareResult r, const std::string& target) {
                                std::fprintf(stderr, "kavro: Share result: %s, selected app: %s\n", kv::shareResultName(r),
                                             target.c_str());
                            }});

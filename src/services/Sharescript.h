@@ -14,9 +14,9 @@ public:
     kv::ObjectRef buttonSoundObject;
     std::string storeLink;
     std::string moreGamesUrl;
-    std::string subject = "Kavro Restaurant Cooking Games";
-    std::string text = "Hey, Play this amazing Game.";
-    // What the share sheet was last given ("" before the first share).
+    kv::TextKey subject{"share.subject"};
+    kv::TextKey text{"share.text"};
+    // What the share sheet was last given, in the language of the moment ("" before the first share).
     std::string sharedSubject, sharedText, sharedLink;
     int shares = 0;
     static void bindFields(kv::FieldBinder<Sharescript>& b);

@@ -13,4 +13,6 @@ void GameMsgController::start() {
 
 void GameMsgController::SetMsg(const std::string& text) { setLabelText(msgBox, text); }
 
+void GameMsgController::SetMsg(const kv::TextKey& text) { setLabelKey(msgBox, text); }
+
 KV_REGISTER_COMPONENT(GameMsgController)

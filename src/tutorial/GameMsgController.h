@@ -15,5 +15,6 @@ public:
     void start() override;
 
     void SetMsg(const std::string& text);
+    void SetMsg(const kv::TextKey& text);  // follows the language
     void OnClicked() {}
 };

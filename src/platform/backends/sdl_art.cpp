@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "platform/assets.h"
+#include "platform/world.h"
 
 namespace kv::sdl {
 
@@ -142,12 +143,24 @@ std::string textFontPath() {
                                           "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf"});
 }
 
-// Chinese, Japanese and Korean letters, which DejaVu lacks: the subset of Noto Sans CJK that
-// scripts/make-cjk-font.sh cuts for the game's texts (KV_CJK_FONT names another file).
-std::string cjkFontPath() {
-    if (const char* env = std::getenv("KV_CJK_FONT"); env && *env) return env;
-    return defaultAssetRoot() + "/fonts/NotoSansCJKsc-Bold-subset.otf";
-}
+namespace {
+
+struct CjkFont {
+    const char* language;
+    const char* file;
+};
+
+// Chinese, Japanese and Korean letters, which DejaVu lacks: the subsets of Noto Sans CJK that
+// scripts/make-cjk-font.sh cuts for each language's texts, each drawing them as that language
+// writes them. The Simplified Chinese one comes first: it is also the fallback for the CJK
+// letters other languages show (the language names, the title pictures).
+const CjkFont kCjkFonts[] = {{"zh-CN", "NotoSansCJKsc-Bold-subset.otf"},
+                             {"ja", "NotoSansCJKjp-Bold-subset.otf"},
+                             {"ko", "NotoSansCJKkr-Bold-subset.otf"}};
+
+std::string cjkFontPath(const CjkFont& font) { return defaultAssetRoot() + "/fonts/" + font.file; }
+
+}  // namespace
 
 ArtTextures::ArtTextures(SDL_Renderer* renderer) : renderer_(renderer) {}
 
@@ -162,7 +175,8 @@ ArtTextures::~ArtTextures() {
     for (auto& [k, t] : solids_) SDL_DestroyTexture(t);
     if (emojiFont_) TTF_CloseFont(emojiFont_);
     for (auto& [k, f] : textFonts_) TTF_CloseFont(f);
-    for (auto& [k, f] : cjkFonts_) TTF_CloseFont(f);
+    for (auto& [k, fonts] : cjkFonts_)
+        for (TTF_Font* f : fonts) TTF_CloseFont(f);
 }
 
 bool ArtTextures::init(const ArtCatalogue& catalogue, std::string& err) {
@@ -183,13 +197,15 @@ bool ArtTextures::init(const ArtCatalogue& catalogue, std::string& err) {
             return false;
         }
         textFonts_[px] = f;
-        const std::string cjkPath = cjkFontPath();
-        TTF_Font* cjk = TTF_OpenFont(cjkPath.c_str(), px);
-        if (!cjk) {
-            err = "cannot open the CJK text font " + cjkPath + ": " + TTF_GetError() + " (run scripts/make-cjk-font.sh)";
-            return false;
+        for (const CjkFont& font : kCjkFonts) {
+            const std::string cjkPath = cjkFontPath(font);
+            TTF_Font* cjk = TTF_OpenFont(cjkPath.c_str(), px);
+            if (!cjk) {
+                err = "cannot open the CJK text font " + cjkPath + ": " + TTF_GetError() + " (run scripts/make-cjk-font.sh)";
+                return false;
+            }
+            cjkFonts_[px].push_back(cjk);
         }
-        cjkFonts_[px] = cjk;
     }
     for (const auto& [name, look] : catalogue.looks()) {
         for (const LookPart& part : look.parts) {
@@ -330,10 +346,12 @@ SDL_Texture* ArtTextures::makeShape(const LookPart& part, float shownPixels) {
 
 ArtTextures::TextEntry* ArtTextures::text(const std::string& s, int px, float wrapPx, int align) {
     int wrap = wrapPx > 0 ? static_cast<int>(wrapPx) : 0;
-    std::string key = std::to_string(px) + "|" + std::to_string(wrap) + "|" + std::to_string(align) + "|" + s;
+    TTF_Font* font = fontFor(s, px);
+    // The font is part of the key: a language name reads in another face once the language changes.
+    std::string key = std::to_string(px) + "|" + std::to_string(wrap) + "|" + std::to_string(align) + "|" +
+                      std::to_string(reinterpret_cast<uintptr_t>(font)) + "|" + s;
     auto it = texts_.find(key);
     if (it == texts_.end()) {
-        TTF_Font* font = fontFor(s, px);
         SDL_Color white{255, 255, 255, 255};
         SDL_Surface* surf;
         if (wrap > 0 || s.find('\n') != std::string::npos) {
@@ -356,13 +374,23 @@ ArtTextures::TextEntry* ArtTextures::text(const std::string& s, int px, float wr
     return &it->second;
 }
 
-// DejaVu, unless the text holds a letter it lacks and the CJK font has (a title in Chinese).
+// DejaVu, unless the text holds a letter it lacks: then a CJK font that has it, the one of the
+// language shown first (Japanese kanji drawn as Japanese writes them), else the first that has it.
 TTF_Font* ArtTextures::fontFor(const std::string& s, int px) const {
     TTF_Font* latin = textFonts_.at(px);
     auto cjk = cjkFonts_.find(px);
     if (cjk == cjkFonts_.end()) return latin;
-    for (uint32_t cp : codePoints(s))
-        if (cp >= 0x80 && !TTF_GlyphIsProvided32(latin, cp) && TTF_GlyphIsProvided32(cjk->second, cp)) return cjk->second;
+    const std::vector<TTF_Font*>& fonts = cjk->second;
+    size_t own = fonts.size();
+    if (World::hasCurrent())
+        for (size_t i = 0; i < fonts.size() && i < std::size(kCjkFonts); ++i)
+            if (World::current().textLanguage == kCjkFonts[i].language) own = i;
+    for (uint32_t cp : codePoints(s)) {
+        if (cp < 0x80 || TTF_GlyphIsProvided32(latin, cp)) continue;
+        if (own < fonts.size() && TTF_GlyphIsProvided32(fonts[own], cp)) return fonts[own];
+        for (TTF_Font* f : fonts)
+            if (TTF_GlyphIsProvided32(f, cp)) return f;
+    }
     return latin;
 }
 

@@ -99,7 +99,7 @@ private:
     SDL_Renderer* renderer_;
     TTF_Font* emojiFont_ = nullptr;
     std::map<int, TTF_Font*> textFonts_;  // by pixel size
-    std::map<int, TTF_Font*> cjkFonts_;   // by pixel size: for texts DejaVu cannot show
+    std::map<int, std::vector<TTF_Font*>> cjkFonts_;  // by pixel size, as kCjkFonts: for texts DejaVu cannot show
     TTF_Font* fontFor(const std::string& s, int px) const;
     std::map<std::string, Mips> emoji_;  // node-based: entries stay put, glyphsThisFrame_ points at them
     std::vector<Mips*> glyphsThisFrame_;

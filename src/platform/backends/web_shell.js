@@ -6,8 +6,9 @@
   'use strict';
   var W = 854, H = 480;          // the virtual screen
   var LINE = 48;                 // kCanvasTextLine: texts are laid out at this line height
-  // DejaVu's line is 1.164 em; Chinese, Japanese and Korean letters come from the game's CJK subset.
-  var FONT = 'bold ' + (LINE / 1.164).toFixed(2) + 'px KavroText, KavroCJK, sans-serif';
+  // DejaVu's line is 1.164 em; Chinese, Japanese and Korean letters come from the game's CJK subsets
+  // (one per language; the Chinese one also holds the letters every language shows).
+  var FONT = 'bold ' + (LINE / 1.164).toFixed(2) + 'px KavroText, KavroCJK, KavroCJKja, KavroCJKko, sans-serif';
   var POINTER = { mouseDown: 0, mouseMove: 1, mouseUp: 2, touchBegan: 3, touchMoved: 4, touchEnded: 5 };
 
   var canvas = document.getElementById('game');
@@ -386,7 +387,13 @@
     img.onerror = function () { console.error('kavro: the emoji atlas did not load'); resolve(); };
     img.src = 'emoji-atlas.png';
   });
-  var fonts = Promise.all([loadFont('KavroText', 'DejaVuSans-Bold.ttf'), loadFont('KavroCJK', 'NotoSansCJKsc-Bold-subset.otf')]);
+  var fonts = loadFont('KavroText', 'DejaVuSans-Bold.ttf');
+  // The Chinese, Japanese and Korean letters load only when a text first needs them (a face added
+  // unloaded is fetched by the browser on first use), so a first load in English carries none.
+  [['KavroCJK', 'NotoSansCJKsc-Bold-subset.otf'], ['KavroCJKja', 'NotoSansCJKjp-Bold-subset.otf'],
+   ['KavroCJKko', 'NotoSansCJKkr-Bold-subset.otf']].forEach(function (f) {
+    document.fonts.add(new FontFace(f[0], 'url(' + f[1] + ')', { weight: 'bold' }));
+  });
 
   // Where a virtual-screen point (y up) is on the page, in CSS pixels (the browser tests touch there).
   function clientPoint(x, y) {
