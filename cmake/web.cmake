@@ -40,8 +40,6 @@ target_link_options(kavro PRIVATE
   "-sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_kv_web_frame,_kv_web_pointer,_kv_web_key,_kv_web_visibility,_kv_web_probe]"
   "-sEXPORTED_RUNTIME_METHODS=[ccall,UTF8ToString]"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
-  # The page loads the fonts itself (web_shell.js), each only when a text needs it.
-  "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/fonts"
   "SHELL:--preload-file ${KV_WEB_ATLAS_DIR}/emoji-atlas.json@/web/emoji-atlas.json")
 # The data files are packed at link time: a changed scene or look links again.
 file(GLOB_RECURSE KV_WEB_ASSETS CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
