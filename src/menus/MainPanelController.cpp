@@ -189,7 +189,7 @@ void ExitPanelController::bindFields(kv::FieldBinder<ExitPanelController>& b) {
 void ExitPanelController::onEnable() {
     if (world().canQuit) return;
     if (kv::GameObject* yes = okButton.get()) yes->setActive(false);
-    if (kv::UILabel* question = exit.get(); question && !cannotQuitText.empty()) question->text = cannotQuitText;
+    if (kv::UILabel* question = exit.get(); question && !cannotQuitText.empty()) setLabelKey(question, cannotQuitText);
 }
 
 void ExitPanelController::OnExitOk() {

@@ -64,7 +64,7 @@ public:
     kv::CompRef<kv::UILabel> exit;
     kv::ObjectRef okButton;          // Yes: quits, where the game can
     std::string storePageUrl;
-    std::string cannotQuitText;      // the question where it cannot (a browser tab)
+    kv::TextKey cannotQuitText;      // the question where it cannot (a browser tab)
     static void bindFields(kv::FieldBinder<ExitPanelController>& b);
 
     void onEnable() override;
