@@ -80,6 +80,9 @@ KillReport killOnOneStore(const std::string& store, long kills, unsigned seed) {
     KillReport r;
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> moment(0, 250);  // ms: from start-up to deep into a level run
+    // A level's results are saved once, at its end: every fifth run lives long enough to end a
+    // level or two even on a slow (sanitized, loaded) machine, so there is progress to lose.
+    std::uniform_int_distribution<int> late(250, 1500);
     std::map<std::string, double> seen;
     for (long i = 0; i < kills; ++i) {
         const std::string gameSeed = std::to_string(1 + random() % 20);
@@ -94,7 +97,7 @@ KillReport killOnOneStore(const std::string& store, long kills, unsigned seed) {
             _exit(127);
         }
         forking.unlock();
-        std::this_thread::sleep_for(std::chrono::milliseconds(moment(random)));
+        std::this_thread::sleep_for(std::chrono::milliseconds(i % 5 == 4 ? late(random) : moment(random)));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
