@@ -10,6 +10,7 @@
 #include "kitchen/ProductMover.h"
 #include "kitchen/SideRequestMover.h"
 #include "platform/audio_recorder.h"
+#include "recording_audio.h"
 #include "platform/json.h"
 #include "platform/scenario.h"
 #include "themes/home/Eggs.h"
@@ -137,13 +138,8 @@ protected:
 
     void SetUp() override {
         KitchenLevel::SetUp();
-        kv::Json doc;
-        std::string err;
-        ASSERT_TRUE(kv::readJsonFile(std::string(KV_TEST_DIR) + "/../assets/sounds.json", doc, err)) << err;
-        auto audio = kv::RecordingAudio::make(doc["clips"], err);
-        ASSERT_TRUE(audio) << err;
-        recorder = audio.get();
-        world.setAudio(std::move(audio));
+        recorder = installRecordingAudio(world);
+        ASSERT_NE(recorder, nullptr);
     }
 
     // The kitchen at its theme's last level, fresh, in play, with the shop's three extras bought

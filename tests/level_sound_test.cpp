@@ -7,6 +7,7 @@
 #include "level_fixture.h"
 #include "platform/assets.h"
 #include "platform/audio_recorder.h"
+#include "recording_audio.h"
 #include "platform/json.h"
 
 namespace {
@@ -18,13 +19,8 @@ protected:
 
     void SetUp() override {
         LevelWorld::SetUp();
-        kv::Json doc;
-        std::string err;
-        ASSERT_TRUE(kv::readJsonFile(std::string(KV_TEST_DIR) + "/../assets/sounds.json", doc, err)) << err;
-        auto audio = kv::RecordingAudio::make(doc["clips"], err);
-        ASSERT_TRUE(audio) << err;
-        recorder = audio.get();
-        world.setAudio(std::move(audio));
+        recorder = installRecordingAudio(world);
+        ASSERT_NE(recorder, nullptr);
     }
 
     void frame() {
