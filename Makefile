@@ -6,17 +6,27 @@ CMAKE_FLAGS ?=
 ifeq ($(CI),true)
 CMAKE_FLAGS += -DKV_WERROR=ON
 endif
+# A new build folder uses Ninja when it is installed (it keeps every job busy where make leaves
+# some idle); a folder already set up keeps the generator it was made with. Looked up when a
+# command runs, so that the ninja-build just installed by `deps` counts.
+ifeq ($(origin CMAKE_GENERATOR),undefined)
+export CMAKE_GENERATOR = $(if $(shell command -v ninja 2>/dev/null),Ninja)
+endif
 
-.PHONY: play test test-sanitize soak bench fuzz kill-test deps build clean web web-test curve
+.PHONY: play test test-sanitize soak bench fuzz kill-test deps configure build clean web web-test curve
 
 deps:
 	@scripts/install-deps.sh
 
-build: deps
+configure: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-play: build
+# Only the game and its window module: the test suite is built by `make test`.
+play: configure
+	cmake --build $(BUILD) -j $(JOBS) --target kavro
 	./$(BUILD)/kavro
 
 test: build
