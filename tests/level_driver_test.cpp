@@ -4,6 +4,7 @@
 
 #include "core/Labels.h"
 #include "core/StoreKeys.h"
+#include "core/ThemeUnlock.h"
 #include "level/GameUIController.h"
 #include "platform/scenario.h"
 #include "level_fixture.h"
@@ -355,7 +356,7 @@ TEST_F(LevelDriver, LastLevelOfATheme) {
         EXPECT_EQ(world.activeScene(), c.scene);
         EXPECT_EQ(kv::Store::getInt(StoreKeys::maxUnlockTheme), 2);
         if (std::string(c.button) == "NextButton") {
-            GameUIController::applyThemeUnlockRule();  // a second way out after the first
+            ThemeUnlock::afterWonLevel();  // a second way out after the first
             EXPECT_EQ(kv::Store::getInt(StoreKeys::maxUnlockTheme), 2) << "only one theme opens";
         }
     }

@@ -11,7 +11,7 @@
 
 #include "core/Globals.h"
 #include "customers/CustomerController.h"
-#include "kitchen/ProductManager.h"
+#include "core/ProductManager.h"
 #include "level/MainGameController.h"
 #include "platform/assets.h"
 #include "platform/backends/sqlite_store.h"

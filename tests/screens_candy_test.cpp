@@ -4,7 +4,7 @@
 #include "customers/CustomerController.h"
 #include "kitchen/IngredientsController.h"
 #include "level/MainGameController.h"
-#include "level/TextMeshController.h"
+#include "customers/TextMeshController.h"
 #include "screens_fixture.h"
 
 namespace {

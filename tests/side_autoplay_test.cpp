@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "app/autoplay_side.h"
+#include "level/AutoplaySide.h"
 #include "core/Globals.h"
 #include "kitchen/IngredientsController.h"
 #include "level/MainGameController.h"

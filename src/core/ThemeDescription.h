@@ -54,6 +54,7 @@ struct ThemeDescription {
     // The theme's product tables (one per level; see Globals) and how they are built.
     ThemeProductList* products = nullptr;
     void (*buildProducts)() = nullptr;
+    int productCount = 0;  // product ids 0 to productCount - 1
 
     // Which of the customer's template arrays hold this theme's products and their wish pictures.
     ProductRefs CustomerController::*productTemplates = nullptr;

@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "core/HandOver.h"
+#include "core/LevelSession.h"
 #include "core/Sound.h"
-#include "kitchen/IngredientsController.h"
-#include "level/MainGameController.h"
-#include "level/TextMeshController.h"
+#include "customers/TextMeshController.h"
 
 bool CandyController::canDeliverCandy = false;
 int CandyController::availableCandy = 5;
@@ -38,7 +38,7 @@ void CandyController::awake() {
 
 void CandyController::start() {
     // The level driver has decided by now whether this level allows candy.
-    if (!MainGameController::canUseCandy) gameObject().setActive(false);
+    if (!LevelSession::canUseCandy) gameObject().setActive(false);
 }
 
 void CandyController::update() {
@@ -75,9 +75,9 @@ void CandyController::managePlayerDrag() {
     if (!kv::Physics::raycast(ray, hit)) return;
     hitInfo = hit.object;
     kv::GameObject* hitObject = hit.object.get();
-    if (hitObject->compareTag("candy") && !IngredientsController::itemIsInHand && availableCandy >= 1) {
+    if (hitObject->compareTag("candy") && !HeldItemLock::itemIsInHand && availableCandy >= 1) {
         createCandy();
-    } else if (hitObject->compareTag("buyMoreCandy") && MainGameController::totalMoneyMade >= kBuyThreshold) {
+    } else if (hitObject->compareTag("buyMoreCandy") && LevelSession::totalMoneyMade >= kBuyThreshold) {
         buyCandies();
     }
 }
@@ -85,7 +85,7 @@ void CandyController::managePlayerDrag() {
 void CandyController::buyCandies() {
     const int cost = kCandiesPerPack * candyPrice;
     availableCandy += kCandiesPerPack;
-    MainGameController::totalMoneyMade -= static_cast<float>(cost);
+    LevelSession::totalMoneyMade -= static_cast<float>(cost);
     playSfx(checkout);
     if (!moneyText) return;
     kv::ObjectRef text = kv::instantiate(moneyText, transform().position() + kv::Vec3{3, 0, 0});
@@ -99,7 +99,7 @@ void CandyController::updateAvailableCandies() {
 }
 
 void CandyController::createCandy() {
-    if (!canCreate || MainGameController::gameIsFinished || !candyGO) return;
+    if (!canCreate || LevelSession::gameIsFinished || !candyGO) return;
     kv::ObjectRef candy = kv::instantiate(candyGO, transform().position() + kv::Vec3{0, 0, -1}, {180, 180, 0});
     candy->name = "DeliveryCandy";
     candy->tag = "deliveryCandy";
@@ -108,7 +108,7 @@ void CandyController::createCandy() {
     candy->transform.setLocalScale({1.3f, 1.3f, 0.001f});
     playSfx(itemPick);
     canCreate = false;
-    IngredientsController::itemIsInHand = true;
+    HeldItemLock::itemIsInHand = true;
     startRoutine(reactivate());
 }
 

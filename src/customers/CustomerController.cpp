@@ -5,23 +5,19 @@
 
 #include "core/Globals.h"
 #include "core/Labels.h"
+#include "core/LevelSession.h"
+#include "core/ProductManager.h"
 #include "core/Refusal.h"
 #include "core/Sound.h"
 #include "core/StoreKeys.h"
 #include "core/ThemeDescription.h"
+#include "core/TutorialHand.h"
 #include "customers/CandyController.h"
+#include "customers/TextMeshController.h"
 #include "customers/WishPopUpScript.h"
-#include "kitchen/PlateController.h"
-#include "kitchen/ProductManager.h"
-#include "kitchen/SideRequestsController.h"
-#include "level/MainGameController.h"
-#include "level/TextMeshController.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
-#include "tutorial/HelpHandController.h"
 
-bool CustomerController::isCorrectProduct = false;
-bool CustomerController::isCorrectSideRequest = false;
 
 namespace {
 
@@ -116,9 +112,9 @@ void CustomerController::bindFields(kv::FieldBinder<CustomerController>& b) {
 
 KV_REGISTER_COMPONENT(CustomerController)
 
-MainGameController* CustomerController::driver() const {
+LevelSession* CustomerController::driver() const {
     kv::GameObject* g = gameController.get();
-    return g ? g->getComponent<MainGameController>() : nullptr;
+    return g ? g->getComponent<LevelSession>() : nullptr;
 }
 
 // ---- creation
@@ -145,12 +141,8 @@ void CustomerController::awake() {
 }
 
 float CustomerController::LoadPatience() {
-    float base = customerPatience;
-    if (MainGameController* d = driver()) {
-        const int i = Globals::currentLavel - 1;
-        if (i >= 0 && i < static_cast<int>(d->customerTime.size())) base = d->customerTime[i];
-    }
-    return base + Globals::customerPatience;
+    const LevelSession* d = driver();
+    return (d ? d->customerPatienceOfLevel(customerPatience) : customerPatience) + Globals::customerPatience;
 }
 
 // ---- walking in, idle animation, mood
@@ -169,8 +161,7 @@ kv::Routine CustomerController::goToSeat() {
             creationTime = kv::Time::time();
             if (kv::GameObject* frame = currentNeedsFrame.get()) frame->setActive(true);
             NeedsFrameAnimateIn();
-            MainGameController* d = driver();
-            if (d && d->isTutorial) d->IntroduceCharacter();
+            if (LevelSession* d = driver()) d->customerSeated();
             break;
         }
         transform().setPosition(p);
@@ -224,8 +215,8 @@ kv::Routine CustomerController::patienceBar() {
     patienceBarSliderFlag = false;
     currentCustomerPatience = customerPatience;
     while (currentCustomerPatience > 0) {
-        MainGameController* d = driver();
-        if (!(d && d->isTutorial))
+        const LevelSession* d = driver();
+        if (!(d && d->isTutorialLevel()))
             currentCustomerPatience -= kv::Time::deltaTime() * static_cast<float>(kv::Time::targetFrameRate()) * 0.02f;
         showPatience();
         co_await kv::NextFrame{};
@@ -297,15 +288,13 @@ kv::Routine CustomerController::leave() {
         transform().setPosition(p);
         if (p.x >= kCountedGoneX && !isThisDead) {
             isThisDead = true;
-            if (MainGameController* d = driver()) ++d->deadCustomerCount;
+            if (LevelSession* d = driver()) d->customerGone();
         }
         if (p.x >= kRemovedX) break;
         co_await kv::NextFrame{};
         p = transform().position();
     }
-    if (MainGameController* d = driver())
-        if (mySeat >= 0 && mySeat < static_cast<int>(d->availableSeatForCustomers.size()))
-            d->availableSeatForCustomers[mySeat] = true;
+    if (LevelSession* d = driver()) d->seatFreed(mySeat);
     kv::destroy(objectRef());
 }
 
@@ -454,8 +443,8 @@ void CustomerController::NeedsFrameAnimateOut() {
 // ---- proximity, after every frame's updates (the carried thing has moved by then)
 
 void CustomerController::lateUpdate() {
-    if (PlateController::canDeliverOrder) checkDistanceToDelivery();
-    if (SideRequestsController::canDeliverSideRequest) checkDistanceToSideRequest();
+    if (PlateHandOver::canDeliverOrder) checkDistanceToDelivery();
+    if (ItemHandOver::canDeliverSideRequest) checkDistanceToSideRequest();
     if (CandyController::canDeliverCandy) checkDistanceToCandy();
 }
 
@@ -557,13 +546,7 @@ void CustomerController::OnCorrectMatch(int itemNo) {
     if (correctServedProduct.size() != customerNeeds.size()) return;
     settle();
     kv::GameObject* driverObject = kv::find("GameController");
-    MainGameController* d = driverObject ? driverObject->getComponent<MainGameController>() : nullptr;
-    if (!d) return;
-    if (kv::GameObject* presenter = d->gameCharacter.get()) presenter->setActive(false);
-    if (d->isTutorial) {
-        if (kv::GameObject* hand = kv::find("HelpHand")) hand->setActive(false);
-        if (!d->tutorialString.empty()) kv::Store::setInt(d->tutorialString, 1);
-    }
+    if (LevelSession* d = driverObject ? driverObject->getComponent<LevelSession>() : nullptr) d->customerSettled();
 }
 
 // ---- payment
@@ -576,7 +559,7 @@ void CustomerController::GetProductMoney() {
     for (int id : correctServedProduct)
         if (ProductManager* product = productOf(productTemplates(), id)) money += product->price;
     const int tip = CalculateBonus(static_cast<float>(money));
-    MainGameController::totalMoneyMade += static_cast<float>(money + tip);
+    LevelSession::totalMoneyMade += static_cast<float>(money + tip);
     if (money > 0) flyCoins(money + tip);
 
     if (kv::GameObject* textTemplate = money3dText.get()) {
@@ -628,8 +611,8 @@ void CustomerController::popServed(const kv::Vec3& at) {
 
 void CustomerController::flyCoins(int money) {
     kv::GameObject* coin = coinTemplate.get();
-    MainGameController* d = driver();
-    kv::GameObject* box = d ? d->Scorepanel.get() : nullptr;
+    const LevelSession* d = driver();
+    kv::GameObject* box = d ? d->moneyBox() : nullptr;
     kv::Camera* camera = kv::Camera::main();
     kv::Rect boxRect;
     if (!coin || !box || !camera || !kv::uiScreenRect(*box, boxRect)) return;
@@ -655,7 +638,7 @@ void CustomerController::flyCoins(int money) {
 }
 
 int CustomerController::CalculateBonus(float _finalMoney) {
-    if (HelpHandController::isThisTutorial) return 0;
+    if (TutorialHand::isThisTutorial) return 0;
     if (customerPatience <= 0) return 0;
     const double unused = 1.0 - (static_cast<double>(kv::Time::time()) - creationTime) / customerPatience;
     if (unused < 0.3) return 0;

@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "core/HandOver.h"
 #include "platform/engine.h"
 
-class MainGameController;
+class LevelSession;
 
-class CustomerController : public kv::Component {
+class CustomerController : public kv::Component, public Customer {
     KV_COMPONENT(CustomerController)
 public:
     // ---- arrival, patience and mood
@@ -79,10 +80,6 @@ public:
     kv::ObjectRef deliveryCandy;
     kv::SoundClip receivedSomethingGoodSfx;
 
-    // Results of the last hand-over, read by the plate and the single-item movers.
-    static bool isCorrectProduct;
-    static bool isCorrectSideRequest;
-
     static constexpr float kCloseDistance = 2;
     // x at which a leaving customer counts as gone, and where it is removed.
     static constexpr float kCountedGoneX = 6;
@@ -112,8 +109,11 @@ public:
     void NeedsFrameAnimateOut();
     void checkDistanceToDelivery();
     void checkDistanceToSideRequest();
-    void receiveOrder(const std::vector<int>& _getOrder);
-    void receiveSideRequest(int _ID, int _originalId);
+    void receiveOrder(const std::vector<int>& _getOrder) override;
+    void receiveSideRequest(int _ID, int _originalId) override;
+    bool closeToCarriedPlate() const override { return isCloseEnoughToDelivery; }
+    bool closeToCarriedItem() const override { return isCloseEnoughToSideRequest; }
+    void watchPlate(kv::ObjectRef plate) override { deliveryPlate = plate; }
     // The "no" of a refused dish or item: the wish shakes and the refusal cue plays.
     void refuse();
     void OnCorrectMatch(int itemNo);
@@ -127,7 +127,7 @@ public:
     const std::vector<kv::ObjectRef>& productPictures() const;
 
 private:
-    MainGameController* driver() const;
+    LevelSession* driver() const;
     kv::Renderer* renderer() const { return gameObject().getComponent<kv::Renderer>(); }
     void setMood(int mood);
     void popServed(const kv::Vec3& at);

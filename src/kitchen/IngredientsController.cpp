@@ -1,13 +1,12 @@
 #include "kitchen/IngredientsController.h"
 
-#include "core/ThemeDescription.h"
+#include "core/LevelSession.h"
 #include "core/Sound.h"
+#include "core/ThemeDescription.h"
 #include "kitchen/ProductMover.h"
-#include "level/MainGameController.h"
 
 KV_REGISTER_COMPONENT(IngredientsController)
 
-bool IngredientsController::itemIsInHand = false;
 
 void IngredientsController::bindFields(kv::FieldBinder<IngredientsController>& b) {
     b.staticField("itemIsInHand", &IngredientsController::itemIsInHand);
@@ -59,7 +58,7 @@ kv::ObjectRef IngredientsController::makePiece(const std::vector<kv::ObjectRef>&
 }
 
 void IngredientsController::createIngredient() {
-    if (!canCreate || MainGameController::gameIsFinished) return;
+    if (!canCreate || LevelSession::gameIsFinished) return;
     canCreate = false;
     itemIsInHand = true;
     // Sauce bottles pour at a slant.
@@ -70,7 +69,7 @@ void IngredientsController::createIngredient() {
 }
 
 void IngredientsController::createRawIngredient() {
-    if (!canCreate || MainGameController::gameIsFinished) return;
+    if (!canCreate || LevelSession::gameIsFinished) return;
     canCreate = false;
     itemIsInHand = true;
     const ThemeDescription& theme = ThemeDescription::current();

@@ -2,15 +2,13 @@
 #pragma once
 #include <vector>
 
+#include "core/HandOver.h"
 #include "kitchen/KitchenInput.h"
 #include "platform/engine.h"
 
-class IngredientsController : public kv::Component {
+class IngredientsController : public kv::Component, public HeldItemLock {
     KV_COMPONENT(IngredientsController)
 public:
-    // The held-item lock: true while the finger that took something is still down.
-    static bool itemIsInHand;
-
     std::vector<kv::ObjectRef> ingredientsArray;           // ready pieces, and raw pieces of the restaurant
     std::vector<kv::ObjectRef> ingredientsArrayHomeTheme;  // raw pieces of the home kitchen
     int factoryID = 1;                                     // ingredient id of the pieces made here (1-based)

@@ -1,7 +1,7 @@
 #include "kitchen/ItemMachine.h"
 
 #include "core/Sound.h"
-#include "tutorial/HelpHandController.h"
+#include "core/TutorialHand.h"
 
 KV_REGISTER_COMPONENT(ItemMachine)
 KV_REGISTER_DERIVED(MachineGlass, HandedItem)
@@ -62,10 +62,10 @@ kv::Routine ItemMachine::ProcessMaking() {
 }
 
 void ItemMachine::hideHandWhileWorking(bool first) {
-    if (first) HelpHandController::hideWhileWaiting(helpingHand);
+    if (first) TutorialHand::hideWhileWaiting(helpingHand);
 }
 
-void ItemMachine::tutorialStepDone() { HelpHandController::stepDone(helpingHand); }
+void ItemMachine::tutorialStepDone() { TutorialHand::stepDone(helpingHand); }
 
 void ItemMachine::playSfx() { playCue(gameObject(), processSfx); }
 

@@ -1,9 +1,9 @@
 #include "kitchen/KitchenPlayer.h"
 
+#include "core/TutorialHand.h"
 #include "kitchen/PlayerMoves.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
-#include "tutorial/HelpHandController.h"
 
 namespace kv {
 
@@ -48,18 +48,20 @@ bool followTutorial(World& w, Gesture& out, bool& wait) {
         wait = true;
         return false;
     }
-    if (!HelpHandController::isThisTutorial) return false;
+    if (!TutorialHand::isThisTutorial) return false;
     GameObject* handObject = w.find("HelpHand");
-    auto* hand = handObject ? handObject->getComponent<HelpHandController>() : nullptr;
+    const TutorialHand* hand = handObject ? handObject->getComponent<TutorialHand>() : nullptr;
     // A tutorial of the presenter's message alone (no hand) is played as any other level, as is
     // the rest of a level once its tutorial dish is served (the hand gone).
-    if (!hand || hand->itemName.empty()) return false;
-    if (!hand->spriteShown()) {  // the hand waits for a machine
+    if (!hand) return false;
+    const TutorialHand::Pointing pointing = hand->pointing();
+    if (pointing.dish.empty()) return false;
+    if (!pointing.shown) {  // the hand waits for a machine
         wait = true;
         return false;
     }
-    out = {handPoint(*handObject, hand->movementFrom), handPoint(*handObject, hand->movementTo),
-           "follow the hand, step " + std::to_string(hand->currentStep)};
+    out = {handPoint(*handObject, pointing.from), handPoint(*handObject, pointing.to),
+           "follow the hand, step " + std::to_string(pointing.step)};
     return true;
 }
 

@@ -1,17 +1,16 @@
 #include "kitchen/PlateController.h"
 
+#include "core/HandOver.h"
+#include "core/LevelSession.h"
 #include "core/Refusal.h"
 #include "core/Sound.h"
 #include "core/ThemeDescription.h"
-#include "customers/CustomerController.h"
+#include "core/TutorialHand.h"
 #include "kitchen/IngredientsController.h"
 #include "kitchen/TrashBinController.h"
-#include "level/MainGameController.h"
-#include "tutorial/HelpHandController.h"
 
 KV_REGISTER_COMPONENT(PlateController)
 
-bool PlateController::canDeliverOrder = false;
 
 using PC = PlateController;
 
@@ -62,11 +61,11 @@ void PlateController::update() { manageDeliveryDrag(); }
 // ---- dish assembly
 
 void PlateController::recordPiece(kv::ObjectRef piece, int ingredientId) {
-    MainGameController::deliveryQueueItems += 1;
+    LevelSession::deliveryQueueItems += 1;
     itemOnPlate += 1;
     IngredientsList.push_back(piece);
     deliveredProduct.push_back(ingredientId);
-    MainGameController::deliveryQueueItemsContent.push_back(ingredientId);
+    LevelSession::deliveryQueueItemsContent.push_back(ingredientId);
 }
 
 void PlateController::CheckForFinalProcess() {
@@ -122,24 +121,21 @@ kv::Routine PlateController::createDeliveryPackage() {
         _Pos = {p.x, p.y, -0.5f};
         transform().setPosition({p.x - 0.5f, p.y + 0.5f, -0.5f});
         KitchenInput::setMaterialAlpha(&gameObject(), 0.5f);
-        const std::vector<kv::GameObject*> customers = kv::findAllWithTag("customer");
-        for (kv::GameObject* c : customers)
-            if (auto* cc = c->getComponent<CustomerController>()) cc->deliveryPlate = objectRef();
+        for (kv::GameObject* c : kv::findAllWithTag("customer"))
+            if (auto* customer = c->getComponent<Customer>()) customer->watchPlate(objectRef());
 
         if (KitchenInput::isReleaseFrame()) {
             // The finger is up: the plate is out of the hand whatever happens to it now (the
             // lock was taken again above, after this frame's updates had cleared it).
             IngredientsController::itemIsInHand = false;
             // The later of several close customers gets the plate.
-            CustomerController* receiver = nullptr;
-            for (kv::GameObject* c : customers)
-                if (auto* cc = c->getComponent<CustomerController>(); cc && cc->isCloseEnoughToDelivery) receiver = cc;
+            Customer* receiver = Customer::lastCloseToPlate();
             if (!receiver) {
                 resetPosition();
                 co_return;
             }
             receiver->receiveOrder(deliveredProduct);
-            if (CustomerController::isCorrectProduct) {
+            if (Customer::isCorrectProduct) {
                 emptyContent();
                 resetPosition();
             } else {
@@ -155,8 +151,8 @@ kv::Routine PlateController::createDeliveryPackage() {
 
 void PlateController::emptyContent() {
     itemOnPlate = 0;
-    MainGameController::deliveryQueueItems = 0;
-    MainGameController::deliveryQueueItemsContent.clear();
+    LevelSession::deliveryQueueItems = 0;
+    LevelSession::deliveryQueueItemsContent.clear();
     deliveredProduct.clear();
     for (kv::ObjectRef piece : IngredientsList) kv::destroy(piece);
     IngredientsList.clear();
@@ -165,7 +161,7 @@ void PlateController::emptyContent() {
 
 void PlateController::resetPosition() {
     TrashBinController* bin = trashbin ? trashbin->getComponent<TrashBinController>() : nullptr;
-    if (bin && bin->isCloseEnoughToTrashbin && !HelpHandController::isThisTutorial) {
+    if (bin && bin->isCloseEnoughToTrashbin && !TutorialHand::isThisTutorial) {
         playSfx(trashSfx);
         emptyContent();
         itemToMake = "";

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "core/HandOver.h"
 #include "kitchen/KitchenInput.h"
 #include "platform/engine.h"
 
-class PlateController : public kv::Component {
+class PlateController : public kv::Component, public PlateHandOver {
     KV_COMPONENT(PlateController)
 public:
-    static bool canDeliverOrder;  // plates may be dragged; customers and the bin measure the plate
 
     kv::Vec3 initialPosition;     // resting place, taken when the plate is created
     kv::ObjectRef trashbin;

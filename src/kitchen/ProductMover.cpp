@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "core/ThemeDescription.h"
+#include "core/TutorialHand.h"
 #include "kitchen/CookingDevice.h"
 #include "kitchen/IngredientsController.h"
 #include "kitchen/PlateController.h"
 #include "kitchen/TrashBinController.h"
 #include "platform/tween.h"
-#include "tutorial/HelpHandController.h"
 
 KV_REGISTER_COMPONENT(ProductMover)
 
@@ -144,7 +144,7 @@ void ProductMover::checkCorrectPlacement() {
     const float y = ThemeDescription::current().plateStackBase + n * 0.07f;
     transform().setLocalPosition({0, y, (n + 1) * -0.04f});
     p->recordPiece(objectRef(), factoryID);
-    HelpHandController::plateStepDone(helpingHand);
+    TutorialHand::plateStepDone(helpingHand);
     KitchenInput::setMaterialColor(&p->gameObject(), {1, 1, 1, 1});
     const std::string& name = gameObject().name;
     if (name == "Sauce" || name == "WhiteSauce") {
@@ -211,7 +211,7 @@ void ProductMover::checkCorrectPlacementOnProcessor() {
 }
 
 kv::Routine ProductMover::processRawIngredient() {
-    HelpHandController::hideWhileWaiting(helpingHand);
+    TutorialHand::hideWhileWaiting(helpingHand);
     processTime = GrillController::grillTimer;
     keepWarmTime = GrillController::grillKeepWarmTimer;
     KitchenInput::setColliderEnabled(&gameObject(), true);  // so that it can be pressed once cooked
@@ -230,7 +230,7 @@ kv::Routine ProductMover::processRawIngredient() {
 
     isProcessed = true;
     isOverburned = false;
-    HelpHandController::stepDone(helpingHand);
+    TutorialHand::stepDone(helpingHand);
     setLook(1);
     if (CookingDevice* d = deviceController()) {
         d->isWarm = true;
@@ -243,7 +243,7 @@ kv::Routine ProductMover::processRawIngredient() {
     std::string& name = gameObject().name;
     if (name.size() >= 4) name.erase(name.size() - 4);  // drop "-RAW"
     target = serverPlate;
-    if (HelpHandController::isThisTutorial) co_return;  // a tutorial piece never burns
+    if (TutorialHand::isThisTutorial) co_return;  // a tutorial piece never burns
 
     // Keeping warm: the time stands still while the player holds anything.
     keepWarmProgress = 0;
@@ -298,7 +298,7 @@ kv::Routine ProductMover::followInputTimeIndependent() {
                 else
                     transform().setLocalPosition({0, 0.1f, (n + 1) * -0.05f});
                 pl->recordPiece(objectRef(), factoryID);
-                HelpHandController::plateStepDone(helpingHand);
+                TutorialHand::plateStepDone(helpingHand);
                 KitchenInput::setMaterialColor(&pl->gameObject(), {1, 1, 1, 1});
                 squashOnLanding();
                 setEnabled(false);

@@ -1,6 +1,6 @@
 #include "kitchen/SideRequestHandOver.h"
 
-#include "customers/CustomerController.h"
+#include "core/HandOver.h"
 #include "kitchen/KitchenInput.h"
 #include "kitchen/SideRequestsController.h"
 
@@ -20,22 +20,13 @@ bool carryFrame(kv::GameObject& item, const CarryPose& pose, kv::Vec3& fingerPoi
     return KitchenInput::isReleaseFrame();
 }
 
-CustomerController* receiver(bool* anyCustomer) {
-    const std::vector<kv::GameObject*> customers = kv::findAllWithTag("customer");
-    if (anyCustomer) *anyCustomer = !customers.empty();
-    CustomerController* last = nullptr;
-    for (kv::GameObject* c : customers)
-        if (auto* cc = c->getComponent<CustomerController>(); cc && cc->isCloseEnoughToSideRequest) last = cc;
-    return last;
-}
-
 Outcome release(int firstArgument, int productId) {
     bool anyCustomer = false;
-    CustomerController* to = receiver(&anyCustomer);
+    Customer* to = Customer::lastCloseToItem(&anyCustomer);
     if (!anyCustomer) return Outcome::NoCustomer;
     if (!to) return Outcome::NoReceiver;
     to->receiveSideRequest(firstArgument, productId);
-    return CustomerController::isCorrectSideRequest ? Outcome::Served : Outcome::Refused;
+    return Customer::isCorrectSideRequest ? Outcome::Served : Outcome::Refused;
 }
 
 void serve(kv::GameObject& item, float delay) {

@@ -13,7 +13,6 @@
 #pragma once
 #include "platform/engine.h"
 
-class CustomerController;
 
 namespace SideRequestHandOver {
 
@@ -36,12 +35,7 @@ void carryStep(kv::GameObject& item, const CarryPose& pose);
 // when the finger has come up, so the carrying ends.
 bool carryFrame(kv::GameObject& item, const CarryPose& pose, kv::Vec3& fingerPoint);
 
-// The receiver of an item released now: the last customer in scene order whose
-// isCloseEnoughToSideRequest is set; null when there is none. `anyCustomer` says whether the
-// scene holds a customer at all.
-CustomerController* receiver(bool* anyCustomer = nullptr);
-
-// Steps 4 to 6: finds the receiver and offers it the product. `firstArgument` is passed on as the
+// Steps 4 to 6: finds the receiver (Customer::lastCloseToItem, core/HandOver.h) and offers it the product. `firstArgument` is passed on as the
 // first argument of receiveSideRequest (the movers other than SideRequestMover pass 0).
 Outcome release(int firstArgument, int productId);
 

@@ -2,11 +2,11 @@
 
 #include <cctype>
 
+#include "core/TutorialHand.h"
 #include "kitchen/KitchenStations.h"
 #include "kitchen/SideRequestsController.h"
 #include "kitchen/SingleItemStation.h"
 #include "platform/ui.h"
-#include "tutorial/HelpHandController.h"
 
 KV_REGISTER_COMPONENT(SideRequestMover)
 
@@ -233,7 +233,7 @@ kv::Routine SideRequestMover::processRawSideReq() {
     if (SingleItemStation* machine = SingleItemStation::on(processor.get())) machine->itemProcessed(*this);
     if (beforeAfterMat.size() > 1) setMaterial(beforeAfterMat[1]);
     target = {};
-    HelpHandController::stepDone(HelpingHand);
+    TutorialHand::stepDone(HelpingHand);
     if (isFruitGlass()) setFruitGlassTween(false);
     if (coffee) KitchenInput::setActive(coffeeSmoke, true);
     if (isFruitGlass()) {
@@ -375,10 +375,7 @@ SingleItemStation* SideRequestMover::restingStation() const {
     return SingleItemStation::on((station ? station : processorMachine).get());
 }
 
-void SideRequestMover::hideHandSprite() {
-    if (kv::GameObject* g = HelpingHand.get())
-        if (auto* h = g->getComponent<HelpHandController>()) h->setSpriteShown(false);
-}
+void SideRequestMover::hideHandSprite() { TutorialHand::hide(HelpingHand); }
 
 void SideRequestMover::setFruitGlassTween(bool on) {
     for (kv::GameObject* g = &gameObject(); g; g = g->transform.parent().get())

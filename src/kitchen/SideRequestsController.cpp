@@ -1,13 +1,12 @@
 #include "kitchen/SideRequestsController.h"
 
+#include "core/LevelSession.h"
 #include "core/Sound.h"
 #include "kitchen/IngredientsController.h"
 #include "kitchen/SideRequestMover.h"
-#include "level/MainGameController.h"
 
 KV_REGISTER_COMPONENT(SideRequestsController)
 
-bool SideRequestsController::canDeliverSideRequest = false;
 
 using SRC = SideRequestsController;
 
@@ -55,7 +54,7 @@ kv::ObjectRef SideRequestsController::itemTemplate() const {
 }
 
 bool SideRequestsController::mayCreate() const {
-    return canCreate && !MainGameController::gameIsFinished && itemTemplate();
+    return canCreate && !LevelSession::gameIsFinished && itemTemplate();
 }
 
 void SideRequestsController::createSideRequest() {

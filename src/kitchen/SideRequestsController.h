@@ -4,15 +4,13 @@
 #pragma once
 #include <vector>
 
+#include "core/HandOver.h"
 #include "kitchen/KitchenInput.h"
 #include "platform/engine.h"
 
-class SideRequestsController : public kv::Component {
+class SideRequestsController : public kv::Component, public ItemHandOver {
     KV_COMPONENT(SideRequestsController)
 public:
-    // True while a single item is carried toward the customers; they measure their distance to it.
-    static bool canDeliverSideRequest;
-
     bool needsProcess = false;     // items made here are raw and go to a machine first
     bool isRestaurantTea = false;  // keeps the station's own look instead of beforeAfterMat[0]
     std::string processorTag;      // stamped on each raw item

@@ -2,13 +2,14 @@
 
 #include <cmath>
 
+#include "core/AdRequests.h"
+#include "core/AppForeground.h"
 #include "core/Globals.h"
 #include "core/Labels.h"
 #include "core/StoreKeys.h"
+#include "core/ThemeUnlock.h"
 #include "level/MenuLinks.h"
 #include "platform/tween.h"
-#include "services/InterstitialAdsManager_NEW.h"
-#include "services/RewardedAdsManager.h"
 
 void GameUIController::bindFields(kv::FieldBinder<GameUIController>& b) {
     b.field("levelText", &GameUIController::levelText)
@@ -61,27 +62,18 @@ kv::Routine GameUIController::countUp(double total, double amount) {
     }
 }
 
-void GameUIController::applyThemeUnlockRule() {
-    const int theme = Globals::currentTheme;
-    if (Globals::currentLavel < Globals::maxAllowedLevel) return;
-    // Missing, the key reads as the theme screen's start value: only the first theme is open.
-    if (theme != kv::Store::getInt(StoreKeys::maxUnlockTheme, 1) || theme > 3) return;
-    MenuLinks::setFlag("ThemeSelectionController", "isNewThemeUnlocked", true);
-    kv::Store::setInt(StoreKeys::maxUnlockTheme, theme + 1);
-}
-
 void GameUIController::OnHomeButtonClicked() {
     MenuLinks::playButtonSound();
-    if (isWin) applyThemeUnlockRule();
+    if (isWin) ThemeUnlock::afterWonLevel();
     kv::Scenes::load("MainScene");
-    InterstitialAdsManager_NEW::showShared();
+    AdRequests::showInterstitial();
 }
 
 void GameUIController::OnReplayButtonClicked() {
     MenuLinks::playButtonSound();
-    if (isWin) applyThemeUnlockRule();  // every way out of a won last level opens the next theme
+    if (isWin) ThemeUnlock::afterWonLevel();  // every way out of a won last level opens the next theme
     kv::Scenes::reload();
-    InterstitialAdsManager_NEW::showShared();
+    AdRequests::showInterstitial();
 }
 
 void GameUIController::OnNextButtonClicked() {
@@ -90,22 +82,22 @@ void GameUIController::OnNextButtonClicked() {
         Globals::currentLavel += 1;
         kv::Scenes::reload();
     } else {
-        applyThemeUnlockRule();
+        ThemeUnlock::afterWonLevel();
         kv::Scenes::load("RestaurentThemeLevel");
     }
-    InterstitialAdsManager_NEW::showShared();
+    AdRequests::showInterstitial();
 }
 
 void GameUIController::OnShopButtonClicked() {
     MenuLinks::playButtonSound();
     Globals::prevSceneName = kv::Scenes::active();
-    if (isWin) applyThemeUnlockRule();
+    if (isWin) ThemeUnlock::afterWonLevel();
     kv::Scenes::load("UpgradeScene");
 }
 
 void GameUIController::OnWatchVideoClicked() {
-    RewardedAdsManager::showShared();
-    MenuLinks::setFlag("LevelLoad", "appInBackground", false);
+    AdRequests::showRewardedVideo();
+    AppForeground::appInBackground = false;
 }
 
 KV_REGISTER_COMPONENT(GameUIController)

@@ -33,11 +33,6 @@ public:
     void OnShopButtonClicked();
     void OnWatchVideoClicked();
 
-    // After the last level of the newest unlocked theme (1 to 3), the next theme opens. Every way
-    // out of a won last level applies it (Home, Replay, Next, Shop and the congratulation card's
-    // Home); once applied it changes nothing more, as the played theme is then no longer the newest.
-    static void applyThemeUnlockRule();
-
 private:
     kv::Routine countUp(double total, double amount);
     void startCountUp(double total, double amount);

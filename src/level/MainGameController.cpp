@@ -21,15 +21,6 @@
 #include "tutorial/HelpHandController.h"
 #include "tutorial/TargetController.h"
 
-std::string MainGameController::gameMode;
-float MainGameController::requiredBalance = 0;
-float MainGameController::totalMoneyMade = 0;
-int MainGameController::gameTime = 0;
-bool MainGameController::gameIsFinished = false;
-bool MainGameController::canUseCandy = false;
-int MainGameController::deliveryQueueItems = 0;
-std::vector<int> MainGameController::deliveryQueueItemsContent;
-
 namespace {
 
 void setActive(kv::ObjectRef r, bool active) {
@@ -426,6 +417,28 @@ void MainGameController::IntroduceCharacter() {
         else
             presenter->SetMsg(gameMsgKey_);
     }
+}
+
+// ---- what a customer asks
+
+float MainGameController::customerPatienceOfLevel(float otherwise) const {
+    const int i = Globals::currentLavel - 1;
+    return i >= 0 && i < static_cast<int>(customerTime.size()) ? customerTime[i] : otherwise;
+}
+
+void MainGameController::customerSeated() {
+    if (isTutorial) IntroduceCharacter();
+}
+
+void MainGameController::seatFreed(int seat) {
+    if (seat >= 0 && seat < static_cast<int>(availableSeatForCustomers.size())) availableSeatForCustomers[seat] = true;
+}
+
+void MainGameController::customerSettled() {
+    setActive(gameCharacter, false);
+    if (!isTutorial) return;
+    if (kv::GameObject* hand = kv::find("HelpHand")) hand->setActive(false);
+    if (!tutorialString.empty()) kv::Store::setInt(tutorialString, 1);
 }
 
 void MainGameController::OnClickedToStart() {

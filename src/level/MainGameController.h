@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "core/BoolListCodec.h"
+#include "core/LevelSession.h"
 #include "platform/engine.h"
 
-class MainGameController : public kv::Component {
+class MainGameController : public kv::Component, public LevelSession {
     KV_COMPONENT(MainGameController)
 public:
     // ---- level lists, one entry per level of the theme (index level - 1), scene values
@@ -56,16 +57,6 @@ public:
     std::vector<kv::ObjectRef> serverPlates;
     kv::ObjectRef buttonSoundObject;
 
-    // ---- shared by the whole level; set again by each level's set-up and clock
-    static std::string gameMode;
-    static float requiredBalance;
-    static float totalMoneyMade;
-    static int gameTime;  // career: whole seconds left; free play: whole seconds elapsed
-    static bool gameIsFinished;
-    static bool canUseCandy;
-    static int deliveryQueueItems;
-    static std::vector<int> deliveryQueueItemsContent;
-
     static constexpr float kFrameRate = 50;
     static constexpr float kIntroSeconds = 5;
     static constexpr float kPausedTimeScale = 0.0000001f;
@@ -93,6 +84,15 @@ public:
     void OnClickedToStart();
     void StartTutorial();
     void playSfx(const kv::SoundClip& _sfx);
+
+    // ---- what a customer asks (LevelSession)
+    float customerPatienceOfLevel(float otherwise) const override;
+    bool isTutorialLevel() const override { return isTutorial; }
+    void customerSeated() override;
+    void customerGone() override { ++deadCustomerCount; }
+    void seatFreed(int seat) override;
+    void customerSettled() override;
+    kv::GameObject* moneyBox() const override { return Scorepanel.get(); }
 
     // Where a new customer appears, and how it is turned (it walks in from the left).
     static constexpr kv::Vec3 kCustomerSpawn{-11, 2, 0.1f};

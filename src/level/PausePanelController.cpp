@@ -1,10 +1,10 @@
 #include "level/PausePanelController.h"
 
+#include "core/AdRequests.h"
 #include "core/Globals.h"
 #include "core/StoreKeys.h"
 #include "level/MenuLinks.h"
 #include "platform/ui.h"
-#include "services/InterstitialAdsManager_NEW.h"
 
 void PausePanelController::bindFields(kv::FieldBinder<PausePanelController>& b) {
     using C = PausePanelController;
@@ -60,14 +60,14 @@ void PausePanelController::OnHomeClicked() {
     MenuLinks::playButtonSound();
     closePanel();
     kv::Scenes::load("MainScene");
-    InterstitialAdsManager_NEW::showShared();
+    AdRequests::showInterstitial();
 }
 
 // The replay button has no click sound.
 void PausePanelController::OnReplayClicked() {
     kv::Time::setTimeScale(1);
     kv::Scenes::reload();
-    InterstitialAdsManager_NEW::showShared();
+    AdRequests::showInterstitial();
 }
 
 void PausePanelController::Levelpage() {

@@ -9,34 +9,14 @@
 #include "menus/Shop.h"
 #include "platform/ui.h"
 #include "services/InterstitialAdsManager_NEW.h"
-#include "themes/restaurant/RestaurantTheme.h"
-
-ThemeProductList ModeFlowLevel::products;
 
 KV_REGISTER_COMPONENT(ModeFlowLevel)
 
 namespace {
 
-// The restaurant's kitchen under the mode flow's own number: no first-time tutorials (its levels
-// are the career's, not the restaurant's), no product tables built for the maps, and no map
-// levels opened by its wins.
-ThemeDescription makeModeFlowKitchen() {
-    ThemeDescription d = restaurantKitchen();
-    d.number = ModeFlowLevel::kKitchenTheme;
-    d.playScene = "Game-c#";
-    d.products = &ModeFlowLevel::products;
-    d.buildProducts = nullptr;
-    d.tutorialRows.clear();
-    d.tutorialPlate = -1;
-    d.opensMapLevels = false;
-    return d;
-}
-
 bool isModeFlowMode(const std::string& mode) { return mode == "CAREER" || mode == "LIMITED_CUSTOMER"; }
 
 }  // namespace
-
-KV_REGISTER_THEME(makeModeFlowKitchen)
 
 void ModeFlowLevel::bindFields(kv::FieldBinder<ModeFlowLevel>& b) {
     using C = ModeFlowLevel;
@@ -83,14 +63,16 @@ void ModeFlowLevel::awake() {
     leadPanelsToTheMenu();
 }
 
-// The career keys' products as product numbers (id + 1); ids the restaurant has no product for
-// are left out.
+// The career keys' products as product numbers (id + 1); ids the kitchen has no product for are
+// left out.
 std::vector<int> ModeFlowLevel::careerProductNumbers() const {
     std::vector<int> numbers;
+    const ThemeDescription* kitchen = ThemeDescription::find(kKitchenTheme);
+    const int kitchenProducts = kitchen ? kitchen->productCount : 0;
     const int listed = kv::Store::getInt(StoreKeys::availableProducts);
     for (int i = 0; i < listed; ++i) {
         const int id = kv::Store::getInt(StoreKeys::careerProduct(i), -1);
-        if (id >= 0 && id < kRestaurantProductCount) numbers.push_back(id + 1);
+        if (id >= 0 && id < kitchenProducts) numbers.push_back(id + 1);
     }
     return numbers;
 }

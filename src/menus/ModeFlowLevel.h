@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/Globals.h"
+#include "core/ModeFlowKitchen.h"
 #include "level/MainGameController.h"
 #include "platform/engine.h"
 
@@ -35,9 +36,9 @@ public:
     bool hudNamed = false;  // the level pill has been given free play's words
     int previousTheme = 0, previousLevel = 0;  // what was chosen before the scene, put back after
 
-    // The mode flow's kitchen: a theme number of its own, with the restaurant's kitchen.
-    static constexpr int kKitchenTheme = 9;
-    static ThemeProductList products;  // the level tables of that kitchen
+    // The mode flow's kitchen: a theme number of its own (core/ModeFlowKitchen.h).
+    static constexpr int kKitchenTheme = ModeFlowKitchen::kTheme;
+    static inline ThemeProductList& products = ModeFlowKitchen::products;
 
     static void bindFields(kv::FieldBinder<ModeFlowLevel>& b);
 

@@ -4,8 +4,6 @@
 #include "services/AppOpenAdManager.h"
 #include "services/SharedInstance.h"
 
-bool LevelLoad::appInBackground = true;
-bool Openscript::flag = true;
 kv::CompRef<Openscript> Openscript::_instance;
 
 void LevelLoad::bindFields(kv::FieldBinder<LevelLoad>& b) {

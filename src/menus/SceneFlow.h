@@ -5,12 +5,13 @@
 #pragma once
 #include <string>
 
+#include "core/AppForeground.h"
 #include "platform/engine.h"
 
 class LevelLoad : public kv::Component {
     KV_COMPONENT(LevelLoad)
 public:
-    static bool appInBackground;  // true: the next return to the app shows an app-open advert
+    static inline bool& appInBackground = AppForeground::appInBackground;  // the scenes' name for it
     std::string LevelName;        // kept for the scene data; the successors are fixed
     static constexpr float kSplashSeconds = 3;
     static void bindFields(kv::FieldBinder<LevelLoad>& b);
@@ -23,7 +24,7 @@ public:
 class Openscript : public kv::Component {
     KV_COMPONENT(Openscript)
 public:
-    static bool flag;  // true until the run's first app-open advert has been requested here
+    static inline bool& flag = AppForeground::firstAdDue;  // the scenes' name for it
     static kv::CompRef<Openscript> _instance;  // one handler for the whole run
     static void bindFields(kv::FieldBinder<Openscript>& b);
 

@@ -111,8 +111,6 @@ void ThemeMovementController::OnBackClicked() {
 
 // ---- ThemeSelectionController
 
-bool ThemeSelectionController::isNewThemeUnlocked = false;
-
 void ThemeSelectionController::bindFields(kv::FieldBinder<ThemeSelectionController>& b) {
     using C = ThemeSelectionController;
     b.staticField("isNewThemeUnlocked", &C::isNewThemeUnlocked);

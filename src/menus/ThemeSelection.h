@@ -6,6 +6,7 @@
 #pragma once
 #include <string>
 
+#include "core/ThemeUnlock.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
 
@@ -55,7 +56,7 @@ public:
 class ThemeSelectionController : public kv::Component {
     KV_COMPONENT(ThemeSelectionController)
 public:
-    static bool isNewThemeUnlocked;  // set by the result panel when a theme's last level opened the next
+    static inline bool& isNewThemeUnlocked = ThemeUnlock::newThemeUnlocked;  // the scenes' name for it
     kv::ObjectRef exitPanel;
     kv::ObjectRef unLockMassege;  // placed at scale 0
     static void bindFields(kv::FieldBinder<ThemeSelectionController>& b);

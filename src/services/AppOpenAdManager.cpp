@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "menus/SceneFlow.h"
+#include "core/AppForeground.h"
 #include "services/AdRating.h"
 #include "services/InterstitialAdsManager_NEW.h"
 #include "services/SharedInstance.h"
@@ -72,7 +72,7 @@ void AppOpenAdManager::onAdEvent(kv::AdId id, kv::AdEvent event, const std::stri
             if (id == onScreen_) drop(onScreen_);
             isShowingAd = false;
             LoadAd();
-            Openscript::flag = true;
+            AppForeground::firstAdDue = true;
             break;
         case kv::AdEvent::FailedToShow:
             std::fprintf(stderr, "kavro: Failed to present the ad (reason: %s)\n", message.c_str());

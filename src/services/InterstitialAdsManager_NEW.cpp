@@ -2,8 +2,9 @@
 
 #include <cstdio>
 
+#include "core/AdRequests.h"
+#include "core/AppForeground.h"
 #include "core/StoreKeys.h"
-#include "menus/SceneFlow.h"
 #include "services/AdRating.h"
 #include "services/SharedInstance.h"
 
@@ -46,10 +47,10 @@ void InterstitialAdsManager_NEW::RequestInterstitial() {
 void InterstitialAdsManager_NEW::onAdEvent(kv::AdEvent event) {
     switch (event) {
         case kv::AdEvent::Loaded: std::fprintf(stderr, "kavro: interstitial loaded\n"); break;
-        case kv::AdEvent::Opening: LevelLoad::appInBackground = false; break;
+        case kv::AdEvent::Opening: AppForeground::appInBackground = false; break;
         case kv::AdEvent::Closed:
             RequestInterstitial();
-            LevelLoad::appInBackground = false;
+            AppForeground::appInBackground = false;
             break;
         default: break;
     }
@@ -64,12 +65,15 @@ void InterstitialAdsManager_NEW::showInterstitial() {
         network->show(interstitial);
     else
         RequestInterstitial();
-    Openscript::flag = false;
-    LevelLoad::appInBackground = false;
+    AppForeground::firstAdDue = false;
+    AppForeground::appInBackground = false;
 }
 
 void InterstitialAdsManager_NEW::showShared() {
     if (auto* m = _Interstitial_Ads_Manager.get()) m->showInterstitial();
 }
+
+// The level's screens ask through core/AdRequests.h.
+[[maybe_unused]] static const bool kAnswersLevels = (AdRequests::showInterstitial = &InterstitialAdsManager_NEW::showShared, true);
 
 KV_REGISTER_COMPONENT(InterstitialAdsManager_NEW)

@@ -1,9 +1,10 @@
 #include "services/RewardedAdsManager.h"
 
+#include "core/AdRequests.h"
+#include "core/AppForeground.h"
 #include "core/Globals.h"
 #include "core/StoreKeys.h"
 #include "level/GameUIController.h"
-#include "menus/SceneFlow.h"
 #include "services/AdRating.h"
 #include "services/InterstitialAdsManager_NEW.h"
 #include "services/SharedInstance.h"
@@ -46,11 +47,11 @@ void RewardedAdsManager::onAdEvent(kv::AdEvent event) {
     switch (event) {
         case kv::AdEvent::RewardEarned:
             reward_user_code();
-            LevelLoad::appInBackground = false;
+            AppForeground::appInBackground = false;
             break;
         case kv::AdEvent::Closed:
             LoadRewardedAd();
-            LevelLoad::appInBackground = false;
+            AppForeground::appInBackground = false;
             break;
         default: break;
     }
@@ -64,7 +65,7 @@ void RewardedAdsManager::ShowRewardedVideo() {
         network->show(rewardedAd);
     else
         LoadRewardedAd();
-    LevelLoad::appInBackground = false;
+    AppForeground::appInBackground = false;
 }
 
 // The balance in memory grows with the stored one: the next level end or upgrade writes the
@@ -81,5 +82,8 @@ void RewardedAdsManager::reward_user_code() {
 void RewardedAdsManager::showShared() {
     if (auto* m = _Rewarded_Ads_Manager.get()) m->ShowRewardedVideo();
 }
+
+// The level's screens ask through core/AdRequests.h.
+[[maybe_unused]] static const bool kAnswersLevels = (AdRequests::showRewardedVideo = &RewardedAdsManager::showShared, true);
 
 KV_REGISTER_COMPONENT(RewardedAdsManager)

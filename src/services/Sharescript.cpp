@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
+#include "core/AppForeground.h"
 #include "core/Globals.h"
 #include "core/StoreKeys.h"
 #include "level/MenuLinks.h"
-#include "menus/SceneFlow.h"
 #include "platform/share_sheet.h"
 
 void Sharescript::bindFields(kv::FieldBinder<Sharescript>& b) {
@@ -43,7 +43,7 @@ void Sharescript::update() {
 
 void Sharescript::OnshareClick() {
     startRoutine(TakeScreenshotAndShare());
-    LevelLoad::appInBackground = false;
+    AppForeground::appInBackground = false;
 }
 
 kv::Routine Sharescript::TakeScreenshotAndShare() {
@@ -70,7 +70,7 @@ void Sharescript::OnSoundButtonClicked() {
 void Sharescript::OnMOreGamesBUttonClicked() {
     MenuLinks::playButtonSound();
     if (!moreGamesUrl.empty()) world().openUrl(moreGamesUrl);
-    LevelLoad::appInBackground = false;
+    AppForeground::appInBackground = false;
 }
 
 void Sharescript::ChangeSprite() { std::fprintf(stderr, "kavro: sound switch %s\n", soundOn ? "on" : "off"); }

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/Globals.h"
-#include "level/GameUIController.h"
+#include "core/ThemeUnlock.h"
 #include "platform/ui.h"
 
 void FallingStarController::bindFields(kv::FieldBinder<FallingStarController>& b) {
@@ -53,7 +53,7 @@ kv::Routine FallingStarController::StartFallingStar() {
 
 // A way out of the won last level like the win panel's own: the next theme opens on it too.
 void FallingStarController::OnHomeClicked() {
-    GameUIController::applyThemeUnlockRule();
+    ThemeUnlock::afterWonLevel();
     kv::Scenes::load("MainScene");
 }
 

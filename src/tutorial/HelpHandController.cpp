@@ -1,17 +1,17 @@
 #include "tutorial/HelpHandController.h"
 
-#include "kitchen/KitchenInput.h"
 #include "platform/ui.h"
 
 KV_REGISTER_COMPONENT(HelpHandController)
-
-bool HelpHandController::isThisTutorial = false;
 
 namespace {
 // How a dish's steps restrict tapping.
 enum class Gating { None, EachStep, FirstEntryAtStepOne, TeaPot };
 
-void setColliderEnabled(kv::ObjectRef o, bool on) { KitchenInput::setColliderEnabled(o.get(), on); }
+void setColliderEnabled(kv::ObjectRef o, bool on) {
+    if (kv::GameObject* g = o.get())
+        if (auto* c = g->getComponent<kv::BoxCollider>()) c->setEnabled(on);
+}
 }  // namespace
 
 // One row of the dish table: the point lists and the gating list of a dish.
@@ -231,26 +231,6 @@ void HelpHandController::advance() {
     OnStepCompleted();
 }
 
-void HelpHandController::stepDone(kv::ObjectRef hand) {
-    if (!isThisTutorial) return;
-    if (kv::GameObject* g = hand.get())
-        if (auto* h = g->getComponent<HelpHandController>()) {
-            h->setSpriteShown(true);
-            h->advance();
-        }
-}
-
-void HelpHandController::plateStepDone(kv::ObjectRef hand) {
-    if (kv::GameObject* g = hand.get())
-        if (auto* h = g->getComponent<HelpHandController>()) h->advance();
-}
-
-void HelpHandController::hideWhileWaiting(kv::ObjectRef hand) {
-    if (!isThisTutorial) return;
-    if (kv::GameObject* g = hand.get())
-        if (auto* h = g->getComponent<HelpHandController>()) h->setSpriteShown(false);
-}
-
 void HelpHandController::setSpriteShown(bool shown) {
     if (auto* sprite = gameObject().getComponent<kv::UISprite>()) sprite->setEnabled(shown);
 }
@@ -258,6 +238,10 @@ void HelpHandController::setSpriteShown(bool shown) {
 bool HelpHandController::spriteShown() const {
     auto* sprite = gameObject().getComponent<kv::UISprite>();
     return sprite && sprite->enabled();
+}
+
+TutorialHand::Pointing HelpHandController::pointing() const {
+    return {itemName, currentStep, movementFrom, movementTo, spriteShown()};
 }
 
 void HelpHandController::startLoop() {

@@ -5,14 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "core/TutorialHand.h"
 #include "platform/engine.h"
 
-class HelpHandController : public kv::Component {
+class HelpHandController : public kv::Component, public TutorialHand {
     KV_COMPONENT(HelpHandController)
 public:
-    // Set by the level driver while the current level is a first-time tutorial.
-    static bool isThisTutorial;
-
     int currentStep = 1;   // the step the hand shows, counted from 1
     std::string itemName;  // the running tutorial's dish key
 
@@ -98,21 +96,13 @@ public:
     void DesableTeaPot();
 
     // The hand's picture on or off (the enabled flag of its UISprite; it loops with its UITweenPosition).
-    void setSpriteShown(bool shown);
+    void setSpriteShown(bool shown) override;
     bool spriteShown() const;
-
-    // The kitchen side of the tutorial protocol, for any piece that holds the hand object.
-    // A finished step while a tutorial runs: show the hand, count the step, show the next one.
-    static void stepDone(kv::ObjectRef hand);
-    // A piece placed on a serving plate: counts as a step whenever the hand exists, and leaves
-    // the hand's picture as it is.
-    static void plateStepDone(kv::ObjectRef hand);
-    // The player now waits for a machine: hide the hand until the next finished step.
-    static void hideWhileWaiting(kv::ObjectRef hand);
+    Pointing pointing() const override;
+    void advance() override;
 
 private:
     struct DishSteps;
     void runSteps(const DishSteps& dish);
-    void advance();
     void startLoop();
 };

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/autoplay_side.h"
+#include "level/AutoplaySide.h"
 #include "customers/CustomerController.h"
 #include "kitchen/PlayerMoves.h"
 #include "platform/engine.h"

@@ -7,14 +7,14 @@
 
 #include "themes/home/HomePlayer.h"
 
-#include "app/autoplay_side.h"
+#include "core/ProductManager.h"
 #include "customers/CustomerController.h"
 #include "kitchen/CookingDevice.h"
 #include "kitchen/IngredientsController.h"
 #include "kitchen/PlateController.h"
 #include "kitchen/PlayerMoves.h"
-#include "kitchen/ProductManager.h"
 #include "kitchen/SideRequestMover.h"
+#include "level/AutoplaySide.h"
 #include "platform/engine.h"
 #include "themes/home/Eggs.h"
 #include "themes/home/FryPanController.h"

@@ -1,11 +1,13 @@
 // The restaurant (theme 1): burgers and hot dogs stacked on serving plates in recipe order,
 // coffee, juice and popcorn handed over singly.
-#include "themes/restaurant/RestaurantTheme.h"
-
+#include "core/ModeFlowKitchen.h"
+#include "core/ThemeDescription.h"
 #include "customers/CustomerController.h"
 #include "kitchen/PlateController.h"
 #include "themes/restaurant/RestaurantPlayer.h"
 #include "tutorial/HelpHandController.h"
+
+namespace {
 
 ThemeDescription restaurantKitchen() {
     using H = HelpHandController;
@@ -13,6 +15,7 @@ ThemeDescription restaurantKitchen() {
     d.number = 1;
     d.playScene = "ThemeRestaurent";
     d.products = &Globals::Theme1_ProductList;
+    d.productCount = 7;  // burger, hot dog, coffee, popcorn, juice, cheese hot dog, cheese burger
     d.buildProducts = &Globals::SetAllProduct;
     d.productTemplates = &CustomerController::availableProducts;
     d.productPictures = &CustomerController::availableProductsToShow;
@@ -43,4 +46,22 @@ ThemeDescription restaurantKitchen() {
     return d;
 }
 
+// The same kitchen in the mode flow's scene "Game-c#", under the mode flow's own number: no
+// first-time tutorials (its levels are the career's, not the restaurant's), no product tables
+// built for the maps, and no map levels opened by its wins.
+ThemeDescription modeFlowKitchen() {
+    ThemeDescription d = restaurantKitchen();
+    d.number = ModeFlowKitchen::kTheme;
+    d.playScene = "Game-c#";
+    d.products = &ModeFlowKitchen::products;
+    d.buildProducts = nullptr;
+    d.tutorialRows.clear();
+    d.tutorialPlate = -1;
+    d.opensMapLevels = false;
+    return d;
+}
+
+}  // namespace
+
 KV_REGISTER_THEME(restaurantKitchen)
+KV_REGISTER_THEME(modeFlowKitchen)

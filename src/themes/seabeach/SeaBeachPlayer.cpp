@@ -8,11 +8,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/ProductManager.h"
 #include "customers/CustomerController.h"
 #include "kitchen/KitchenStations.h"
 #include "kitchen/PlateController.h"
 #include "kitchen/PlayerMoves.h"
-#include "kitchen/ProductManager.h"
 #include "platform/engine.h"
 #include "themes/seabeach/Fish.h"
 #include "themes/seabeach/FruitShelves.h"

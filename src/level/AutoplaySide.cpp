@@ -1,6 +1,4 @@
-#include "app/autoplay_side.h"
-
-#include "app/autoplay.h"
+#include "level/AutoplaySide.h"
 
 #include <algorithm>
 #include <vector>
@@ -12,8 +10,8 @@
 #include "kitchen/PlayerMoves.h"
 #include "kitchen/SideRequestMover.h"
 #include "kitchen/SideRequestsController.h"
+#include "kitchen/SingleItemStation.h"
 #include "platform/engine.h"
-#include "themes/restaurant/PopCornController.h"
 
 namespace AutoplaySide {
 
@@ -96,8 +94,8 @@ std::optional<Gesture> carryToCustomer(kv::World& world, const Items& items, con
 std::optional<Gesture> startPopcorn(kv::World& world, const Items& items, const std::vector<Waiting>& waiting,
                                     bool keepOneReady) {
     kv::GameObject* g = world.findWithTag("popcornmaker");
-    auto* popper = g ? g->getComponent<PopCornController>() : nullptr;
-    if (!popper || popper->isProcessing) return std::nullopt;
+    const SingleItemStation* popper = SingleItemStation::on(g);
+    if (!popper || popper->isBusy()) return std::nullopt;
     constexpr int kPopcornProduct = 3;  // the product the machine's boxes serve
     if (!worthMaking(waiting, kPopcornProduct, countFor(items.resting, kPopcornProduct), keepOneReady)) return std::nullopt;
     return Gesture{Gesture::Kind::Tap, g->transform.position(), {}};

@@ -1,4 +1,4 @@
-#include "level/TextMeshController.h"
+#include "customers/TextMeshController.h"
 
 void TextMeshController::bindFields(kv::FieldBinder<TextMeshController>& b) {
     b.field("myText", &TextMeshController::myText).field("startingSize", &TextMeshController::startingSize);

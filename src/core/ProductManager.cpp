@@ -1,3 +1,3 @@
-#include "kitchen/ProductManager.h"
+#include "core/ProductManager.h"
 
 KV_REGISTER_COMPONENT(ProductManager)
