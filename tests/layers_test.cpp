@@ -80,8 +80,11 @@ std::vector<Include> includesBetweenFolders() {
 }
 
 TEST(Layers, EveryFolderOfSourcesHasALayer) {
-    for (const auto& entry : fs::directory_iterator(kSrc))
-        if (entry.is_directory()) EXPECT_TRUE(kLayers.count(entry.path().filename().string())) << entry.path();
+    for (const auto& entry : fs::directory_iterator(kSrc)) {
+        if (entry.is_directory()) {
+            EXPECT_TRUE(kLayers.count(entry.path().filename().string())) << entry.path();
+        }
+    }
 }
 
 TEST(Layers, EveryIncludeGoesDownTheLayers) {
