@@ -2,7 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/StoreKeys.h"
-#include "platform/store.h"
+#include "platform/engine.h"
 
 void ThemeUnlock::afterWonLevel() {
     const int theme = Globals::currentTheme;
