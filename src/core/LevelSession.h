@@ -24,6 +24,8 @@ public:
     virtual ~LevelSession() = default;
     // The base patience of the level's customers; `otherwise` when the level lists none.
     virtual float customerPatienceOfLevel(float otherwise) const = 0;
+    // The first level whose customers may wish for two things.
+    virtual int firstLevelOfTwoWishes() const = 0;
     // A first-time tutorial: patience does not run down, and the presenter introduces the dish.
     virtual bool isTutorialLevel() const = 0;
     virtual void customerSeated() = 0;

@@ -363,8 +363,8 @@ void CustomerController::Init() {
     currentLevel = Globals::currentLavel;
     customerName = "Customer_" + std::to_string(kv::Random::range(100, 10000));
     gameObject().name = customerName;
-    const MainGameController* d = driver();
-    wishCount = currentLevel < (d ? d->twoWishesFromLevel : 20) ? 1 : kv::Random::range(1, 3);
+    const LevelSession* d = driver();
+    wishCount = currentLevel < (d ? d->firstLevelOfTwoWishes() : 20) ? 1 : kv::Random::range(1, 3);
     GetNeedsArrayFill(wishCount);
     SetWishPopUp(wishCount);
     SetIngredientsIds();

@@ -87,6 +87,7 @@ public:
 
     // ---- what a customer asks (LevelSession)
     float customerPatienceOfLevel(float otherwise) const override;
+    int firstLevelOfTwoWishes() const override { return twoWishesFromLevel; }
     bool isTutorialLevel() const override { return isTutorial; }
     void customerSeated() override;
     void customerGone() override { ++deadCustomerCount; }
