@@ -157,8 +157,8 @@ public:
         return true;
     }
     static std::string mapOf(int theme) {
-        static const char* const kMaps[] = {"RestaurentThemeLevel", "SeaThemeLevel", "HomeThemeLevel", "BakeryThemeLevel"};
-        return theme >= 1 && theme <= 4 ? kMaps[theme - 1] : "";
+        const ThemeDescription* d = ThemeDescription::onCard(theme);
+        return d ? d->mapScene : "";
     }
 
 private:

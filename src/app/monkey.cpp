@@ -12,6 +12,7 @@
 #include "app/autoplay.h"
 #include "app/game_session.h"
 #include "app/recording.h"
+#include "core/ThemeDescription.h"
 #include "kitchen/KitchenInput.h"
 #include "level/MainGameController.h"
 #include "platform/engine.h"
@@ -239,8 +240,8 @@ int runMonkey(GameSession& game, const CommandLine& options, std::ostream& out) 
 
     // Every kitchen and every scene of the build list; with --scene, that scene alone.
     std::vector<int> kitchens;
-    for (int theme = 1; theme <= 4 && options.scene.empty(); ++theme)
-        if (makeKitchenPlayer(theme)) kitchens.push_back(theme);
+    for (const ThemeDescription* d : ThemeDescription::all())
+        if (options.scene.empty() && !d->mapScene.empty() && makeKitchenPlayer(d->number)) kitchens.push_back(d->number);
     const std::vector<std::string> scenes = options.scene.empty() ? w.buildList() : std::vector<std::string>{options.scene};
     std::unique_ptr<KitchenPlayer> player;
     const double simulatedSeconds = options.minutes * 60;

@@ -35,6 +35,24 @@ std::vector<const ThemeDescription*> ThemeDescription::all() {
     return out;
 }
 
+const ThemeDescription* ThemeDescription::onCard(int theme) {
+    const ThemeDescription* d = find(theme);
+    return d && !d->mapScene.empty() ? d : nullptr;
+}
+
+const ThemeDescription& ThemeDescription::first() {
+    static const ThemeDescription none;
+    for (const auto& [number, d] : registry())
+        if (!d.mapScene.empty()) return d;
+    return none;
+}
+
+const ThemeDescription* ThemeDescription::playedIn(const std::string& scene) {
+    for (const auto& [number, d] : registry())
+        if (!d.mapScene.empty() && d.playScene == scene) return &d;
+    return nullptr;
+}
+
 bool ThemeDescription::add(ThemeDescription description) {
     const int number = description.number;
     if (!registry().emplace(number, std::move(description)).second) {

@@ -51,6 +51,15 @@ struct ThemeDescription {
     int number = 0;         // 1 restaurant, 2 sea beach, 3 home, 4 bakery; tests add their own
     std::string playScene;  // the scene a level button loads
 
+    // ---- the shell: where the theme's levels are chosen, its card, and what it opens
+    // Its level map (opened from its card on the theme screen), and the level list its name
+    // button on the theme screen opens. A kitchen without a map (the mode flow's) is on no card.
+    std::string mapScene, listScene;
+    // Where the theme screen's card list glides to when this is the newest open theme (0 to 1).
+    float cardScroll = 0;
+    // The theme its last level opens once won (0: none).
+    int unlocksTheme = 0;
+
     // The theme's product tables (one per level; see Globals) and how they are built.
     ThemeProductList* products = nullptr;
     void (*buildProducts)() = nullptr;
@@ -100,6 +109,12 @@ struct ThemeDescription {
     static const ThemeDescription& current();
     // Every registered theme, by number.
     static std::vector<const ThemeDescription*> all();
+    // The theme of a card (one with a map), or null.
+    static const ThemeDescription* onCard(int theme);
+    // The first theme with a map: the one the main menu's Play and the first start open.
+    static const ThemeDescription& first();
+    // The theme with a map whose play scene this is, or null.
+    static const ThemeDescription* playedIn(const std::string& scene);
     // Adds a theme; a second theme of the same number is refused (false).
     static bool add(ThemeDescription description);
 };

@@ -1,7 +1,8 @@
-// After the last level of the newest unlocked theme (1 to 3), the next theme opens. Every way out
-// of a won last level applies it (the result panel's Home, Replay, Next and Shop, the congratulation
-// card's Home); once applied it changes nothing more, as the played theme is then no longer the
-// newest. The theme screen shows the news once, the next time it opens.
+// After the last level of the newest unlocked theme, the theme it names (its description's
+// unlocksTheme) opens. Every way out of a won last level applies it (the result panel's Home,
+// Replay, Next and Shop, the congratulation card's Home); once applied it changes nothing more, as
+// the played theme is then no longer the newest. The theme screen shows the news once, the next
+// time it opens.
 #pragma once
 
 struct ThemeUnlock {

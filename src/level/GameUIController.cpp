@@ -7,6 +7,7 @@
 #include "core/Globals.h"
 #include "core/Labels.h"
 #include "core/StoreKeys.h"
+#include "core/ThemeDescription.h"
 #include "core/ThemeUnlock.h"
 #include "level/MenuLinks.h"
 #include "platform/tween.h"
@@ -83,7 +84,7 @@ void GameUIController::OnNextButtonClicked() {
         kv::Scenes::reload();
     } else {
         ThemeUnlock::afterWonLevel();
-        kv::Scenes::load("RestaurentThemeLevel");
+        kv::Scenes::load(ThemeDescription::first().mapScene);
     }
     AdRequests::showInterstitial();
 }

@@ -3,6 +3,7 @@
 #include "core/AdRequests.h"
 #include "core/Globals.h"
 #include "core/StoreKeys.h"
+#include "core/ThemeDescription.h"
 #include "level/MenuLinks.h"
 #include "platform/ui.h"
 
@@ -73,7 +74,7 @@ void PausePanelController::OnReplayClicked() {
 void PausePanelController::Levelpage() {
     MenuLinks::playButtonSound();
     kv::Time::setTimeScale(1);
-    kv::Scenes::load("RestaurentThemeLevel");
+    kv::Scenes::load(ThemeDescription::first().mapScene);
 }
 
 void PausePanelController::OnSoundButtonClicked() {

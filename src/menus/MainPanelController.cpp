@@ -4,6 +4,7 @@
 #include "core/Labels.h"
 #include "core/Language.h"
 #include "core/StoreKeys.h"
+#include "core/ThemeDescription.h"
 #include "level/MenuLinks.h"
 #include "menus/SceneFlow.h"
 #include "platform/tween.h"
@@ -84,7 +85,7 @@ void MainPanelController::update() {
 // The load happens at the end of the frame, so the interstitial is still asked for here.
 void MainPanelController::OnPlayButtonClicked() {
     MenuLinks::playButtonSound();
-    kv::Scenes::load("RestaurentThemeLevel");
+    kv::Scenes::load(ThemeDescription::first().mapScene);
     InterstitialAdsManager_NEW::showShared();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/StoreKeys.h"
+#include "core/ThemeDescription.h"
 #include "level/MenuLinks.h"
 #include "platform/tween.h"
 
@@ -44,15 +45,14 @@ kv::Routine ThemeController::ActivateTheme() {
 void ThemeController::update() {
     if (kv::Store::hasKey(StoreKeys::maxUnlockTheme)) maxUnlockTheme = kv::Store::getInt(StoreKeys::maxUnlockTheme);
     kv::Store::setInt(StoreKeys::maxUnlockTheme, maxUnlockTheme);
-    isOpen = themeId < 5;
-    if (auto* sprite = gameObject().getComponent<kv::UISprite>()) sprite->sprite = themeId > 4 ? offSprite : onSprite;
+    isOpen = ThemeDescription::onCard(themeId) != nullptr;
+    if (auto* sprite = gameObject().getComponent<kv::UISprite>()) sprite->sprite = isOpen ? onSprite : offSprite;
 }
 
 void ThemeController::OnClickToThis() {
     if (!isOpen || !canSelectTheme) return;
     MenuLinks::playButtonSound();
-    static const char* const kMaps[] = {"RestaurentThemeLevel", "SeaThemeLevel", "HomeThemeLevel", "BakeryThemeLevel"};
-    if (themeId >= 1 && themeId <= 4) pickTheme(themeId, kMaps[themeId - 1]);
+    if (const ThemeDescription* d = ThemeDescription::onCard(themeId)) pickTheme(themeId, d->mapScene);
 }
 
 // ---- ThemeMovementController
@@ -72,10 +72,9 @@ void ThemeMovementController::start() { startRoutine(SetTweenPos()); }
 kv::Routine ThemeMovementController::SetTweenPos() {
     co_await kv::WaitForSeconds{0.5f};
     if (auto* bar = scrollBar.get()) bar->setValue(1);
-    static const float kTargets[] = {0, 0.33189f, 0.66629f, 1};
-    const int theme = kv::Store::getInt(StoreKeys::maxUnlockTheme);
-    if (theme < 1 || theme > 4) co_return;
-    startRoutine(SetScrollBar(kTargets[theme - 1]));
+    const ThemeDescription* newest = ThemeDescription::onCard(kv::Store::getInt(StoreKeys::maxUnlockTheme));
+    if (!newest) co_return;
+    startRoutine(SetScrollBar(newest->cardScroll));
 }
 
 // Glides from the list's end back to the target at about one unit a second.

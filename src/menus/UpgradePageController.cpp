@@ -4,6 +4,7 @@
 #include "core/Labels.h"
 #include "core/Refusal.h"
 #include "core/StoreKeys.h"
+#include "core/ThemeDescription.h"
 #include "level/MenuLinks.h"
 #include "menus/Wallet.h"
 #include "platform/tween.h"
@@ -101,8 +102,8 @@ void UpgradePageController::OnKitchenClicked() {
 void UpgradePageController::OnCrossClicked() {
     MenuLinks::playButtonSound();
     const std::string& from = Globals::prevSceneName;
-    const bool fromLevel = from == "ThemeBakery" || from == "ThemeHome" || from == "ThemeRestaurent" || from == "ThemeSeaBeach";
-    kv::Scenes::load(fromLevel ? "RestaurentThemeLevel" : "MainScene");
+    const bool fromLevel = ThemeDescription::playedIn(from) != nullptr;
+    kv::Scenes::load(fromLevel ? ThemeDescription::first().mapScene : "MainScene");
 }
 
 KV_REGISTER_COMPONENT(UpgradePageController)

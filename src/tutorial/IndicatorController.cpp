@@ -1,5 +1,7 @@
 #include "tutorial/IndicatorController.h"
 
+#include "core/ThemeDescription.h"
+
 KV_REGISTER_COMPONENT(IndicatorController)
 
 void IndicatorController::bindFields(kv::FieldBinder<IndicatorController>& b) {
@@ -20,6 +22,6 @@ void IndicatorController::OnNextButtonClicked() {
     if (_index < static_cast<int>(objectList.size())) {
         if (kv::GameObject* g = objectList[_index].get()) g->setActive(true);
     } else {
-        kv::Scenes::load("ThemeRestaurent");
+        kv::Scenes::load(ThemeDescription::first().playScene);
     }
 }

@@ -11,6 +11,8 @@ ThemeDescription makeBakeryTheme() {
     ThemeDescription d;
     d.number = 4;
     d.playScene = "ThemeBakery";
+    d.mapScene = d.listScene = "BakeryThemeLevel";
+    d.cardScroll = 1;
     d.products = &Globals::Theme4_ProductList;
     d.buildProducts = &Globals::SetAllProductTheme4;
     d.productTemplates = &CustomerController::availableProductTheme4;

@@ -14,6 +14,9 @@ ThemeDescription makeHomeTheme() {
     ThemeDescription d;
     d.number = 3;
     d.playScene = "ThemeHome";
+    d.mapScene = d.listScene = "HomeThemeLevel";
+    d.cardScroll = 0.66629f;
+    d.unlocksTheme = 4;
     d.products = &Globals::Theme3_ProductList;
     d.buildProducts = &Globals::SetAllProductTheme3;
     d.productTemplates = &CustomerController::availableProductTheme3;

@@ -14,6 +14,10 @@ ThemeDescription restaurantKitchen() {
     ThemeDescription d;
     d.number = 1;
     d.playScene = "ThemeRestaurent";
+    d.mapScene = "RestaurentThemeLevel";
+    d.listScene = "LevelScene";
+    d.cardScroll = 0;
+    d.unlocksTheme = 2;
     d.products = &Globals::Theme1_ProductList;
     d.productCount = 7;  // burger, hot dog, coffee, popcorn, juice, cheese hot dog, cheese burger
     d.buildProducts = &Globals::SetAllProduct;
@@ -53,6 +57,9 @@ ThemeDescription modeFlowKitchen() {
     ThemeDescription d = restaurantKitchen();
     d.number = ModeFlowKitchen::kTheme;
     d.playScene = "Game-c#";
+    d.mapScene.clear();  // on no card: the mode menu opens it
+    d.listScene.clear();
+    d.unlocksTheme = 0;
     d.products = &ModeFlowKitchen::products;
     d.buildProducts = nullptr;
     d.tutorialRows.clear();

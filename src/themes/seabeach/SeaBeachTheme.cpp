@@ -12,6 +12,9 @@ ThemeDescription makeSeaBeachTheme() {
     ThemeDescription d;
     d.number = 2;
     d.playScene = "ThemeSeaBeach";
+    d.mapScene = d.listScene = "SeaThemeLevel";
+    d.cardScroll = 0.33189f;
+    d.unlocksTheme = 3;
     d.products = &Globals::Theme2_ProductList;
     d.buildProducts = &Globals::SetAllProductTheme2;
     d.productTemplates = &CustomerController::availableProductTheme2;
