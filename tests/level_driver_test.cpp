@@ -277,7 +277,7 @@ TEST_F(LevelDriver, UnknownStoredModePlaysAsFreePlay) {
         c.store();
         std::string err;
         ASSERT_TRUE(world.loadSceneNow(smallLevel(), err)) << err;
-        EXPECT_EQ(MainGameController::gameMode, "FREEPLAY");
+        EXPECT_EQ(MainGameController::gameMode, GameMode::FreePlay);
         EXPECT_TRUE(MainGameController::canUseCandy);
         ASSERT_TRUE(until([] { return MainGameController::gameIsFinished; }, 300));
         EXPECT_EQ(driver().customerCount, driver().maxCustomer + 1);

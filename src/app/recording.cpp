@@ -6,6 +6,7 @@
 
 #include "app/game_session.h"
 #include "app/monkey.h"
+#include "core/GameMode.h"
 #include "core/Globals.h"
 #include "core/StoreKeys.h"
 #include "core/ThemeDescription.h"
@@ -170,7 +171,7 @@ bool startLevelAsFromMap(World& w, int theme, int level, std::string& err) {
     Globals::currentTheme = theme;
     Globals::currentLavel = level;
     if (description->products && description->products->empty()) Globals::buildProductList(theme);
-    w.store().setString(StoreKeys::gameMode, "CAREER");
+    w.store().setString(StoreKeys::gameMode, gameModeName(GameMode::Career));
     return w.loadSceneNow(description->playScene, err);
 }
 

@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "core/GameMode.h"
 #include "platform/engine.h"
 
 class LevelSession {
 public:
     // ---- shared by the whole level; set again by each level's set-up and clock
-    static inline std::string gameMode;
+    static inline GameMode gameMode = GameMode::None;
     static inline float requiredBalance = 0;
     static inline float totalMoneyMade = 0;
     static inline int gameTime = 0;  // career: whole seconds left; free play: whole seconds elapsed

@@ -212,9 +212,8 @@ void MainGameController::Init() {
 
     // A stored mode that is none of the three (a foreign text, a value of another type) reads as a
     // missing key: set up as none of them, the level would bring one customer and never end.
-    gameMode = kv::Store::getString(StoreKeys::gameMode, "FREEPLAY");
-    if (gameMode != "CAREER" && gameMode != "LIMITED_CUSTOMER") gameMode = "FREEPLAY";
-    if (gameMode == "CAREER") {
+    gameMode = storedGameMode();
+    if (gameMode == GameMode::Career) {
         requiredBalance = targetCoin[i];
         availableTime = availableLevelTime[i];
         canUseCandy = kv::Store::getInt(StoreKeys::canUseCandy) == 1;
@@ -298,9 +297,9 @@ void MainGameController::createCustomer(int _seatIndex) {
 
 kv::Routine MainGameController::reactiveCustomerCreation() {
     co_await kv::WaitForSeconds{static_cast<float>(delay)};
-    if (gameMode == "CAREER" || gameMode == "FREEPLAY")
+    if (gameMode == GameMode::Career || gameMode == GameMode::FreePlay)
         canCreateNewCustomer = true;
-    else if (gameMode == "LIMITED_CUSTOMER" && customerCount <= maxCustomer)
+    else if (gameMode == GameMode::LimitedCustomer && customerCount <= maxCustomer)
         canCreateNewCustomer = true;
 }
 
@@ -308,14 +307,14 @@ void MainGameController::manageClock() {
     if (gameIsFinished) return;
     const float t = kv::Time::timeSinceLevelLoad();  // the intro counts
     int shown;
-    if (gameMode == "FREEPLAY") {
+    if (gameMode == GameMode::FreePlay) {
         gameTime = static_cast<int>(t);
         shown = static_cast<int>(std::ceil(t));
-    } else if (gameMode == "CAREER" && !HelpHandController::isThisTutorial) {
+    } else if (gameMode == GameMode::Career && !HelpHandController::isThisTutorial) {
         const float left = static_cast<float>(availableTime) - t;
         gameTime = static_cast<int>(left);
         shown = static_cast<int>(std::ceil(left));
-    } else if (gameMode == "CAREER") {
+    } else if (gameMode == GameMode::Career) {
         // A career tutorial's clock stands still; it shows the level's whole time, since
         // "00 : 00" would read as time up.
         shown = availableTime;
@@ -369,7 +368,7 @@ kv::Routine MainGameController::checkGameWinState() {
 
 int MainGameController::SaveStar() {
     // Rated by the time left: the career clock counts it down, free play's counts the time used.
-    const int left = gameMode == "FREEPLAY" ? availableTime - gameTime : gameTime;
+    const int left = gameMode == GameMode::FreePlay ? availableTime - gameTime : gameTime;
     int stars;
     if (HelpHandController::isThisTutorial)
         stars = 3;

@@ -1,5 +1,6 @@
 #include "menus/LevelBlockController.h"
 
+#include "core/GameMode.h"
 #include "core/Globals.h"
 #include "core/LevelUnlocks.h"
 #include "core/StoreKeys.h"
@@ -91,7 +92,7 @@ void LevelBlockController::OnLevelClicked() {
     std::string scene = Globals::playScene(theme);
     Globals::currentTheme = theme;
     Globals::buildProductList(theme);
-    kv::Store::setString(StoreKeys::gameMode, "CAREER");
+    storeGameMode(GameMode::Career);
     Globals::currentLavel = levelNo;
     if (theme == 1 && !kv::Store::hasKey(StoreKeys::showIndicator)) {
         kv::Store::setInt(StoreKeys::showIndicator, 1);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/GameMode.h"
 #include "core/Globals.h"
 #include "core/Labels.h"
 #include "core/LevelUnlocks.h"
@@ -56,7 +57,7 @@ void LevelController::onClickeToLevel() {
     }
     const char* scene = Globals::playScene(Globals::currentTheme);
     if (!scene) return;
-    kv::Store::setString(StoreKeys::gameMode, "CAREER");
+    storeGameMode(GameMode::Career);
     Globals::currentLavel = block->lvlNo;
     kv::Scenes::load(scene);
 }
