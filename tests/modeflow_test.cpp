@@ -117,7 +117,7 @@ TEST_F(ModeFlow, TheModeMenuButtonsChooseTheModeAndTheScreen) {
         SCOPED_TRACE(c.button);
         store().setString("gameMode", "untouched");
         load("Menu-c#");
-        EXPECT_EQ(text("PlayerMoney"), "Coins: $0");
+        EXPECT_EQ(text("PlayerMoney"), "Crowns: 0");
         tap(c.button);
         EXPECT_EQ(store().getString("gameMode"), c.mode);
         seconds(0.5f);
@@ -216,12 +216,18 @@ TEST_F(ModeFlow, ACareerWinRaisesTheAdvanceByOne) {
     EXPECT_FALSE(store().hasKey("UnlockLevel"));
     EXPECT_FALSE(store().hasKey("maxUnlockLevel1"));
     EXPECT_FALSE(shown("NextButton"));
-    EXPECT_EQ(find("GameWinPanel/WinCaption")->getComponent<kv::UILabel>()->text, "Won! Prize: 100 coins");
+    // Next and Shop hidden, the buttons left close up: no gap where they stood.
+    const struct {
+        const char* button;
+        float x;
+    } row[] = {{"GameWinPanel/HomeButton", -75}, {"GameWinPanel/ReplayButton", 0}, {"GameWinPanel/WatchVideoButton", 75}};
+    for (const auto& b : row) EXPECT_FLOAT_EQ(find(b.button)->transform.localPosition().x, b.x) << b.button;
+    EXPECT_EQ(find("GameWinPanel/WinCaption")->getComponent<kv::UILabel>()->text, "Won! Prize: 100 crowns");
 
     tap("GameWinPanel/HomeButton");
     frames(1);
     ASSERT_EQ(world.activeScene(), "Menu-c#");
-    EXPECT_EQ(text("PlayerMoney"), "Coins: $100");
+    EXPECT_EQ(text("PlayerMoney"), "Crowns: 100");
     EXPECT_EQ(Globals::currentTheme, 1);  // the restaurant's map finds its own theme again
     tap("Button-02");
     seconds(1.1f);
@@ -245,25 +251,26 @@ TEST_F(ModeFlow, ACareerWinRaisesTheAdvanceByOne) {
     EXPECT_EQ(store().getInt("PlayerMoney"), 200);
 }
 
-// Each pack adds its fixed amount, whatever its label shows, and says that nothing is paid.
+// Each pack adds its fixed amount, whatever its label shows, and says that it is free.
 TEST_F(ModeFlow, CoinPacksCreditTheirFixedAmounts) {
     const struct {
         const char* pack;
         int coins;
         const char* label;
-    } cases[] = {{"coinPack-1", 250, "250 Coins"}, {"coinPack-2", 600, "600 Coins"}, {"coinPack-3", 1500, "1500 Coins"}};
+    } cases[] = {{"coinPack-1", 250, "250 crowns"}, {"coinPack-2", 600, "600 crowns"}, {"coinPack-3", 1500, "1500 crowns"}};
     load("BuyCoinPack-c#");
     int total = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pack);
         EXPECT_EQ(text(std::string(c.pack) + "/PackName"), c.label);
+        EXPECT_EQ(text(std::string(c.pack) + "/PackPrice"), "Free");
         EXPECT_EQ(text(std::string(c.pack) + "/NoPayment"), "No payment is taken");
-        find(std::string(c.pack) + "/PackName")->getComponent<kv::TextMesh>()->text = "1 Coins";
+        find(std::string(c.pack) + "/PackName")->getComponent<kv::TextMesh>()->text = "1 crowns";
         tap(c.pack);
         total += c.coins;
         EXPECT_EQ(store().getInt("PlayerMoney"), total);
         seconds(1.6f);  // the screen reloads
-        EXPECT_EQ(text("PlayerMoney"), "Coins: " + std::to_string(total));
+        EXPECT_EQ(text("PlayerMoney"), "Crowns: " + std::to_string(total));
     }
 }
 
@@ -272,8 +279,8 @@ TEST_F(ModeFlow, CoinPacksCreditTheirFixedAmounts) {
 TEST_F(ModeFlow, AShopItemIsBoughtOnceAndStandsInTheKitchen) {
     store().setInt("PlayerMoney", 500);
     load("Shop-c#");
-    EXPECT_EQ(text("PlayerMoney"), "Coins: 500");
-    EXPECT_EQ(text("shopItem-2/PriceTag"), "$300");
+    EXPECT_EQ(text("PlayerMoney"), "Crowns: 500");
+    EXPECT_EQ(text("shopItem-2/PriceTag"), "300 crowns");
     tap("shopItem-2");
     EXPECT_EQ(store().getInt("PlayerMoney"), 200);
     EXPECT_EQ(store().getInt("shopItem-2"), 1);
@@ -289,7 +296,7 @@ TEST_F(ModeFlow, AShopItemIsBoughtOnceAndStandsInTheKitchen) {
     seconds(1);
 
     EXPECT_EQ(world.activeScene(), "Shop-c#");
-    EXPECT_EQ(text("PlayerMoney"), "Coins: 0");
+    EXPECT_EQ(text("PlayerMoney"), "Crowns: 0");
     for (const char* item : {"shopItem-2", "shopItem-3"}) {
         EXPECT_FALSE(colliderOn(item)) << item;
         EXPECT_EQ(colour(item).r, 0) << item;

@@ -1,5 +1,6 @@
 #include "menus/CareerMap.h"
 
+#include "core/GameMode.h"
 #include "core/Labels.h"
 #include "core/StoreKeys.h"
 
@@ -11,13 +12,21 @@ KV_REGISTER_COMPONENT(CareerLevelSetup)
 // ---- the map
 
 void CareerMapManager::bindFields(kv::FieldBinder<CareerMapManager>& b) {
-    b.field("menuTap", &CareerMapManager::menuTap);
+    using C = CareerMapManager;
+    b.field("menuTap", &C::menuTap)
+        .field("title", &C::title)
+        .field("subtitle", &C::subtitle)
+        .field("limitedTitle", &C::limitedTitle)
+        .field("limitedSubtitle", &C::limitedSubtitle);
     b.staticField("userLevelAdvance", &CareerMapManager::userLevelAdvance);
 }
 
 void CareerMapManager::awake() {
     canTap = true;
     userLevelAdvance = kv::Store::getInt(StoreKeys::userLevelAdvance);
+    if (storedGameMode() != GameMode::LimitedCustomer) return;
+    setLabelKey(title, limitedTitle);
+    setLabelKey(subtitle, limitedSubtitle);
 }
 
 void CareerMapManager::start() { world().sleepTimeout = -1; }  // a map being read never sleeps

@@ -2,7 +2,8 @@
 // goal, time, prize, the restaurant's products on offer and whether candy may be used. An item is
 // open up to the player's career advance ("userLevelAdvance") + 1; a tap on an open item writes
 // its settings to the career keys and opens the play scene "Game-c#", whose career win raises the
-// advance. The map's BackButton leads back to the mode menu.
+// advance. The map's BackButton leads back to the mode menu. The limited-customers mode plays the
+// same items, so the map then has a title and a line of its own.
 #pragma once
 #include <vector>
 
@@ -12,6 +13,8 @@ class CareerMapManager : public ModeFlowTapScreen {
     KV_COMPONENT(CareerMapManager)
 public:
     kv::SoundClip menuTap;
+    kv::ObjectRef title, subtitle;              // text meshes at the top of the page
+    kv::TextKey limitedTitle, limitedSubtitle;  // what they say in the limited-customers mode
     static int userLevelAdvance;  // "userLevelAdvance" as read when the map was made
     static constexpr const char* kScene = "LevelSelection-c#";
 

@@ -4,6 +4,7 @@
 
 #include "core/Labels.h"
 #include "core/StoreKeys.h"
+#include "menus/ModeFlowMoney.h"
 
 KV_REGISTER_DERIVED(MenuController, ModeFlowTapScreen)
 
@@ -31,7 +32,7 @@ void MenuController::bindFields(kv::FieldBinder<MenuController>& b) {
 
 void MenuController::awake() {
     kv::Time::setTimeScale(1);  // a level left from its pause panel comes back here
-    setLabelKey(playerMoney, {"modes.coinBalanceDollars"}, {kv::formatNumber(kv::Store::getInt(StoreKeys::playerMoney))});
+    ModeFlowMoney::showBalance(playerMoney, kv::Store::getInt(StoreKeys::playerMoney));
 }
 
 std::optional<ModeFlowTapScreen::TapAnswer> MenuController::answerTap(kv::GameObject& hit) {

@@ -1,6 +1,6 @@
 // The mode menu ("Menu-c#"): the way into the mode flow. Its five buttons, tapped through the
 // flow's tap routine, choose the game mode and open the play scene, the career map, the shop or
-// the coin packs; the coins of the flow ("PlayerMoney") are shown.
+// the crown packs; the flow's crowns ("PlayerMoney") are shown.
 #pragma once
 #include "menus/ModeFlowTaps.h"
 

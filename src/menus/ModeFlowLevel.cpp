@@ -1,6 +1,8 @@
 #include "menus/ModeFlowLevel.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "core/Labels.h"
 #include "core/StoreKeys.h"
@@ -15,6 +17,37 @@ KV_REGISTER_COMPONENT(ModeFlowLevel)
 namespace {
 
 bool isModeFlowMode(const std::string& mode) { return mode == "CAREER" || mode == "LIMITED_CUSTOMER"; }
+
+// A panel's buttons stand in rows, at one height each. With some of a row hidden, the ones left
+// close up: at the row's own spacing, centred where the whole row was, so that no gap shows where
+// a button stood.
+constexpr float kRowTolerance = 1;  // UI units: buttons this close in height share a row
+
+void closeUpRow(kv::GameObject& panel, float rowY) {
+    std::vector<kv::GameObject*> row;
+    for (int i = 0; i < panel.transform.childCount(); ++i) {
+        kv::GameObject* c = panel.transform.child(i);
+        if (c && c->getComponent<kv::UIButton>() && std::abs(c->transform.localPosition().y - rowY) < kRowTolerance)
+            row.push_back(c);
+    }
+    if (row.size() < 2) return;
+    std::sort(row.begin(), row.end(), [](const kv::GameObject* a, const kv::GameObject* b) {
+        return a->transform.localPosition().x < b->transform.localPosition().x;
+    });
+    const float left = row.front()->transform.localPosition().x;
+    const float right = row.back()->transform.localPosition().x;
+    const float step = (right - left) / static_cast<float>(row.size() - 1);
+    std::vector<kv::GameObject*> shown;
+    for (kv::GameObject* b : row)
+        if (b->activeSelf()) shown.push_back(b);
+    float x = (left + right) / 2 - step * static_cast<float>(shown.size() - 1) / 2;
+    for (kv::GameObject* b : shown) {
+        kv::Vec3 p = b->transform.localPosition();
+        p.x = x;
+        b->transform.setLocalPosition(p);
+        x += step;
+    }
+}
 
 }  // namespace
 
@@ -95,8 +128,19 @@ void ModeFlowLevel::leadPanelsToTheMenu() {
         button->component = "ModeFlowLevel";
         button->method = "OnMenuClicked";
     }
-    for (kv::ObjectRef r : hiddenButtons)
-        if (kv::GameObject* g = r.get()) g->setActive(false);
+    std::vector<std::pair<kv::GameObject*, float>> rows;  // each panel row with a hidden button, once
+    for (kv::ObjectRef r : hiddenButtons) {
+        kv::GameObject* g = r.get();
+        if (!g) continue;
+        g->setActive(false);
+        kv::GameObject* panel = g->transform.parent().get();
+        const float y = g->transform.localPosition().y;
+        const bool listed = std::any_of(rows.begin(), rows.end(), [&](const auto& row) {
+            return row.first == panel && std::abs(row.second - y) < kRowTolerance;
+        });
+        if (panel && !listed) rows.emplace_back(panel, y);
+    }
+    for (const auto& [panel, y] : rows) closeUpRow(*panel, y);
 }
 
 // The level driver decides the end; a won career level is paid once, when the end is first seen.

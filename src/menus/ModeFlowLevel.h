@@ -4,7 +4,7 @@
 // menu stored. From the career map ("CAREER", "LIMITED_CUSTOMER") it plays the chosen career
 // level: the career keys give its target, its clock, its products and whether candy may be used;
 // free play plays the scene's free-play level with every product. A career win pays the level's
-// prize into the flow's coins ("PlayerMoney") and raises the career advance, which opens the next
+// prize into the flow's crowns ("PlayerMoney") and raises the career advance, which opens the next
 // item of the map. The result and pause panels lead back to the mode menu.
 //
 // It wakes before every other object of the scene (its fragment is included first), so the

@@ -6,6 +6,7 @@
 #include "core/Labels.h"
 #include "core/Refusal.h"
 #include "core/StoreKeys.h"
+#include "menus/ModeFlowMoney.h"
 
 KV_REGISTER_COMPONENT(ShopItemProperties)
 KV_REGISTER_DERIVED(ModeFlowCoinScreen, ModeFlowTapScreen)
@@ -15,10 +16,10 @@ KV_REGISTER_DERIVED(MoneyController, ModeFlowCoinScreen)
 
 namespace {
 
-// The packs' credits, fixed by the pack's name (the coins a pack shows do not count).
+// The packs' credits, fixed by the pack's name (the crowns a pack shows do not count).
 struct CoinPack {
     std::string_view name;
-    int coins;
+    int crowns;
 };
 constexpr CoinPack kPacks[] = {{"coinPack-1", 250}, {"coinPack-2", 600}, {"coinPack-3", 1500}};
 
@@ -46,7 +47,7 @@ void ModeFlowCoinScreen::awake() {
     showBalance();
 }
 
-void ModeFlowCoinScreen::showBalance() { setLabelKey(playerMoney, {"modes.coinBalance"}, {kv::formatNumber(availableMoney)}); }
+void ModeFlowCoinScreen::showBalance() { ModeFlowMoney::showBalance(playerMoney, availableMoney); }
 
 std::optional<ModeFlowTapScreen::TapAnswer> ModeFlowCoinScreen::backAnswer(const kv::GameObject& hit) const {
     if (hit.name != "BackButton") return std::nullopt;
@@ -61,7 +62,7 @@ void ShopItemProperties::bindFields(kv::FieldBinder<ShopItemProperties>& b) {
         .field("priceTag", &ShopItemProperties::priceTag);
 }
 
-void ShopItemProperties::awake() { setLabelKey(priceTag, {"common.price"}, {kv::formatNumber(itemPrice)}); }
+void ShopItemProperties::awake() { ModeFlowMoney::showAmount(priceTag, itemPrice); }
 
 void ShopController::bindFields(kv::FieldBinder<ShopController>& b) {
     b.field("totalItemsForSale", &ShopController::totalItemsForSale).field("saveName", &ShopController::saveName);
@@ -116,15 +117,15 @@ void CoinpackProperties::bindFields(kv::FieldBinder<CoinpackProperties>& b) {
 }
 
 void CoinpackProperties::start() {
-    setLabelKey(nameGo, {"coinPacks.coins"}, {kv::formatNumber(itemValue)});
-    setLabelKey(priceGo, {"coinPacks.buyFor"}, {kv::formatNumber(itemPrice)});
+    ModeFlowMoney::showAmount(nameGo, itemValue);
+    setLabelKey(priceGo, kv::TextKey{kFreeKey});
 }
 
 std::optional<ModeFlowTapScreen::TapAnswer> MoneyController::answerTap(kv::GameObject& hit) {
     if (auto back = backAnswer(hit)) return back;
     for (const CoinPack& pack : kPacks) {
         if (hit.name != pack.name) continue;
-        availableMoney = addPlayerMoney(pack.coins);
+        availableMoney = addPlayerMoney(pack.crowns);
         showBalance();
         return TapAnswer{coinsCheckout, kPackDelay, ""};
     }

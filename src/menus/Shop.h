@@ -1,8 +1,8 @@
 // The mode flow's shop screens. "Shop-c#" (ShopController) sells the restaurant's kitchen extras
-// for the flow's coins ("PlayerMoney"): a bought item is stored as "shopItem-" + its index, turns
-// green and takes no more taps, and stands in the kitchen of "Game-c#". "BuyCoinPack-c#"
-// (MoneyController) adds a pack's fixed amount of coins for a tap; no payment is taken.
-// Both are tap screens of the flow and reload themselves after a purchase.
+// for the flow's crowns ("PlayerMoney", menus/ModeFlowMoney.h): a bought item is stored as
+// "shopItem-" + its index, turns green and takes no more taps, and stands in the kitchen of
+// "Game-c#". "BuyCoinPack-c#" (MoneyController) adds a pack's fixed amount of crowns for a tap; no
+// payment is taken. Both are tap screens of the flow and reload themselves after a purchase.
 #pragma once
 #include <string>
 #include <vector>
@@ -14,19 +14,19 @@ class ShopItemProperties : public kv::Component {
 public:
     int itemIndex = 0;   // 1 to 3: the kitchen extra it buys
     int itemPrice = 0;
-    kv::ObjectRef priceTag;  // text mesh: "$" and the price
+    kv::ObjectRef priceTag;  // text mesh: the price, "350 crowns"
 
     static void bindFields(kv::FieldBinder<ShopItemProperties>& b);
     void awake() override;
 };
 
-// What the two shop screens share: the flow's coins read on creation and shown, the purchase
+// What the two shop screens share: the flow's crowns read on creation and shown, the purchase
 // and tap sounds, and the way back to the mode menu.
 class ModeFlowCoinScreen : public ModeFlowTapScreen {
     KV_COMPONENT(ModeFlowCoinScreen)
 public:
     kv::SoundClip coinsCheckout, tapSfx;
-    kv::ObjectRef playerMoney;  // text mesh: "Coins: " and the balance
+    kv::ObjectRef playerMoney;  // text mesh: "Crowns: " and the balance
     int availableMoney = 0;
 
     static constexpr float kCheckoutDelay = 1;
@@ -63,8 +63,11 @@ class CoinpackProperties : public kv::Component {
     KV_COMPONENT(CoinpackProperties)
 public:
     int itemIndex = 0;
-    float itemPrice = 0;  // the price shown
-    int itemValue = 0;    // the coins shown
+    // What the pack would cost in a shop that took payment. The game takes none, so no price is
+    // shown: the pack's button says it is free.
+    float itemPrice = 0;
+    int itemValue = 0;  // the crowns shown
+    static constexpr const char* kFreeKey = "coinPacks.free";
     kv::ObjectRef nameGo, priceGo;  // text meshes
 
     static void bindFields(kv::FieldBinder<CoinpackProperties>& b);
