@@ -316,6 +316,11 @@ const std::vector<BadScene>& badScenes() {
          {"fragments/b.json: include: include cycle:", "fragments/a.json -> ", "fragments/b.json -> ", "fragments/a.json"}},
         {"missing include", {{"scenes/Bad.json", R"({"include": ["fragments/nope.json"]})"}},
          {"scenes/Bad.json: include:", "fragments/nope.json: no such file"}},
+        // Refused before anything is opened: a path out of the assets is never read.
+        {"include out of the assets",
+         {{"scenes/Bad.json", R"({"include": ["../../../../etc/passwd", "/etc/passwd", "fragments/../../x.json"]})"}},
+         {"\"../../../../etc/passwd\" leaves the asset folder", "\"/etc/passwd\" leaves the asset folder",
+          "\"fragments/../../x.json\" leaves the asset folder"}},
         {"fragment with a scene name", {{"scenes/Bad.json", R"({"include": ["fragments/f.json"]})"}, {"fragments/f.json", R"({"scene": "F"})"}},
          {"fragments/f.json: unknown key \"scene\""}},
         {"error inside a fragment",

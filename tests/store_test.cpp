@@ -240,6 +240,7 @@ TEST_F(StoreTest, AJournalThatLostCommitsIsKeptAsideAndTheRestRecovered) {
         const char* name;
         std::function<void(std::string&)> damage;  // on the journal's bytes
         bool damaged;
+        int leastRead = 1;  // of the 12 commits, the first ones can still be read
     };
     const Case cases[] = {
         {"left as the kill left it", [](std::string&) {}, false},
@@ -250,6 +251,7 @@ TEST_F(StoreTest, AJournalThatLostCommitsIsKeptAsideAndTheRestRecovered) {
              for (size_t i = wal.size() / 3; i < wal.size() / 3 + 3000; ++i) wal[i] = static_cast<char>(random());
          },
          true},
+        {"its header written over", [](std::string& wal) { wal.replace(0, 32, std::string(32, '\x5a')); }, true, 0},
     };
     for (const Case& c : cases) {
         fs::remove_all(dir);
@@ -274,7 +276,7 @@ TEST_F(StoreTest, AJournalThatLostCommitsIsKeptAsideAndTheRestRecovered) {
         EXPECT_NE(said.find(s.movedAside()), std::string::npos) << c.name << ": " << said;
         EXPECT_TRUE(told(s, kv::StoreNotice::JournalDamaged)) << c.name;
         const int recovered = s.getInt("UnlockLevel");
-        EXPECT_GE(recovered, 1) << c.name << ": what could be read is kept";
+        EXPECT_GE(recovered, c.leastRead) << c.name << ": what could be read is kept";
         EXPECT_LT(recovered, 12) << c.name;
         s.setInt("UnlockLevel", recovered + 1);
         EXPECT_TRUE(s.commit()) << c.name;

@@ -33,7 +33,6 @@ std::string usage() {
 }
 
 bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& err) {
-    bool themeGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& v) {
@@ -95,6 +94,7 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
         } else if (a == "--minutes") {
             if (!number(n, 1, 100000)) return false;
             out.minutes = static_cast<double>(n);
+            out.minutesGiven = true;
         } else if (a == "--renderer") {
             if (!value(out.renderer)) return false;
             if (out.renderer != "software" && out.renderer != "accelerated") {
@@ -110,7 +110,7 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
         } else if (a == "--theme") {
             if (!number(n, 1, 4)) return false;
             out.theme = static_cast<int>(n);
-            themeGiven = true;
+            out.themeGiven = true;
         } else if (a == "--levels") {
             std::string v;
             if (!value(v)) return false;
@@ -124,12 +124,13 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             }
             out.firstLevel = static_cast<int>(lo);
             out.lastLevel = static_cast<int>(hi);
+            out.levelsGiven = true;
         } else {
             err = "unknown option \"" + a + "\"";
             return false;
         }
     }
-    if (themeGiven && out.lastLevel > kLevelsPerTheme) {
+    if (out.themeGiven && out.lastLevel > kLevelsPerTheme) {
         err = "option --levels: a theme has levels 1 to 30 (without --theme, 1 to 120 count across the kitchens)";
         return false;
     }

@@ -33,6 +33,8 @@ struct CommandLine {
     // The device's language ("fr-FR", "ja"); empty: the system's in the window, English headless,
     // so that a headless run plays the same on every machine.
     std::string deviceLanguage;
+    // Options given that only some drivers take: said when the driver is not there.
+    bool themeGiven = false, levelsGiven = false, minutesGiven = false;
 };
 
 // Parses argv; on a bad option returns false with a message naming it.

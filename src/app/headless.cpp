@@ -46,6 +46,19 @@ bool checkHeadlessOptions(const CommandLine& options, std::string& err) {
               "and goes without --journey";
         return false;
     }
+    if ((options.themeGiven || options.levelsGiven) && !options.autoplay) {
+        err = std::string(options.themeGiven ? "--theme" : "--levels") + " says what the autoplayer plays: it needs --autoplay";
+        return false;
+    }
+    if (options.minutesGiven && !options.monkey) {
+        err = "--minutes says how long the monkey plays: it needs --monkey";
+        return false;
+    }
+    // A recording was made on a store of its own: played on another, it would go another way.
+    if (!options.replay.empty() && !options.store.empty() && options.store != ":memory:") {
+        err = "--replay plays on an empty store, as the recording was made: leave out --store (or give :memory:)";
+        return false;
+    }
     if (options.careless && !options.autoplay) {
         err = "--careless is a way for the autoplayer to play: it needs --autoplay";
         return false;

@@ -70,6 +70,10 @@ int main(int argc, char** argv) {
         std::fputs(kv::usage().c_str(), stdout);
         return 0;
     }
+    if (!options.record.empty() && !kv::Recording::writable(options.record, err)) {
+        std::fprintf(stderr, "kavro: %s\n", err.c_str());
+        return 2;
+    }
     kv::GameSession game;
     if (!options.replay.empty()) return kv::runReplay(game, options, std::cout);
     if (options.monkey) return kv::runMonkey(game, options, std::cout);

@@ -237,6 +237,7 @@ int runMonkey(GameSession& game, const CommandLine& options, std::ostream& out) 
     DriverActions driver(w, &recording);
     MonkeyHand hand(game.seed());
     Invariants invariants;
+    ChecksumLines checksums(options.checksum, out);
 
     // Every kitchen and every scene of the build list; with --scene, that scene alone.
     std::vector<int> kitchens;
@@ -325,6 +326,7 @@ int runMonkey(GameSession& game, const CommandLine& options, std::ostream& out) 
         hand.frame(w);
         const double before = threadCpuSeconds();
         w.step();
+        checksums.afterFrame(w);
         const std::string broken = invariants.afterFrame(w, threadCpuSeconds() - before);
         if (!broken.empty()) return breach(broken);
     }

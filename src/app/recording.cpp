@@ -1,6 +1,14 @@
 #include "app/recording.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstring>
 #include <fstream>
+#include <iostream>
 #include <ostream>
 #include <sstream>
 
@@ -35,6 +43,36 @@ bool inputKindOf(const std::string& word, InputEvent::Kind& out) {
 }
 
 bool isKeyEvent(InputEvent::Kind k) { return k == InputEvent::Kind::KeyDown || k == InputEvent::Kind::KeyUp; }
+
+// What a recording may hold, as a script may: a file of a few MB, a run of days at 50 frames a
+// second, pointers on the screen or near it.
+constexpr uintmax_t kMaxBytes = 64ull << 20;
+constexpr unsigned long long kMaxFrames = 50ull * 60 * 60 * 24 * 7;
+constexpr float kMaxCoordinate = 100000;
+constexpr int kMaxPointer = INT_MAX;  // a front end's finger id, never negative
+
+// The next word as a whole number from 0 to max: plain digits only, so "-1" is refused rather
+// than wrapped to 2^64 - 1.
+bool wholeNumber(std::istringstream& words, unsigned long long max, unsigned long long& out) {
+    std::string w;
+    if (!(words >> w) || w.empty()) return false;
+    const char* end = w.data() + w.size();
+    auto [at, ec] = std::from_chars(w.data(), end, out);
+    return ec == std::errc() && at == end && out <= max;
+}
+
+bool finiteNumber(std::istringstream& words, float& out) {
+    std::string w;
+    if (!(words >> w)) return false;
+    char* end = nullptr;
+    out = std::strtof(w.c_str(), &end);
+    return end == w.c_str() + w.size() && std::isfinite(out) && std::fabs(out) <= kMaxCoordinate;
+}
+
+bool lineEnds(std::istringstream& words) {
+    std::string more;
+    return !(words >> more);
+}
 
 // Floats written so that they read back as the same float.
 std::string exact(float v) {
@@ -77,7 +115,33 @@ bool Recording::write(const std::string& path, std::string& err) const {
     return true;
 }
 
+bool Recording::writable(const std::string& path, std::string& err) {
+    // Tried before the run, so a recording that cannot be kept costs no run.
+    std::ofstream out(path, std::ios::trunc);
+    out << kHeader << '\n';
+    out.flush();
+    if (!out) {
+        err = "cannot write the recording " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
 bool Recording::read(const std::string& path, std::string& err) {
+    // Only a regular file: a fifo would wait for a writer and a device such as /dev/zero never ends.
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) {
+        err = "cannot read the recording " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        err = "the recording " + path + " is not a regular file";
+        return false;
+    }
+    if (static_cast<uintmax_t>(st.st_size) > kMaxBytes) {
+        err = "the recording " + path + " is larger than " + std::to_string(kMaxBytes >> 20) + " MB";
+        return false;
+    }
     std::ifstream in(path);
     if (!in) {
         err = "cannot read the recording " + path;
@@ -103,32 +167,49 @@ bool Recording::read(const std::string& path, std::string& err) {
         if (word.empty()) continue;
         if (ended) return bad("a line after the end");
         if (word == "seed") {
-            if (!(words >> seed)) return bad("a seed is a whole number");
+            if (!wholeNumber(words, ULLONG_MAX, seed)) return bad("a seed is a whole number from 0");
         } else if (word == "scene") {
-            words >> startScene;
+            if (!(words >> startScene)) return bad("expected: scene NAME (or -)");
             if (startScene == "-") startScene.clear();
         } else if (word == "end") {
-            if (!(words >> frames)) return bad("the end gives the number of frames");
+            unsigned long long n = 0;
+            if (!wholeNumber(words, kMaxFrames, n))
+                return bad("the end gives the number of frames, from 0 to " + std::to_string(kMaxFrames));
+            frames = n;
+            if (!actions.empty() && actions.back().frame > frames) return bad("an action comes after the end");
             ended = true;
         } else if (word == "frame") {
             RecordedAction a;
             std::string what;
-            if (!(words >> a.frame >> what)) return bad("expected: frame F ACTION");
+            unsigned long long at = 0;
+            if (!wholeNumber(words, kMaxFrames, at) || !(words >> what))
+                return bad("expected: frame F ACTION, F from 0 to " + std::to_string(kMaxFrames));
+            a.frame = at;
             if (!actions.empty() && a.frame < actions.back().frame) return bad("frames go back");
             if (what == "app-background" || what == "app-foreground") {
                 a.kind = RecordedAction::Kind::AppPause;
                 a.paused = what == "app-background";
             } else if (what == "start-level") {
                 a.kind = RecordedAction::Kind::StartLevel;
-                if (!(words >> a.theme >> a.level)) return bad("expected: start-level THEME LEVEL");
+                unsigned long long theme = 0, level = 0;
+                if (!wholeNumber(words, Globals::kThemeCount, theme) || theme < 1 ||
+                    !wholeNumber(words, Globals::kLevelsPerTheme, level) || level < 1)
+                    return bad("expected: start-level THEME LEVEL, a theme from 1 to " +
+                               std::to_string(Globals::kThemeCount) + " and a level from 1 to " +
+                               std::to_string(Globals::kLevelsPerTheme));
+                a.theme = static_cast<int>(theme);
+                a.level = static_cast<int>(level);
             } else if (what == "load") {
                 a.kind = RecordedAction::Kind::LoadScene;
                 if (!(words >> a.scene)) return bad("expected: load SCENE");
             } else if (inputKindOf(what, a.input.kind)) {
+                unsigned long long pointer = 0;
                 bool ok = isKeyEvent(a.input.kind)
                               ? static_cast<bool>(words >> a.input.key)
-                              : static_cast<bool>(words >> a.input.position.x >> a.input.position.y >> a.input.pointer);
-                if (!ok) return bad("the " + what + " event is incomplete");
+                              : finiteNumber(words, a.input.position.x) && finiteNumber(words, a.input.position.y) &&
+                                    wholeNumber(words, kMaxPointer, pointer);
+                a.input.pointer = static_cast<int>(pointer);
+                if (!ok) return bad("the " + what + " event is incomplete or out of range");
             } else {
                 return bad("unknown action \"" + what + "\"");
             }
@@ -136,6 +217,7 @@ bool Recording::read(const std::string& path, std::string& err) {
         } else {
             return bad("unknown line \"" + word + "\"");
         }
+        if (!lineEnds(words)) return bad("more on the line than its action");
     }
     if (!ended) return bad("the recording has no end line (cut short?)");
     return true;
@@ -234,14 +316,14 @@ int runReplay(GameSession& game, const CommandLine& options, std::ostream& out) 
     Recording recording;
     std::string err;
     if (!recording.read(options.replay, err)) {
-        out << "kavro: " << err << '\n';
+        std::cerr << "kavro: " << err << '\n';
         return 2;
     }
     CommandLine start = options;
     start.scene = recording.startScene;
     if (!start.seed) start.seed = recording.seed;  // --seed plays the same input on another game
     if (!game.start(start, err)) {
-        out << "kavro: " << err << '\n';
+        std::cerr << "kavro: " << err << '\n';
         return 2;
     }
     World& w = game.world();
@@ -261,7 +343,7 @@ int runReplay(GameSession& game, const CommandLine& options, std::ostream& out) 
             case RecordedAction::Kind::LoadScene: ok = driver.loadScene(a.scene, err); break;
             }
             if (!ok) {
-                out << "kavro: " << options.replay << ": frame " << a.frame << ": " << err << '\n';
+                std::cerr << "kavro: " << options.replay << ": frame " << a.frame << ": " << err << '\n';
                 return 2;
             }
         }

@@ -37,7 +37,12 @@ struct Recording {
     std::vector<RecordedAction> actions;
 
     bool write(const std::string& path, std::string& err) const;
+    // Refuses, naming file and line, what no run could have written: a file that is not a regular
+    // one or too large, numbers out of range (a negative frame or seed, a theme or level that does
+    // not exist), an action after the end, anything more on a line.
     bool read(const std::string& path, std::string& err);
+    // Whether a recording can be written at path (a folder that exists, a disk with room).
+    static bool writable(const std::string& path, std::string& err);
 };
 
 // Starts a level as the level map does when its button is tapped: theme and level chosen, the

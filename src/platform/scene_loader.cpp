@@ -121,6 +121,13 @@ private:
 
     // ---- step 1a: files and includes
 
+    static bool staysInAssets(const std::string& fragment) {
+        if (fragment[0] == '/' || fragment[0] == '\\') return false;
+        for (const auto& part : std::filesystem::path(fragment))
+            if (part == "..") return false;
+        return true;
+    }
+
     bool readFile(const std::string& path, const std::string& sceneName, std::vector<std::string>& includeStack,
                   const std::string& includedFrom) {
         std::error_code ec;
@@ -179,6 +186,14 @@ private:
                 for (const Json& entry : *inc) {
                     if (!entry.is_string() || entry.get<std::string>().empty()) {
                         fail(path, "include", "expected a fragment path (relative to the asset root), got " + entry.dump());
+                        ok = false;
+                        continue;
+                    }
+                    // Said before anything is opened: a scene reads fragments of the game's own assets only.
+                    if (!staysInAssets(entry.get<std::string>())) {
+                        fail(path, "include",
+                             "\"" + entry.get<std::string>() +
+                                 "\" leaves the asset folder (a fragment path is relative to it, without ..)");
                         ok = false;
                         continue;
                     }

@@ -386,9 +386,10 @@ struct Journal {
 
 // The frames of the last commit the game made, as the journal's index says when the last run was
 // killed before it could close (0 when the index is missing, stale or of another journal).
-uint32_t indexedFrames(const std::string& shm, const Journal& wal) {
+// A journal whose header was written over counts as one of no frames.
+uint32_t indexedFrames(const std::string& shm, const Journal& wal, bool headerSound) {
     if (shm.size() < 96 || std::memcmp(shm.data(), shm.data() + 48, 48) != 0 || shm[12] != 1) return 0;
-    if (wal.bytes.size() >= 32 && std::memcmp(shm.data() + 32, wal.at(16), 8) != 0) return 0;
+    if (headerSound && std::memcmp(shm.data() + 32, wal.at(16), 8) != 0) return 0;
     uint32_t mxFrame;
     std::memcpy(&mxFrame, shm.data() + 16, 4);
     return mxFrame;
@@ -424,14 +425,15 @@ void SqliteStore::copyJournalAsideIfDamaged() {
     const std::string shm = readAll(path_ + "-shm");
     if (wal.bytes.empty() && shm.empty()) return;
     size_t recovered = 0, lostCommits = 0;
-    if (wal.parse() && wal.headerSound()) {
+    const bool headerSound = wal.parse() && wal.headerSound();
+    if (headerSound) {
         size_t i = 0;
         for (; i < wal.frames() && wal.frameSound(i); ++i)
             if (wal.commits(i)) recovered = i + 1;
         for (++i; i < wal.frames(); ++i)
             if (wal.commits(i) && wal.frameSound(i)) ++lostCommits;
     }
-    const uint32_t indexed = indexedFrames(shm, wal);
+    const uint32_t indexed = indexedFrames(shm, wal, headerSound);
     if (lostCommits == 0 && indexed <= recovered) return;
     if (lostCommits == 0) lostCommits = 1;  // at least one, maybe more: the index holds only the last
 
