@@ -1,10 +1,13 @@
 // Advertisements: the content rating by age, the single managers across scene loads, a failed
 // load that the next request retries, and no app-open advertisement on the return from one the
-// game showed itself. The rewarded video's coins are played through in
-// tests/scenarios/ads_rewarded_video.kvs.
+// game showed itself; the result panel says how a rewarded video ended. The rewarded video's coins
+// are played through in tests/scenarios/ads_rewarded_video.kvs.
 #include <ctime>
+#include <memory>
 
+#include "kitchen_player_input.h"
 #include "level_fixture.h"
+#include "level/GameUIController.h"
 #include "level/MainGameController.h"
 #include "platform/ad_network.h"
 #include "platform/scenario.h"
@@ -211,4 +214,66 @@ TEST_F(AdsThroughTheMenus, NothingOfALevelRunsBehindAnInterstitialAndTheyAreCapp
     EXPECT_EQ(network().showing, "");
     seconds(MainGameController::kIntroSeconds + 2);
     EXPECT_GT(driver().customerCount, 0) << "the level goes on once the advertisement is closed";
+}
+
+// A new player's first level, won, and the video offered under the result panel: the caption
+// under its button says how each video ended (closed early, watched, none to show), for a few
+// seconds, and then offers the video again.
+TEST_F(AdsThroughTheMenus, TheResultPanelSaysHowTheVideoEnded) {
+    startAtTheSplash();
+    ASSERT_EQ(world.activeScene(), "Agescene");
+    tap("UpButton");
+    tap("ConfirmButton");
+    seconds(1);
+    tap("PlayButton");
+    ASSERT_EQ(network().showing, "interstitial");
+    seconds(5.5f);
+    tap("AdClose");
+    tap("Level1");
+    ASSERT_EQ(world.activeScene(), "HelperScene");  // the help pages come first
+    for (int page = 0; page < 3; ++page) tap("NextButton");
+    ASSERT_EQ(world.activeScene(), "ThemeRestaurent");
+    std::unique_ptr<kv::KitchenPlayer> player = kv::makeKitchenPlayer(1);
+    ASSERT_NE(player, nullptr);
+    playLevelByGestures(world, *player, 600);
+    ASSERT_TRUE(MainGameController::gameIsFinished);
+    seconds(1.5f);
+    kv::GameObject* panel = kv::find("GameWinPanel");
+    ASSERT_TRUE(panel && panel->activeInHierarchy());
+    auto caption = [&] { return panel->transform.find("WatchVideoButton/VideoLabel")->getComponent<kv::UILabel>()->text; };
+    const float noteSeconds = panel->getComponent<GameUIController>()->videoNoteSeconds;
+    const float coins = kv::Store::getFloat("gameCoin");
+    EXPECT_EQ(caption(), "Watch: +20 coins");
+
+    const struct {
+        const char* what;
+        float watched;    // seconds before the close button is tapped
+        bool lastVideo;   // the network has no video after this one
+        float coinsPaid;
+        const char* said;
+    } videos[] = {
+        {"closed early", 2, false, 0, "Closed early: no coins"},
+        {"watched to its end", network().videoSeconds + 0.5f, true, 20, "Video watched: +20 coins"},
+    };
+    float paid = 0;
+    for (const auto& v : videos) {
+        SCOPED_TRACE(v.what);
+        tap("WatchVideoButton");
+        ASSERT_EQ(network().showing, "rewarded");
+        seconds(v.watched);
+        if (v.lastVideo) kv::AdNetwork::fillRate = 0;
+        tap("AdClose");
+        ASSERT_EQ(network().showing, "");
+        paid += v.coinsPaid;
+        EXPECT_EQ(kv::Store::getFloat("gameCoin"), coins + paid);
+        EXPECT_EQ(caption(), v.said);
+        seconds(noteSeconds + 0.5f);
+        EXPECT_EQ(caption(), "Watch: +20 coins");
+    }
+
+    // None to show: the tap says so instead of doing nothing.
+    tap("WatchVideoButton");
+    EXPECT_EQ(network().showing, "");
+    EXPECT_EQ(caption(), "No video right now: try again soon");
+    EXPECT_EQ(kv::Store::getFloat("gameCoin"), coins + paid);
 }

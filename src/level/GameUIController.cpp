@@ -11,13 +11,16 @@
 #include "core/ThemeUnlock.h"
 #include "level/MenuLinks.h"
 #include "platform/tween.h"
+#include "platform/ui.h"
 
 void GameUIController::bindFields(kv::FieldBinder<GameUIController>& b) {
     b.field("levelText", &GameUIController::levelText)
         .field("totalText", &GameUIController::totalText)
         .field("panelId", &GameUIController::panelId)
         .field("BlackShadow", &GameUIController::BlackShadow)
-        .field("isWin", &GameUIController::isWin);
+        .field("isWin", &GameUIController::isWin)
+        .field("videoCaption", &GameUIController::videoCaption)
+        .field("videoNoteSeconds", &GameUIController::videoNoteSeconds);
     b.method("OnHomeButtonClicked", &GameUIController::OnHomeButtonClicked)
         .method("OnReplayButtonClicked", &GameUIController::OnReplayButtonClicked)
         .method("OnNextButtonClicked", &GameUIController::OnNextButtonClicked)
@@ -42,6 +45,35 @@ void GameUIController::SetText(float levelCoin, bool _iswin) {
 }
 
 void GameUIController::AfterShowAds() { startCountUp(kv::Store::getFloat(StoreKeys::gameCoin), kVideoReward); }
+
+namespace {
+
+kv::LocalText outcomeNote(VideoOutcome outcome) {
+    switch (outcome) {
+        case VideoOutcome::Paid: return {{"result.videoPaid"}, {kv::formatNumber(GameUIController::kVideoReward)}};
+        case VideoOutcome::Forfeited: return {{"result.videoForfeited"}, {}};
+        case VideoOutcome::Missing: return {{"result.videoMissing"}, {}};
+    }
+    return {};
+}
+
+}  // namespace
+
+// The player tapped the video button and is looking at it: the caption under it says what came of
+// the tap, then offers the video again.
+void GameUIController::showVideoOutcome(VideoOutcome outcome) {
+    kv::UILabel* caption = videoCaption.get();
+    if (!caption) return;
+    if (videoOffer_.empty()) videoOffer_ = caption->key;
+    setLabelKey(caption, outcomeNote(outcome));
+    stopRoutine(videoNote_);
+    videoNote_ = startRoutine(offerVideoAgain());
+}
+
+kv::Routine GameUIController::offerVideoAgain() {
+    co_await kv::WaitForSeconds{videoNoteSeconds};
+    setLabelKey(videoCaption.get(), videoOffer_);
+}
 
 // A new count replaces one still running, so the label never shows two counts in turn.
 void GameUIController::startCountUp(double total, double amount) {

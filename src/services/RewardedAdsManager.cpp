@@ -17,7 +17,8 @@ void RewardedAdsManager::bindFields(kv::FieldBinder<RewardedAdsManager>& b) {
         .field("rewardedAd", &C::rewardedAd)
         .field("_enablePerPlacementMode", &C::_enablePerPlacementMode)
         .field("showRequests", &C::showRequests)
-        .field("rewardsPaid", &C::rewardsPaid);
+        .field("rewardsPaid", &C::rewardsPaid)
+        .field("paidThisShow", &C::paidThisShow);
     b.staticField("_Rewarded_Ads_Manager", &C::_Rewarded_Ads_Manager);
     b.method("ShowRewardedVideo", &C::ShowRewardedVideo);
 }
@@ -50,8 +51,13 @@ void RewardedAdsManager::onAdEvent(kv::AdEvent event) {
             AppForeground::appInBackground = false;
             break;
         case kv::AdEvent::Closed:
+            tellOpenPanels(paidThisShow ? VideoOutcome::Paid : VideoOutcome::Forfeited);
             LoadRewardedAd();
             AppForeground::appInBackground = false;
+            break;
+        case kv::AdEvent::FailedToShow:
+            tellOpenPanels(VideoOutcome::Missing);
+            LoadRewardedAd();
             break;
         default: break;
     }
@@ -61,10 +67,13 @@ void RewardedAdsManager::onAdEvent(kv::AdEvent event) {
 void RewardedAdsManager::ShowRewardedVideo() {
     ++showRequests;
     kv::AdNetwork* network = kv::AdNetwork::shared();
-    if (network && rewardedAd && (network->isLoaded(rewardedAd) || network->isLoading(rewardedAd)))
+    if (network && rewardedAd && (network->isLoaded(rewardedAd) || network->isLoading(rewardedAd))) {
+        paidThisShow = false;
         network->show(rewardedAd);
-    else
+    } else {
+        tellOpenPanels(VideoOutcome::Missing);
         LoadRewardedAd();
+    }
     AppForeground::appInBackground = false;
 }
 
@@ -75,8 +84,17 @@ void RewardedAdsManager::reward_user_code() {
     kv::Store::setFloat(StoreKeys::gameCoin, coins);
     Globals::_totalGameCoin = coins;
     ++rewardsPaid;
+    paidThisShow = true;
+    forEachOpenPanel([](GameUIController& panel) { panel.AfterShowAds(); });
+}
+
+void RewardedAdsManager::tellOpenPanels(VideoOutcome outcome) {
+    forEachOpenPanel([outcome](GameUIController& panel) { panel.showVideoOutcome(outcome); });
+}
+
+void RewardedAdsManager::forEachOpenPanel(const std::function<void(GameUIController&)>& action) {
     for (kv::GameObject* go : world().sceneObjects())
-        if (auto* panel = go->getComponent<GameUIController>(); panel && go->activeInHierarchy()) panel->AfterShowAds();
+        if (auto* panel = go->getComponent<GameUIController>(); panel && go->activeInHierarchy()) action(*panel);
 }
 
 void RewardedAdsManager::showShared() {
