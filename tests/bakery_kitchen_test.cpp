@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
 
 #include "kitchen_level_fixture.h"
 
@@ -149,6 +151,42 @@ TEST_F(Bakery, AJuiceMachineIsBusyUntilItsGlassIsServedAndTheGlassWaitsInside) {
     EXPECT_TRUE(every<BakeryJuiceMover>().empty());
     tap(at("ColaMachine"));
     EXPECT_EQ(every<BakeryJuiceMover>().size(), 1u);
+}
+
+// A glass is named "Juice_" and a number drawn from 100 to 999, and a press finds the glass by its
+// name: a second glass drawn the number of one already out must get another, or a press on it would
+// pick up the first one. The game's draws are led to that number before the second machine is
+// pressed; the glass pressed is the glass carried.
+TEST_F(Bakery, TwoGlassesOutAtOnceNeverShareANameAndAPressTakesTheOnePressed) {
+    open();
+    tap(at("ColaMachine"));
+    ASSERT_EQ(every<BakeryJuiceMover>().size(), 1u);
+    BakeryJuiceMover& cola = *every<BakeryJuiceMover>()[0];
+    const int taken = std::stoi(cola.gameObject().name.substr(std::string("Juice_").size()));
+    uint64_t seed = 1;
+    for (kv::RandomSource draw;; ++seed) {
+        draw.seed(seed);
+        if (draw.range(100, 1000) == taken) break;
+    }
+    world.random().seed(seed);
+    tap(at("OrangeJuiceMachine"));
+    ASSERT_EQ(every<BakeryJuiceMover>().size(), 2u);
+    BakeryJuiceMover* orange = nullptr;
+    for (BakeryJuiceMover* g : every<BakeryJuiceMover>())
+        if (g != &cola) orange = g;
+    ASSERT_NE(orange, nullptr);
+    EXPECT_NE(orange->gameObject().name, cola.gameObject().name);
+    EXPECT_EQ(orange->gameObject().name.rfind("Juice_", 0), 0u);
+
+    seconds(comp<JuiceController>("OrangeJuiceMachine").processTime + 0.1f);
+    ASSERT_TRUE(orange->isReadyToServe && cola.isReadyToServe);
+    const kv::Vec3 colaRest = cola.transform().position(), orangeRest = orange->transform().position();
+    press(orangeRest);
+    moveTo(nowhere);
+    moveTo(nowhere);
+    EXPECT_GT(kv::Vec3::distance(orange->transform().position(), orangeRest), 1) << "the glass pressed is carried";
+    EXPECT_NEAR(kv::Vec3::distance(cola.transform().position(), colaRest), 0, 1e-4f) << "the other one stays";
+    release(nowhere);
 }
 
 // The bakery's later first-time products are introduced by the presenter's message alone: after

@@ -37,7 +37,7 @@ void ItemMachine::CreateNewGlass() {
     isEmpty = false;
     newGlass = kv::instantiate(glassTemplate, makePosition);
     if (kv::GameObject* g = newGlass.get()) {
-        g->name = std::string(glassPrefix()) + std::to_string(kv::Random::range(100, 1000));
+        g->name = KitchenInput::numberedName(glassPrefix());
         g->transform.setParent(objectRef());
     }
     startRoutine(ProcessMaking());

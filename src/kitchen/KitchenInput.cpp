@@ -47,6 +47,14 @@ bool pressedOn(const kv::GameObject& self, std::string_view tag, PressState& sta
     return hit && hit->tag == tag && hit->name == self.name;
 }
 
+std::string numberedName(std::string_view prefix, std::string_view suffix) {
+    std::string name;
+    // 900 numbers and a kitchen shows a few pieces of a kind at a time: a free one comes at once.
+    do name = std::string(prefix) + std::to_string(kv::Random::range(100, 1000)) + std::string(suffix);
+    while (kv::find(name));
+    return name;
+}
+
 bool rayAt(const kv::Vec3& screen, PressState& state) {
     kv::Camera* cam = kv::Camera::main();
     if (!cam) return false;

@@ -44,6 +44,11 @@ bool pressPoint(kv::Vec3& screen);
 // `anyPress`, when given, says whether there was a press at all this frame (on anything).
 bool pressedOn(const kv::GameObject& self, std::string_view tag, PressState& state, bool* anyPress = nullptr);
 
+// `prefix` + a random whole number from 100 to 999 + `suffix`, drawn again while an object of the
+// scene has that name: the press test knows an object by its name, so two pieces made under one
+// name would answer each other's presses (a press on one glass would pick up the other).
+std::string numberedName(std::string_view prefix, std::string_view suffix = {});
+
 // A ray from the main camera through a screen point, kept in `state` with what it hit; false when
 // there is no main camera or the ray hits nothing.
 bool rayAt(const kv::Vec3& screen, PressState& state);

@@ -27,7 +27,7 @@ void EggFactory::CreateNewEgg() {
     KitchenInput::takeIntoHand();
     PlaySound();
     if (kv::GameObject* e = kv::instantiate(egg, transform().position()).get())
-        e->name = "Egg_" + std::to_string(kv::Random::range(100, 1000)) + "_Egg";
+        e->name = KitchenInput::numberedName("Egg_", "_Egg");
 }
 
 // ---- the egg

@@ -21,7 +21,7 @@ constexpr kv::Vec3 kOnGrillScale{0.24f, -0.24f, 0.24f};
 constexpr kv::Vec3 kBackOnGrill{0, -0.07f, 0};
 constexpr kv::Vec3 kOnPlate{0, 0.1f, -0.05f};
 
-std::string numbered(const char* prefix) { return prefix + std::to_string(kv::Random::range(100, 1000)); }
+std::string numbered(const char* prefix) { return KitchenInput::numberedName(prefix); }
 }  // namespace
 
 // ---- the station

@@ -65,7 +65,7 @@ void FishController::bindFields(kv::FieldBinder<FishController>& b) {
 void FishController::CreateNewObject() {
     kv::GameObject* g = makeHere(fish).get();
     if (!g) return;
-    g->name = "Fish_" + std::to_string(productId) + "_" + std::to_string(kv::Random::range(100, 1000));
+    g->name = KitchenInput::numberedName("Fish_" + std::to_string(productId) + "_");
     if (auto* mover = g->getComponent<FishMover>()) mover->productId = productId;
 }
 
@@ -238,7 +238,7 @@ void LemonController::bindFields(kv::FieldBinder<LemonController>& b) {
 void LemonController::CreateNewObject() {
     kv::GameObject* g = makeHere(lemon).get();
     if (!g) return;
-    g->name = "Lemon_" + std::to_string(kv::Random::range(100, 1000));
+    g->name = KitchenInput::numberedName("Lemon_");
     if (auto* mover = g->getComponent<LemonMove>()) mover->productId = productId;
 }
 
