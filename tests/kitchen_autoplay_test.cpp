@@ -150,6 +150,31 @@ TEST(Autoplay, WinsEveryHomeLevelForEachSeed) {
     }
 }
 
+// At home the skilled player keeps an omelette, a soup and a tea ready before they are wished
+// for; the careless one works on the most impatient customer's order alone, makes nothing ahead
+// and so takes less money from the same customers.
+TEST(Autoplay, CarelessHomePlayerMakesNothingAhead) {
+    for (int level : {16, 30}) {
+        SCOPED_TRACE("home level " + std::to_string(level));
+        float money[2] = {0, 0};
+        for (bool careless : {false, true}) {
+            kv::GameSession game;
+            kv::CommandLine options;
+            options.store = ":memory:";
+            options.seed = 3;
+            ASSERT_NO_FATAL_FAILURE(startFresh(game, options));
+            kv::AutoplayLevelResult r;
+            std::ostringstream trace;
+            std::string err;
+            ASSERT_TRUE(kv::autoplayLevel(game, 3, level, r, err, &trace, kv::PlayStyle{careless})) << err;
+            const bool ahead = trace.str().find(" ahead") != std::string::npos;
+            EXPECT_EQ(ahead, !careless) << (careless ? "careless" : "skilled") << "\n" << trace.str();
+            money[careless] = r.money;
+        }
+        EXPECT_LT(money[1], money[0]);
+    }
+}
+
 // Where the level has candy, the skilled player gives one to a customer about to walk out with
 // a wish open, and that customer's patience is full again.
 TEST(Autoplay, GivesCandyToACustomerAboutToLeave) {

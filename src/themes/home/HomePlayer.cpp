@@ -1,7 +1,8 @@
 // The autoplayer's knowledge of the home kitchen (theme 3): sandwiches stacked on the plates in
 // recipe order, pasta cooked on the grills and laid on an empty plate, eggs fried into omelettes,
 // tea poured by holding the pot over a cup, soup bowls from the pot and milk packets from the
-// station, each carried to the customer who wants it. In a tutorial it follows the hand.
+// station, each carried to the customer who wants it. A careless player takes the most impatient
+// customer's order alone and makes nothing ahead. In a tutorial it follows the hand.
 #include <algorithm>
 #include <vector>
 
@@ -80,7 +81,8 @@ T* usable(GameObject* g) {
     return c && c->enabled() ? c : nullptr;
 }
 
-HomeKitchen look(World& w) {
+// What is on show; with `oneCustomer`, the most impatient customer is the only one looked at.
+HomeKitchen look(World& w, bool oneCustomer) {
     HomeKitchen k;
     k.trashBin = w.findWithTag("trashbin");
     for (GameObject* g : w.findAllWithTag("serverPlate"))
@@ -111,6 +113,7 @@ HomeKitchen look(World& w) {
     std::stable_sort(k.customers.begin(), k.customers.end(), [](const Customer& a, const Customer& b) {
         return a.c->currentCustomerPatience < b.c->currentCustomerPatience;
     });
+    if (oneCustomer && k.customers.size() > 1) k.customers.resize(1);
     for (const Customer& cu : k.customers) {
         const auto& products = cu.c->productTemplates();
         for (size_t i = 0; i < cu.c->customerNeeds.size() && i < cu.c->IngredientsList.size(); ++i) {
@@ -137,9 +140,9 @@ public:
             return true;
         }
         if (wait) return false;
-        const HomeKitchen k = look(w);
+        const HomeKitchen k = look(w, style.careless);
         return serve(k, out) || AutoplaySide::serveGesture(w, out) || tidy(k, out) || startCooking(k, out) ||
-               pourTea(k, out, false) || buildPlates(k, out) || prepareAhead(k, out);
+               pourTea(k, out, false) || buildPlates(k, out) || (!style.careless && prepareAhead(k, out));
     }
 
 private:
