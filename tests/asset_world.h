@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "kitchen/KitchenPlayer.h"
 #include "platform/assets.h"
 #include "platform/backends/sqlite_store.h"
 #include "platform/engine.h"
@@ -40,4 +41,15 @@ protected:
     }
     kv::Vec3 at(const std::string& name) { return obj(name).transform.position(); }
     int count(const std::string& name) { return static_cast<int>(world.findAllNamed(name).size()); }
+
+    // A tap on a widget, by name, where the player sees it: a press, a frame, the release and two
+    // frames for what it opens.
+    void tapWidget(const std::string& name) {
+        kv::Vec2 p;
+        ASSERT_TRUE(kv::screenPointOfWidget(world, name, p)) << name << " in " << world.activeScene();
+        world.input().queue(kv::InputEvent{kv::InputEvent::Kind::MouseDown, p, ""});
+        world.step();
+        world.input().queue(kv::InputEvent{kv::InputEvent::Kind::MouseUp, p, ""});
+        frames(2);
+    }
 };

@@ -17,20 +17,12 @@ namespace {
 
 class MenusUnlock : public AssetWorld {
 protected:
-    void tap(const std::string& name) {
-        kv::Vec2 p;
-        ASSERT_TRUE(kv::screenPointOfWidget(world, name, p)) << name << " in " << world.activeScene();
-        world.input().queue(kv::InputEvent{kv::InputEvent::Kind::MouseDown, p, ""});
-        world.step();
-        world.input().queue(kv::InputEvent{kv::InputEvent::Kind::MouseUp, p, ""});
-        frames(2);
-    }
     void toHomeList() {
-        tap("ThemesButton");
-        tap("ChooseThemeButton");
+        tapWidget("ThemesButton");
+        tapWidget("ChooseThemeButton");
         ASSERT_EQ(world.activeScene(), "SelectTheme");
         seconds(2.5f);  // the list has glided to the newest kitchen
-        tap("Grid3");
+        tapWidget("Grid3");
         ASSERT_EQ(world.activeScene(), "LevelScene");
     }
     bool listOpens(int level) {
@@ -54,7 +46,7 @@ TEST_F(MenusUnlock, HomeListOpensItsLevelsAsItsMapDoes) {
     EXPECT_TRUE(listOpens(1));
     EXPECT_FALSE(listOpens(2));
 
-    tap("GridLevel1");
+    tapWidget("GridLevel1");
     ASSERT_EQ(world.activeScene(), "ThemeHome");
     std::unique_ptr<kv::KitchenPlayer> player = kv::makeKitchenPlayer(3);
     ASSERT_NE(player, nullptr);
@@ -65,7 +57,7 @@ TEST_F(MenusUnlock, HomeListOpensItsLevelsAsItsMapDoes) {
     // The win panel: a slot for each of the three stars, earned or not, and the video's offer.
     for (const char* slot : {"StarSlot1", "StarSlot2", "StarSlot3"}) EXPECT_TRUE(obj(slot).activeInHierarchy()) << slot;
     EXPECT_EQ(obj("VideoLabel").getComponent<kv::UILabel>()->text, "Watch: +20 coins");
-    tap("HomeButton");
+    tapWidget("HomeButton");
     ASSERT_EQ(world.activeScene(), "MainScene");
     EXPECT_EQ(world.store().getInt("UnlockLevel"), 62);
     EXPECT_EQ(world.store().getInt("maxUnlockLevel3"), 2);
@@ -74,12 +66,12 @@ TEST_F(MenusUnlock, HomeListOpensItsLevelsAsItsMapDoes) {
     ASSERT_NO_FATAL_FAILURE(toHomeList());
     EXPECT_TRUE(listOpens(2));
     EXPECT_FALSE(listOpens(3));
-    tap("BackButton");
+    tapWidget("BackButton");
     seconds(1);  // the menu's buttons fly in
-    tap("ThemesButton");
-    tap("ChooseThemeButton");
+    tapWidget("ThemesButton");
+    tapWidget("ChooseThemeButton");
     seconds(2.5f);
-    tap("Theme3");
+    tapWidget("Theme3");
     ASSERT_EQ(world.activeScene(), "HomeThemeLevel");
     frames(2);
     auto pulsing = [&](const std::string& level) {

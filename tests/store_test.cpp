@@ -20,6 +20,7 @@
 
 #include "durable_writes.h"
 #include "kavro_binary.h"
+#include "core/ThemeDescription.h"
 #include "platform/backends/sqlite_store.h"
 
 namespace fs = std::filesystem;
@@ -396,7 +397,9 @@ TEST_F(StoreTest, NumbersOutsideTheirMeaningReadAsTheNearestSoundOneKeptAsideAnd
     const Case cases[] = {
         {"UnlockLevel", 1},      {"maxUnlockLevel1", 1},  {"star_1_1", 3},      {"Chair_Model_No", 1'000'000},
         {"Speaker_Model_No", 0}, {"customerpatience", 0}, {"gameCoin", 0},      {"gameGems", 0},
-        {"PlayerMoney", 0},      {"maxunlocktheme", 4},   {"levelscore1_1", 0}, {"Item_3_progress", 3},
+        // The last kitchen: 4 in the game (the test binary adds its own fifth).
+        {"PlayerMoney", 0},      {"maxunlocktheme", static_cast<double>(ThemeDescription::lastOnCard())},
+        {"levelscore1_1", 0},    {"Item_3_progress", 3},
         // Sound values, and keys the game does not know, are read as they are.
         {"star_1_2", 2},         {"UnlockLevel2", -9},
     };

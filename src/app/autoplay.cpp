@@ -167,12 +167,12 @@ private:
         if (scene == "Agescene") return w.find("ConfirmButton") ? "ConfirmButton" : "UpButton";
         if (scene == "MainScene") {
             if (w.find("ExitPanel")) return "ExitNoButton";
-            if (way.theme == 1) return "PlayButton";
+            if (way.theme == ThemeDescription::first().number) return "PlayButton";  // Play opens its map
             return w.find("PlayDialog") ? "ChooseThemeButton" : "ThemesButton";
         }
         if (scene == "SelectTheme") return "Theme" + std::to_string(way.theme);
         if (scene == mapOf(way.theme)) return way.over ? "" : "Level" + std::to_string(way.level);
-        if (scene == "HelperScene") return "NextButton";
+        if (ThemeDescription::isHelpScene(scene)) return "NextButton";
         // The level just played, which may be the last of the kitchen before the next one's.
         if (const char* played = Globals::playScene(Globals::currentTheme); played && scene == played) {
             if (w.find("RainHomeButton")) return "RainHomeButton";  // a kitchen's last level: the congratulations

@@ -192,10 +192,11 @@ bool Recording::read(const std::string& path, std::string& err) {
             } else if (what == "start-level") {
                 a.kind = RecordedAction::Kind::StartLevel;
                 unsigned long long theme = 0, level = 0;
-                if (!wholeNumber(words, Globals::kThemeCount, theme) || theme < 1 ||
+                const int lastTheme = ThemeDescription::lastOnCard();
+                if (!wholeNumber(words, static_cast<unsigned long long>(lastTheme), theme) || theme < 1 ||
                     !wholeNumber(words, Globals::kLevelsPerTheme, level) || level < 1)
                     return bad("expected: start-level THEME LEVEL, a theme from 1 to " +
-                               std::to_string(Globals::kThemeCount) + " and a level from 1 to " +
+                               std::to_string(lastTheme) + " and a level from 1 to " +
                                std::to_string(Globals::kLevelsPerTheme));
                 a.theme = static_cast<int>(theme);
                 a.level = static_cast<int>(level);

@@ -26,7 +26,7 @@ constexpr int kH = static_cast<int>(InputState::kScreenHeight);
 constexpr float kLongestFrame = 0.1f;  // seconds of game time one frame may take at most
 constexpr const char* kNoDisplayHint =
     "\nThe window needs a display (a desktop session, or Xvfb with DISPLAY set); without one, run the "
-    "game headless: kavro --headless --scene ThemeRestaurent --frames 300 --screenshot out.png";
+    "game headless: kavro --headless --scene MainScene --frames 300 --screenshot out.png";
 
 // SDL's key names are the game's ("Escape", "P", "F1"); the phone's back key is Escape.
 std::string keyName(const SDL_Keysym& k) {

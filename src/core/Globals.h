@@ -29,7 +29,6 @@ public:
     static ThemeProductList Theme3_ProductList;
     static ThemeProductList Theme4_ProductList;
 
-    static constexpr int kThemeCount = 4;
     static constexpr int kLevelsPerTheme = 30;
 
     // Builders of the theme product tables: each appends the theme's 30 level tables in level order.

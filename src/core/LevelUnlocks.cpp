@@ -4,10 +4,13 @@
 
 #include "core/Globals.h"
 #include "core/StoreKeys.h"
+#include "core/ThemeDescription.h"
 #include "platform/engine.h"
 
+int LevelUnlocks::lastLevel() { return Globals::kLevelsPerTheme * ThemeDescription::lastOnCard(); }
+
 int LevelUnlocks::newestGlobal() {
-    return std::clamp(kv::Store::getInt(StoreKeys::UnlockLevel, 1), 1, kLastLevel + 1);
+    return std::clamp(kv::Store::getInt(StoreKeys::UnlockLevel, 1), 1, lastLevel() + 1);
 }
 
 int LevelUnlocks::openIn(int theme) {
@@ -20,7 +23,7 @@ int LevelUnlocks::openIn(int theme) {
 
 int LevelUnlocks::recordWin(int theme, int level) {
     int newest = newestGlobal();
-    if (Globals::globalLevelNumber(theme, level) == newest && newest <= kLastLevel) {
+    if (Globals::globalLevelNumber(theme, level) == newest && newest <= lastLevel()) {
         ++newest;
         kv::Store::setInt(StoreKeys::UnlockLevel, newest);
     }
@@ -29,12 +32,12 @@ int LevelUnlocks::recordWin(int theme, int level) {
     return newest;
 }
 
-// One text per kitchen: a kitchen's name takes its own form in a sentence in most languages.
+// One text per kitchen, told by the kitchen: a kitchen's name takes its own form in a sentence in
+// most languages.
 kv::LocalText LevelUnlocks::whatOpens(int theme, int level) {
-    static const char* const kWinLevelIn[] = {"unlock.winRestaurantLevel", "unlock.winSeaBeachLevel",
-                                              "unlock.winHomeLevel", "unlock.winBakeryLevel"};
     const int before = Globals::globalLevelNumber(theme, level) - 1;
     const int t = (before - 1) / Globals::kLevelsPerTheme + 1;
-    if (before < 1 || t > Globals::kThemeCount) return {};
-    return {{kWinLevelIn[t - 1]}, {std::to_string(before - Globals::kLevelsPerTheme * (t - 1))}};
+    const ThemeDescription* d = before >= 1 ? ThemeDescription::onCard(t) : nullptr;
+    if (!d || !d->winLevelText) return {};
+    return {{d->winLevelText}, {std::to_string(before - Globals::kLevelsPerTheme * (t - 1))}};
 }

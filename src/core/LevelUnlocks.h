@@ -1,6 +1,6 @@
-// Which career levels are open. The four kitchens open one after another, in the order of the
-// global level numbers: restaurant 1-30, then sea beach 31-60, home 61-90 and bakery 91-120, each
-// opened by winning the one before ("UnlockLevel" holds the newest open number). The level maps and
+// Which career levels are open. The kitchens with a map open one after another, in the order of
+// the global level numbers (30 per kitchen, in theme order: restaurant 1-30, then sea beach 31-60,
+// home 61-90 and bakery 91-120), each opened by winning the one before ("UnlockLevel" holds the newest open number). The level maps and
 // the level lists both ask here, so a list opens its levels exactly as its map does.
 //
 // Each kitchen also keeps its own record ("maxUnlockLevel" + theme: the levels open in it, from 1),
@@ -13,9 +13,9 @@
 
 class LevelUnlocks {
 public:
-    static constexpr int kLastLevel = 120;
-
-    // The newest open global level number, 1 to 121 (121: all won).
+    // The global number of the last kitchen's last level (120).
+    static int lastLevel();
+    // The newest open global level number, 1 to lastLevel() + 1 (all won).
     static int newestGlobal();
     // How many levels of a theme are open, 0 to 31 (31: the whole theme is won).
     static int openIn(int theme);

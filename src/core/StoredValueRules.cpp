@@ -7,7 +7,9 @@
 #include <limits>
 
 #include "core/Globals.h"
+#include "core/LevelUnlocks.h"
 #include "core/StoreKeys.h"
+#include "core/ThemeDescription.h"
 #include "platform/store.h"
 
 namespace {
@@ -15,20 +17,19 @@ namespace {
 constexpr double kNoLimit = std::numeric_limits<float>::max();
 // Counters the game adds one to per purchase or message: far below where adding one overflows.
 constexpr double kCounterLimit = 1'000'000;
-constexpr int kLevels = Globals::kThemeCount * Globals::kLevelsPerTheme;
-
 struct Range {
     const char* key;  // the whole key, or its start when `built` (followed by numbers)
     bool built;
     kv::StoreType type;
     double min, max;
+    double (*maxOfThemes)() = nullptr;  // in place of max: a limit set by the registered kitchens
 };
 
 const Range kRanges[] = {
     // A win after the last level counts one past it.
-    {"UnlockLevel", false, kv::StoreType::Int, 1, kLevels + 1},
+    {"UnlockLevel", false, kv::StoreType::Int, 1, 0, [] { return LevelUnlocks::lastLevel() + 1.0; }},
     {"maxUnlockLevel", true, kv::StoreType::Int, 1, Globals::kLevelsPerTheme + 1},
-    {"maxunlocktheme", false, kv::StoreType::Int, 1, Globals::kThemeCount},
+    {"maxunlocktheme", false, kv::StoreType::Int, 1, 0, [] { return static_cast<double>(ThemeDescription::lastOnCard()); }},
     {"star_", true, kv::StoreType::Int, 0, 3},
     {"levelscore", true, kv::StoreType::Float, 0, kNoLimit},
     {"gameCoin", false, kv::StoreType::Float, 0, kNoLimit},
@@ -57,9 +58,10 @@ public:
         for (const Range& r : kRanges) {
             if (r.type != e.type || !matches(r, e.key)) continue;
             const double v = e.type == kv::StoreType::Int ? static_cast<double>(e.intValue) : e.floatValue;
-            if (v >= r.min && v <= r.max) return std::nullopt;
+            const double max = r.maxOfThemes ? r.maxOfThemes() : r.max;
+            if (v >= r.min && v <= max) return std::nullopt;
             kv::StoreEntry sound = e;
-            const double nearest = v < r.min ? r.min : r.max;  // NaN never gets here: the stores refuse it
+            const double nearest = v < r.min ? r.min : max;  // NaN never gets here: the stores refuse it
             if (e.type == kv::StoreType::Int)
                 sound.intValue = static_cast<long long>(nearest);
             else

@@ -53,6 +53,34 @@ const ThemeDescription* ThemeDescription::playedIn(const std::string& scene) {
     return nullptr;
 }
 
+int ThemeDescription::lastOnCard() {
+    int last = 0;
+    for (const auto& [number, d] : registry())
+        if (!d.mapScene.empty()) last = number;
+    return last;
+}
+
+const ThemeDescription& ThemeDescription::ofGlobalLevel(int globalLevel) {
+    const ThemeDescription* d = globalLevel >= 1 ? onCard((globalLevel - 1) / Globals::kLevelsPerTheme + 1) : nullptr;
+    return d ? *d : first();
+}
+
+const ThemeDescription* ThemeDescription::pickedBy(const std::string& handler, std::string& scene) {
+    for (const auto& [number, d] : registry())
+        for (const ScreenButton& b : d.themeScreenButtons)
+            if (handler == b.handler) {
+                scene = b.scene;
+                return &d;
+            }
+    return nullptr;
+}
+
+bool ThemeDescription::isHelpScene(const std::string& scene) {
+    for (const auto& [number, d] : registry())
+        if (!d.helpScene.empty() && d.helpScene == scene) return true;
+    return false;
+}
+
 bool ThemeDescription::add(ThemeDescription description) {
     const int number = description.number;
     if (!registry().emplace(number, std::move(description)).second) {

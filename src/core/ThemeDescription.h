@@ -52,13 +52,30 @@ struct ThemeDescription {
     std::string playScene;  // the scene a level button loads
 
     // ---- the shell: where the theme's levels are chosen, its card, and what it opens
-    // Its level map (opened from its card on the theme screen), and the level list its name
-    // button on the theme screen opens. A kitchen without a map (the mode flow's) is on no card.
-    std::string mapScene, listScene;
+    // Its level map, opened from its card on the theme screen. A kitchen without a map (the mode
+    // flow's) is on no card.
+    std::string mapScene;
     // Where the theme screen's card list glides to when this is the newest open theme (0 to 1).
     float cardScroll = 0;
     // The theme its last level opens once won (0: none).
     int unlocksTheme = 0;
+    // Its card on the theme screen: a fragment (a path from the asset root, or absolute) holding
+    // two templates, "Theme" + number (the card, which opens the map) and "Grid" + number (the
+    // level-list button under it). The screen lays the cards out in theme order.
+    std::string cardFragment;
+    // The theme screen's named theme buttons that pick this theme (their handlers, as the scenes
+    // bind them), and the scene each one opens.
+    struct ScreenButton {
+        const char* handler;
+        std::string scene;
+    };
+    std::vector<ScreenButton> themeScreenButtons;
+    // The lock note's text for "win level N of this kitchen" (a string table key with the level as
+    // its argument), shown on the first level of the theme after it; null: none.
+    const char* winLevelText = nullptr;
+    // The help pages shown once per installation, before the first level started from the map
+    // (empty: none).
+    std::string helpScene;
 
     // The theme's product tables (one per level; see Globals) and how they are built.
     ThemeProductList* products = nullptr;
@@ -113,8 +130,17 @@ struct ThemeDescription {
     static const ThemeDescription* onCard(int theme);
     // The first theme with a map: the one the main menu's Play and the first start open.
     static const ThemeDescription& first();
+    // The highest number of a theme with a map (0: none): the career's last kitchen.
+    static int lastOnCard();
     // The theme with a map whose play scene this is, or null.
     static const ThemeDescription* playedIn(const std::string& scene);
+    // The theme a level map's button of this global level number starts (30 levels per theme, in
+    // theme order); a number of no theme with a map starts the first.
+    static const ThemeDescription& ofGlobalLevel(int globalLevel);
+    // The theme the theme screen's button of this handler picks, and the scene it opens; or null.
+    static const ThemeDescription* pickedBy(const std::string& handler, std::string& scene);
+    // Whether this scene is some theme's help pages.
+    static bool isHelpScene(const std::string& scene);
     // Adds a theme; a second theme of the same number is refused (false).
     static bool add(ThemeDescription description);
 };

@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/LevelUnlocks.h"
 #include "core/StoreKeys.h"
+#include "core/ThemeDescription.h"
 #include "menus/LockNote.h"
 #include "menus/SoundControllers.h"
 #include "platform/tween.h"
@@ -37,10 +38,7 @@ int LevelBlockController::GetMaxUnlockLevel() const {
     return kv::Store::getInt(StoreKeys::maxUnlockLevel(Globals::currentTheme), 1);
 }
 
-// 1 to 30, and any number outside the other themes' ranges: the restaurant.
-int LevelBlockController::buttonTheme() const {
-    return levelNosea >= 31 && levelNosea <= 120 ? (levelNosea - 1) / Globals::kLevelsPerTheme + 1 : 1;
-}
+int LevelBlockController::buttonTheme() const { return ThemeDescription::ofGlobalLevel(levelNosea).number; }
 
 // The stars are those of the button's own theme, whichever theme was played last.
 void LevelBlockController::SetStarValue() {
@@ -88,15 +86,15 @@ void LevelBlockController::OnLevelClicked() {
         LockNote::say(LevelUnlocks::whatOpens(buttonTheme(), levelNo));
         return;
     }
-    const int theme = buttonTheme();
-    std::string scene = Globals::playScene(theme);
-    Globals::currentTheme = theme;
-    Globals::buildProductList(theme);
+    const ThemeDescription& theme = ThemeDescription::ofGlobalLevel(levelNosea);
+    std::string scene = theme.playScene;
+    Globals::currentTheme = theme.number;
+    Globals::buildProductList(theme.number);
     storeGameMode(GameMode::Career);
     Globals::currentLavel = levelNo;
-    if (theme == 1 && !kv::Store::hasKey(StoreKeys::showIndicator)) {
+    if (!theme.helpScene.empty() && !kv::Store::hasKey(StoreKeys::showIndicator)) {
         kv::Store::setInt(StoreKeys::showIndicator, 1);
-        scene = "HelperScene";
+        scene = theme.helpScene;
     }
     kv::Scenes::load(scene);
 }

@@ -4,12 +4,89 @@
 #include "core/StoreKeys.h"
 #include "core/ThemeDescription.h"
 #include "level/MenuLinks.h"
+#include "platform/scene_loader.h"
 #include "platform/tween.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
 
 void pickTheme(int theme, const std::string& scene) {
     Globals::currentTheme = theme;
     Globals::buildProductList(theme);
     kv::Scenes::load(scene);
+}
+
+namespace {
+
+// Picks the theme that the theme screen's button of this handler stands for, if a theme claims it.
+void pickThemeOf(const char* handler) {
+    std::string scene;
+    if (const ThemeDescription* d = ThemeDescription::pickedBy(handler, scene)) pickTheme(d->number, scene);
+}
+
+std::string numbered(const char* prefix, int theme) { return prefix + std::to_string(theme); }
+
+// The themes on the theme screen, in theme order.
+std::vector<const ThemeDescription*> themesWithCards() {
+    std::vector<const ThemeDescription*> out;
+    for (const ThemeDescription* d : ThemeDescription::all())
+        if (ThemeDescription::onCard(d->number) && !d->cardFragment.empty()) out.push_back(d);
+    return out;
+}
+
+// Their card fragments, for the screen's "@themeCards" include.
+[[maybe_unused]] const bool kCardListDefined = [] {
+    kv::defineFragmentList("themeCards", [] {
+        std::vector<std::string> paths;
+        for (const ThemeDescription* d : themesWithCards()) paths.push_back(d->cardFragment);
+        return paths;
+    });
+    return true;
+}();
+
+}  // namespace
+
+// ---- ThemeCards
+
+void ThemeCards::bindFields(kv::FieldBinder<ThemeCards>& b) {
+    b.field("spacing", &ThemeCards::spacing)
+        .field("cardY", &ThemeCards::cardY)
+        .field("listButtonY", &ThemeCards::listButtonY)
+        .field("scrollMargin", &ThemeCards::scrollMargin);
+}
+
+// All cards first, then all list buttons: the list's children in the order a player reads them
+// row by row.
+void ThemeCards::awake() {
+    const std::vector<const ThemeDescription*> themes = themesWithCards();
+    const float halfWidth = spacing * static_cast<float>(themes.empty() ? 0 : themes.size() - 1) / 2;
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t i = 0; i < themes.size(); ++i)
+            place(numbered(pass == 0 ? "Theme" : "Grid", themes[i]->number), spacing * static_cast<float>(i) - halfWidth,
+                  pass == 0 ? cardY : listButtonY, pass == 0);
+    if (auto* view = gameObject().getComponent<kv::UIScrollView>()) {
+        const float reach = std::max(0.0f, halfWidth - scrollMargin);
+        view->from = {reach, 0, 0};
+        view->to = {-reach, 0, 0};
+    }
+}
+
+// A theme without a level list has no list button; a card is always there.
+void ThemeCards::place(const std::string& templateName, float x, float y, bool required) {
+    kv::World& w = kv::World::current();
+    kv::GameObject* t = w.findTemplate(templateName);
+    if (!t) {
+        if (required)
+            std::fprintf(stderr, "ThemeCards: no template \"%s\" in the theme cards of \"%s\"\n",
+                         templateName.c_str(), w.activeScene().c_str());
+        return;
+    }
+    kv::ObjectRef card = w.instantiate(t->ref(), {x, y, 0}, {}, objectRef());
+    if (kv::GameObject* g = card.get()) {
+        g->name = templateName;
+        g->transform.setLocalPosition({x, y, 0});
+    }
 }
 
 // ---- ThemeController
@@ -87,22 +164,14 @@ kv::Routine ThemeMovementController::SetScrollBar(float target) {
     }
 }
 
-void ThemeMovementController::OnClickedToRestaurent() {
+void ThemeMovementController::pickBy(const char* handler) {
     MenuLinks::playButtonSound();
-    pickTheme(1, "LevelScene");
+    pickThemeOf(handler);
 }
-void ThemeMovementController::OnClickedToSeaBeach() {
-    MenuLinks::playButtonSound();
-    pickTheme(2, "SeaThemeLevel");
-}
-void ThemeMovementController::OnClickedToHomeThmeme() {
-    MenuLinks::playButtonSound();
-    pickTheme(3, "HomeThemeLevel");
-}
-void ThemeMovementController::OnClickedToBakery() {
-    MenuLinks::playButtonSound();
-    pickTheme(4, "BakeryThemeLevel");
-}
+void ThemeMovementController::OnClickedToRestaurent() { pickBy("OnClickedToRestaurent"); }
+void ThemeMovementController::OnClickedToSeaBeach() { pickBy("OnClickedToSeaBeach"); }
+void ThemeMovementController::OnClickedToHomeThmeme() { pickBy("OnClickedToHomeThmeme"); }
+void ThemeMovementController::OnClickedToBakery() { pickBy("OnClickedToBakery"); }
 void ThemeMovementController::OnBackClicked() {
     MenuLinks::playButtonSound();
     kv::Scenes::load("MainScene");
@@ -134,11 +203,13 @@ void ThemeSelectionController::update() {
         if (kv::GameObject* p = exitPanel.get()) p->setActive(true);
 }
 
-void ThemeSelectionController::OnRestaurentClicked() { pickTheme(1, "LevelScene"); }
-void ThemeSelectionController::OnSeaBeachClicked() { pickTheme(2, "SeaThemeLevel"); }
-void ThemeSelectionController::OnKitchenClicked() { pickTheme(3, "LevelScene"); }
-void ThemeSelectionController::OnBakeryClicked() { pickTheme(4, "LevelScene"); }
+// No click sound on these.
+void ThemeSelectionController::OnRestaurentClicked() { pickThemeOf("OnRestaurentClicked"); }
+void ThemeSelectionController::OnSeaBeachClicked() { pickThemeOf("OnSeaBeachClicked"); }
+void ThemeSelectionController::OnKitchenClicked() { pickThemeOf("OnKitchenClicked"); }
+void ThemeSelectionController::OnBakeryClicked() { pickThemeOf("OnBakeryClicked"); }
 
+KV_REGISTER_COMPONENT(ThemeCards)
 KV_REGISTER_COMPONENT(ThemeController)
 KV_REGISTER_COMPONENT(ThemeMovementController)
 KV_REGISTER_COMPONENT(ThemeSelectionController)

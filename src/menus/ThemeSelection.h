@@ -1,8 +1,9 @@
-// Theme selection ("SelectTheme"): a scrolled list of the four themes. Picking one sets the
-// current theme, builds its product tables and opens its level selection. Three components share
-// the scene, each with its own set of handlers that the scene's buttons bind to: the theme buttons
-// (ThemeController), the list (ThemeMovementController, which glides to the highest unlocked
-// theme) and ThemeSelectionController (the one-time unlock message and the back key).
+// Theme selection ("SelectTheme"): a scrolled list with a card per registered theme (ThemeCards
+// lays them out). Picking one sets the current theme, builds its product tables and opens its
+// level selection. Three components share the scene, each with its own set of handlers that the
+// scene's buttons bind to: the theme buttons (ThemeController), the list (ThemeMovementController,
+// which glides to the highest unlocked theme) and ThemeSelectionController (the one-time unlock
+// message and the back key). The named handlers ask the theme descriptions which theme they pick.
 #pragma once
 #include <string>
 
@@ -12,6 +13,24 @@
 
 // Sets the theme, builds its tables and loads the scene (the part every theme handler shares).
 void pickTheme(int theme, const std::string& scene);
+
+// The theme list's cards: on creation, each theme with a card gets its card and, below it, its
+// level-list button if it has one (the templates of its card fragment, which the scene includes as
+// "@themeCards"), side by side in theme order and centred; the list scrolls from its first card
+// to its last.
+class ThemeCards : public kv::Component {
+    KV_COMPONENT(ThemeCards)
+public:
+    float spacing = 340;      // between the centres of two cards
+    float cardY = 20, listButtonY = -175;
+    float scrollMargin = 280;  // how far the outer cards' centres stay inside the view's edges
+    static void bindFields(kv::FieldBinder<ThemeCards>& b);
+
+    void awake() override;
+
+private:
+    void place(const std::string& templateName, float x, float y, bool required);
+};
 
 class ThemeController : public kv::Component {
     KV_COMPONENT(ThemeController)
@@ -51,6 +70,9 @@ public:
     void OnClickedToHomeThmeme();
     void OnClickedToBakery();
     void OnBackClicked();
+
+private:
+    void pickBy(const char* handler);
 };
 
 class ThemeSelectionController : public kv::Component {

@@ -33,6 +33,11 @@ std::vector<std::string> splitPath(const std::string& path) {
     return parts;
 }
 
+std::map<std::string, FragmentList>& fragmentLists() {
+    static std::map<std::string, FragmentList> lists;
+    return lists;
+}
+
 struct SourceFile {
     std::string path;  // as shown in messages
     std::shared_ptr<const Json> doc;
@@ -189,15 +194,17 @@ private:
                         ok = false;
                         continue;
                     }
-                    // Said before anything is opened: a scene reads fragments of the game's own assets only.
-                    if (!staysInAssets(entry.get<std::string>())) {
+                    // Said before anything is opened: a scene reads fragments of the game's own
+                    // assets only. (A list the game defines names its fragments itself.)
+                    const std::string& name = entry.get<std::string>();
+                    if (name[0] != '@' && !staysInAssets(name)) {
                         fail(path, "include",
-                             "\"" + entry.get<std::string>() +
-                                 "\" leaves the asset folder (a fragment path is relative to it, without ..)");
+                             "\"" + name + "\" leaves the asset folder (a fragment path is relative to it, without ..)");
                         ok = false;
                         continue;
                     }
-                    ok = readFile(assets_.path(entry.get<std::string>()), sceneName, includeStack, path) && ok;
+                    for (const std::string& fragment : expandInclude(name, path, ok))
+                        ok = readFile(fragment, sceneName, includeStack, path) && ok;
                 }
                 includeStack.pop_back();
             }
@@ -206,6 +213,22 @@ private:
         ok = collectList(file, "templates", templateEntries_) && ok;
         ok = collectList(file, "objects", objectEntries_) && ok;
         return ok;
+    }
+
+    // An include entry as the files to read: a fragment path, or the fragments of a list the game
+    // defined ("@name").
+    std::vector<std::string> expandInclude(const std::string& entry, const std::string& includedFrom, bool& ok) {
+        if (entry[0] != '@') return {assets_.path(entry)};
+        auto list = fragmentLists().find(entry.substr(1));
+        if (list == fragmentLists().end()) {
+            fail(includedFrom, "include", "no fragment list \"" + entry + "\" is defined by the game");
+            ok = false;
+            return {};
+        }
+        std::vector<std::string> paths;
+        for (const std::string& p : list->second())
+            paths.push_back(std::filesystem::path(p).is_absolute() ? p : assets_.path(p));
+        return paths;
     }
 
     bool collectList(const SourceFile& file, const char* key, std::vector<ObjectEntry>& into) {
@@ -584,5 +607,7 @@ bool loadSceneFile(World& world, const Assets& assets, const std::string& nameOr
     world.releaseActivation();
     return true;
 }
+
+void defineFragmentList(const std::string& name, FragmentList paths) { fragmentLists()[name] = std::move(paths); }
 
 }  // namespace kv

@@ -11,8 +11,11 @@ ThemeDescription makeBakeryTheme() {
     ThemeDescription d;
     d.number = 4;
     d.playScene = "ThemeBakery";
-    d.mapScene = d.listScene = "BakeryThemeLevel";
+    d.mapScene = "BakeryThemeLevel";
     d.cardScroll = 1;
+    d.cardFragment = "fragments/cards/bakery.json";
+    d.themeScreenButtons = {{"OnClickedToBakery", "BakeryThemeLevel"}, {"OnBakeryClicked", "LevelScene"}};
+    d.winLevelText = "unlock.winBakeryLevel";
     d.products = &Globals::Theme4_ProductList;
     d.buildProducts = &Globals::SetAllProductTheme4;
     d.productTemplates = &CustomerController::availableProductTheme4;

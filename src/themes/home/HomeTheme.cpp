@@ -14,9 +14,12 @@ ThemeDescription makeHomeTheme() {
     ThemeDescription d;
     d.number = 3;
     d.playScene = "ThemeHome";
-    d.mapScene = d.listScene = "HomeThemeLevel";
+    d.mapScene = "HomeThemeLevel";
     d.cardScroll = 0.66629f;
     d.unlocksTheme = 4;
+    d.cardFragment = "fragments/cards/home.json";
+    d.themeScreenButtons = {{"OnClickedToHomeThmeme", "HomeThemeLevel"}, {"OnKitchenClicked", "LevelScene"}};
+    d.winLevelText = "unlock.winHomeLevel";
     d.products = &Globals::Theme3_ProductList;
     d.buildProducts = &Globals::SetAllProductTheme3;
     d.productTemplates = &CustomerController::availableProductTheme3;

@@ -15,9 +15,12 @@ ThemeDescription restaurantKitchen() {
     d.number = 1;
     d.playScene = "ThemeRestaurent";
     d.mapScene = "RestaurentThemeLevel";
-    d.listScene = "LevelScene";
     d.cardScroll = 0;
     d.unlocksTheme = 2;
+    d.cardFragment = "fragments/cards/restaurant.json";
+    d.themeScreenButtons = {{"OnClickedToRestaurent", "LevelScene"}, {"OnRestaurentClicked", "LevelScene"}};
+    d.helpScene = "HelperScene";
+    d.winLevelText = "unlock.winRestaurantLevel";
     d.products = &Globals::Theme1_ProductList;
     d.productCount = 7;  // burger, hot dog, coffee, popcorn, juice, cheese hot dog, cheese burger
     d.buildProducts = &Globals::SetAllProduct;
@@ -58,7 +61,10 @@ ThemeDescription modeFlowKitchen() {
     d.number = ModeFlowKitchen::kTheme;
     d.playScene = "Game-c#";
     d.mapScene.clear();  // on no card: the mode menu opens it
-    d.listScene.clear();
+    d.cardFragment.clear();
+    d.themeScreenButtons.clear();
+    d.helpScene.clear();
+    d.winLevelText = nullptr;
     d.unlocksTheme = 0;
     d.products = &ModeFlowKitchen::products;
     d.buildProducts = nullptr;

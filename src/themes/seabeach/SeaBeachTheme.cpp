@@ -12,9 +12,12 @@ ThemeDescription makeSeaBeachTheme() {
     ThemeDescription d;
     d.number = 2;
     d.playScene = "ThemeSeaBeach";
-    d.mapScene = d.listScene = "SeaThemeLevel";
+    d.mapScene = "SeaThemeLevel";
     d.cardScroll = 0.33189f;
     d.unlocksTheme = 3;
+    d.cardFragment = "fragments/cards/seabeach.json";
+    d.themeScreenButtons = {{"OnClickedToSeaBeach", "SeaThemeLevel"}, {"OnSeaBeachClicked", "SeaThemeLevel"}};
+    d.winLevelText = "unlock.winSeaBeachLevel";
     d.products = &Globals::Theme2_ProductList;
     d.buildProducts = &Globals::SetAllProductTheme2;
     d.productTemplates = &CustomerController::availableProductTheme2;
