@@ -1,6 +1,8 @@
 // One frame drawn by SDL's software renderer at 854 x 480: a busy synthetic kitchen (about 150
 // renderers of emoji, shapes and layered looks, text meshes and a HUD of widgets), and each play
-// scene as its file builds it, stepped a few seconds so customers are in. Target: 4 ms median.
+// scene as its file builds it, stepped a few seconds so customers are in; each with what does not
+// change kept in the still layer, and drawn in full (/inFull) to compare. Target: 1.5 ms median
+// with the layer.
 #include <benchmark/benchmark.h>
 
 #if KV_HAVE_SDL
@@ -8,12 +10,14 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/assets.h"
 #include "platform/backends/sdl_scene.h"
 #include "platform/backends/sdl_screenshot.h"
 #include "platform/backends/sqlite_store.h"
 #include "platform/engine.h"
+#include "platform/still_layer.h"
 #include "platform/ui.h"
 
 namespace {
@@ -128,22 +132,61 @@ void buildBusyKitchen(kv::World& w) {
     pause.size = {56, 56};
 }
 
-void BM_RenderBusyKitchen(benchmark::State& state) {
+// Frames drawn before the measured ones: the textures made, the still layer settled.
+constexpr int kSettleFrames = 150;
+
+// What the still layer did over the measured frames, per frame.
+struct LayerCounters {
+    double calls = 0, fromLayer = 0, relaid = 0, frames = 0;
+    void add(const kv::StillLayer::FrameReport& f) {
+        calls += static_cast<double>(f.calls);
+        fromLayer += static_cast<double>(f.fromLayer);
+        relaid += f.layerRedrawn;
+        ++frames;
+    }
+    void report(benchmark::State& state) const {
+        const double n = std::max(1.0, frames);
+        state.counters["calls"] = calls / n;
+        state.counters["still"] = fromLayer / n;
+        state.counters["relaid"] = relaid / n;  // frames that drew the layer anew
+    }
+};
+
+// The busy kitchen with its customers swaying and their patience bars running down, a frame
+// apart: what moves is drawn over the still layer (or, with the layer off, everything anew).
+void BM_RenderBusyKitchen(benchmark::State& state, bool stillLayer) {
     SoftwareTarget& t = target();
+    t.drawer->keepStillLayer(stillLayer);
     kv::World w;
     buildBusyKitchen(w);
     w.step();
+    std::vector<kv::GameObject*> moving;
+    for (kv::GameObject* g : w.sceneObjects())
+        if (g->name.rfind("customer", 0) == 0 || g->name == "barFill") moving.push_back(g);
     size_t renderers = 0;
     for (kv::GameObject* g : w.sceneObjects()) renderers += g->getComponents<kv::Renderer>().size();
-    t.frame(w);  // first frame makes the textures at their shown sizes
-    for (auto _ : state) t.frame(w);
+    for (int i = 0; i < kSettleFrames; ++i) t.frame(w);  // makes the textures, settles the still layer
+    int frame = 0;
+    LayerCounters layer;
+    for (auto _ : state) {
+        ++frame;
+        for (kv::GameObject* g : moving) {
+            kv::Vec3 p = g->transform.position();
+            p.x += (frame % 40 < 20 ? 0.01f : -0.01f);
+            g->transform.setPosition(p);
+        }
+        t.frame(w);
+        layer.add(t.drawer->stillLayer().lastFrame());
+    }
     state.counters["renderers"] = static_cast<double>(renderers);
+    if (stillLayer) layer.report(state);
 }
-BENCHMARK(BM_RenderBusyKitchen)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// A play scene as its file builds it, after `seconds` of play (customers walk in after the intro).
-void BM_RenderPlayScene(benchmark::State& state, const std::string& scene, int frames) {
+// A play scene as its file builds it, after `frames` of play (customers walk in after the intro),
+// played on a frame between drawings (the stepping is not counted).
+void BM_RenderPlayScene(benchmark::State& state, const std::string& scene, int frames, bool stillLayer) {
     SoftwareTarget& t = target();
+    t.drawer->keepStillLayer(stillLayer);
     kv::Assets assets;
     kv::World w;
     std::string err;
@@ -157,13 +200,24 @@ void BM_RenderPlayScene(benchmark::State& state, const std::string& scene, int f
         state.SkipWithError(err.c_str());
         return;
     }
-    for (int i = 0; i < frames && !w.quitRequested(); ++i) w.step();
+    // The last seconds drawn too, so the still layer has settled as in a level played from its start.
+    for (int i = 0; i < frames && !w.quitRequested(); ++i) {
+        w.step();
+        if (i + kSettleFrames >= frames) t.frame(w);
+    }
     size_t renderers = 0;
     for (kv::GameObject* g : w.sceneObjects())
         if (g->activeInHierarchy()) renderers += g->getComponents<kv::Renderer>().size();
-    t.frame(w);
-    for (auto _ : state) t.frame(w);
+    LayerCounters layer;
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.step();
+        state.ResumeTiming();
+        t.frame(w);
+        layer.add(t.drawer->stillLayer().lastFrame());
+    }
     state.counters["renderers"] = static_cast<double>(renderers);
+    if (stillLayer) layer.report(state);
 }
 
 // Frames of play before the measured frame: KV_BENCH_PLAY_FRAMES, default 12 s at 50 fps.
@@ -173,12 +227,20 @@ int playFrames() {
 }
 
 const int kRegistered = [] {
-    for (const char* scene : {"ThemeRestaurent", "ThemeSeaBeach", "ThemeHome", "ThemeBakery"})
-        benchmark::RegisterBenchmark((std::string("BM_RenderPlayScene/") + scene).c_str(),
-                                     [scene](benchmark::State& s) { BM_RenderPlayScene(s, scene, playFrames()); })
+    for (bool still : {true, false}) {
+        const std::string how = still ? "" : "/inFull";
+        benchmark::RegisterBenchmark(("BM_RenderBusyKitchen" + how).c_str(),
+                                     [still](benchmark::State& s) { BM_RenderBusyKitchen(s, still); })
             ->Unit(benchmark::kMillisecond)
             ->Repetitions(5)
             ->ReportAggregatesOnly(true);
+        for (const char* scene : {"ThemeRestaurent", "ThemeSeaBeach", "ThemeHome", "ThemeBakery"})
+            benchmark::RegisterBenchmark(("BM_RenderPlayScene/" + std::string(scene) + how).c_str(),
+                                         [scene, still](benchmark::State& s) { BM_RenderPlayScene(s, scene, playFrames(), still); })
+                ->Unit(benchmark::kMillisecond)
+                ->Repetitions(5)
+                ->ReportAggregatesOnly(true);
+    }
     return 0;
 }();
 

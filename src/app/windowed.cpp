@@ -192,6 +192,8 @@ int runWindowed(World& world, const CommandLine& options, const std::function<bo
         std::fprintf(stderr, "kavro: %s\n", err.c_str());
         return 2;
     }
+    // Every frame drawn in full, to measure what the still layer saves (bench/window_cpu.sh).
+    drawer.keepStillLayer(!SDL_getenv("KV_DRAW_IN_FULL"));
     world.setAudio(sdl::openGameAudio(root));
     restartLoops(world);
 

@@ -150,6 +150,20 @@ LabelLayout layoutLabel(const UILabel& label, const std::string& shown, Painter&
     }
 }
 
+PixelRect Painter::textRect(const std::string& text, float x, float y, float height, int align, float wrapWidth) {
+    if (wrapWidth > 0) return {0, 0, kW, kH};
+    float widest = 0;
+    int lines = 0;
+    for (size_t start = 0;; ++lines) {
+        const size_t end = text.find('\n', start);
+        widest = std::max(widest, textWidth(text.substr(start, end - start), height));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    const float h = height * static_cast<float>(lines + 1);
+    return {align < 0 ? x : align > 0 ? x - widest : x - widest / 2, y - h / 2, widest, h};
+}
+
 Vec2 turnedBox(const LookPart& p) {
     if (p.angle == 0) return p.size;
     const float rad = p.angle * 3.14159265f / 180.f, c = std::fabs(std::cos(rad)), s = std::fabs(std::sin(rad));

@@ -45,9 +45,21 @@ public:
                           float wrapWidth = 0) = 0;
     // Width in pixels of a text at this line height (one line).
     virtual float textWidth(const std::string& text, float height) = 0;
+    // The box that drawText with these values covers (pixels, y down). This one measures each
+    // line; a wrapped text's height is not known here, so it is taken as the whole screen.
+    virtual PixelRect textRect(const std::string& text, float x, float y, float height, int align,
+                               float wrapWidth = 0);
     // Drawing is cut to the rectangle until clearClip().
     virtual void clip(const PixelRect& r) = 0;
     virtual void clearClip() = 0;
+    // An offscreen layer the size of the screen, to keep what does not change between frames
+    // (see StillLayer): beginLayer() sends the following calls into it (false when this painter
+    // has none: the frame is then drawn in full), endLayer() back to the screen, drawLayer()
+    // copies it over the whole screen (false, drawing nothing, when there is none or it is no
+    // longer of the screen's size: a window made larger or smaller).
+    virtual bool beginLayer() { return false; }
+    virtual void endLayer() {}
+    virtual bool drawLayer() { return false; }
     // The object whose pictures and texts the next calls draw (a painter that checks or records
     // what a frame shows attributes them; one that only paints ignores it).
     virtual void beginObject(const GameObject&) {}

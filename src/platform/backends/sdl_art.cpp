@@ -20,6 +20,8 @@ constexpr int kTextSizes[] = {16, 24, 32, 48, 64, 96};
 constexpr uint64_t kTextKeepFrames = 120;  // a text texture unused this long is freed
 constexpr size_t kMaxShapes = 600;        // shape pictures at all the sizes, proportions and tints shown
 constexpr size_t kMaxSolids = 12;          // screen-sized textures for see-through fills, one per colour
+// The virtual screen, in the renderer's logical pixels.
+constexpr float kScreenW = InputState::kScreenWidth, kScreenH = InputState::kScreenHeight;
 
 bool fileExists(const std::string& p) { return std::ifstream(p).good(); }
 
@@ -165,6 +167,7 @@ std::string cjkFontPath(const CjkFont& font) { return defaultAssetRoot() + "/fon
 ArtTextures::ArtTextures(SDL_Renderer* renderer) : renderer_(renderer) {}
 
 ArtTextures::~ArtTextures() {
+    if (layer_) SDL_DestroyTexture(layer_);
     for (auto& [k, m] : emoji_) {
         for (SDL_Texture* t : m.levels)
             if (t) SDL_DestroyTexture(t);
@@ -466,6 +469,7 @@ size_t ArtTextures::textureCount() const {
 }
 
 void ArtTextures::clear(Color bg) {
+    lastBackground_ = bg;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(bg.r * 255), static_cast<Uint8>(bg.g * 255),
                            static_cast<Uint8>(bg.b * 255), 255);
@@ -478,6 +482,48 @@ void ArtTextures::clip(const PixelRect& r) {
 }
 
 void ArtTextures::clearClip() { SDL_RenderSetClipRect(renderer_, nullptr); }
+
+void ArtTextures::layerSize(int& w, int& h, float& scaleX, float& scaleY) const {
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    w = static_cast<int>(std::lround(kScreenW * scaleX));
+    h = static_cast<int>(std::lround(kScreenH * scaleY));
+}
+
+bool ArtTextures::beginLayer() {
+    if (!SDL_RenderTargetSupported(renderer_)) return false;
+    int w = 0, h = 0, lw = 0, lh = 0;
+    float sx = 1, sy = 1;
+    layerSize(w, h, sx, sy);
+    if (layer_ && (SDL_QueryTexture(layer_, nullptr, nullptr, &lw, &lh) != 0 || lw != w || lh != h)) {
+        SDL_DestroyTexture(layer_);
+        layer_ = nullptr;
+    }
+    if (!layer_) {
+        layer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!layer_) return false;
+        SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
+    }
+    if (SDL_SetRenderTarget(renderer_, layer_) != 0) return false;
+    // A target is drawn at scale 1: the virtual screen's units are scaled as on the screen.
+    SDL_RenderSetScale(renderer_, sx, sy);
+    return true;
+}
+
+void ArtTextures::endLayer() { SDL_SetRenderTarget(renderer_, nullptr); }
+
+bool ArtTextures::drawLayer() {
+    int w = 0, h = 0, lw = 0, lh = 0;
+    float sx = 1, sy = 1;
+    layerSize(w, h, sx, sy);
+    if (!layer_ || SDL_QueryTexture(layer_, nullptr, nullptr, &lw, &lh) != 0 || lw != w || lh != h) return false;
+    // In a window of other proportions the layer leaves bars around the screen, which a frame
+    // drawn in full clears with its background.
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    if (ow != w || oh != h) clear(lastBackground_);
+    const SDL_Rect all{0, 0, static_cast<int>(kScreenW), static_cast<int>(kScreenH)};
+    return SDL_RenderCopy(renderer_, layer_, nullptr, &all) == 0;
+}
 
 void ArtTextures::drawLook(const Look& look, const Quad& q, Color tint) {
     for (const LookPart& part : look.parts) drawPart(part, look.size, q, tint);

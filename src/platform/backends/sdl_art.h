@@ -51,9 +51,15 @@ public:
                   float wrapWidth = 0) override;
     float textWidth(const std::string& text, float height) override;
     // The box that drawText with these values covers (pixels, y down), wrapped lines and all.
-    PixelRect textRect(const std::string& text, float x, float y, float height, int align, float wrapWidth = 0);
+    PixelRect textRect(const std::string& text, float x, float y, float height, int align,
+                       float wrapWidth = 0) override;
     void clip(const PixelRect& r) override;
     void clearClip() override;
+    // The layer is a target texture at the screen's pixel size (the virtual screen times the
+    // renderer's scale), so its copy is pixel for pixel.
+    bool beginLayer() override;
+    void endLayer() override;
+    bool drawLayer() override;
     // Makes the look's emoji ahead of their first draw (the glyphs rendered, no sizes yet), so
     // that the frame that first shows them does not pay for it. True when anything was made.
     bool prepare(const Look& look);
@@ -106,6 +112,10 @@ private:
     std::map<std::string, SDL_Texture*> shapes_;  // by shape key
     std::map<std::string, TextEntry> texts_;
     std::map<Uint32, SDL_Texture*> solids_;  // by RGB
+    SDL_Texture* layer_ = nullptr;
+    Color lastBackground_;  // the colour the last frame was cleared with
+    // The layer's size for the screen as the renderer scales it now.
+    void layerSize(int& w, int& h, float& scaleX, float& scaleY) const;
     uint64_t frame_ = 0;
 };
 

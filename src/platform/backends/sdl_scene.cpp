@@ -11,11 +11,15 @@
 namespace kv::sdl {
 
 SceneDrawer::SceneDrawer(SDL_Renderer* renderer, const ArtCatalogue& catalogue)
-    : renderer_(renderer), catalogue_(catalogue), art_(renderer), painter_(catalogue) {}
+    : renderer_(renderer), catalogue_(catalogue), art_(renderer), still_(art_), painter_(catalogue) {}
 
 bool SceneDrawer::init(std::string& err) { return art_.init(catalogue_, err); }
 
-void SceneDrawer::draw(World& w) { painter_.paint(w, art_); }
+void SceneDrawer::draw(World& w) {
+    if (!keepStill_) return painter_.paint(w, art_);
+    painter_.paint(w, still_);
+    still_.present();
+}
 
 bool SceneDrawer::prepareAhead(World& w) {
     if (preparedScene_ == w.scenesLoaded()) return false;

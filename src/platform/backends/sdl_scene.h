@@ -1,6 +1,6 @@
 // Draws a World onto an SDL renderer whose logical size is the 854 x 480 virtual screen: the scene
-// as ScenePainter lays it out (platform/scene_paint.h), painted with SDL textures; then, when asked,
-// the debug overlay.
+// as ScenePainter lays it out (platform/scene_paint.h), painted with SDL textures, what stays the
+// same kept in a layer (platform/still_layer.h); then, when asked, the debug overlay.
 #pragma once
 #include <SDL.h>
 
@@ -10,6 +10,7 @@
 #include "platform/art_catalogue.h"
 #include "platform/backends/sdl_art.h"
 #include "platform/scene_paint.h"
+#include "platform/still_layer.h"
 
 namespace kv {
 class World;
@@ -36,6 +37,9 @@ public:
     void endFrame() { art_.endFrame(); }
 
     ArtTextures& art() { return art_; }
+    const StillLayer& stillLayer() const { return still_; }
+    // Off: every frame drawn in full (to compare with).
+    void keepStillLayer(bool on) { keepStill_ = on; }
     // Look names asked for that the catalogue lacks (drawn as a magenta box, reported once).
     const std::set<std::string>& missingLooks() const { return painter_.missingLooks(); }
 
@@ -50,6 +54,8 @@ private:
     SDL_Renderer* renderer_;
     const ArtCatalogue& catalogue_;
     ArtTextures art_;
+    StillLayer still_;
+    bool keepStill_ = true;
     ScenePainter painter_;
     std::set<std::string> prepared_;  // look names already made or asked for
     uint64_t preparedScene_ = 0;      // World::scenesLoaded() when the scene was found all made
