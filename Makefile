@@ -13,7 +13,7 @@ ifeq ($(origin CMAKE_GENERATOR),undefined)
 export CMAKE_GENERATOR = $(if $(shell command -v ninja 2>/dev/null),Ninja)
 endif
 
-.PHONY: play test test-sanitize soak bench fuzz kill-test deps configure build clean web web-test curve
+.PHONY: play test test-sanitize soak bench fuzz kill-test deps configure build clean web web-test serve curve
 
 deps:
 	@scripts/install-deps.sh
@@ -79,13 +79,18 @@ curve: build
 kill-test: build
 	KV_KILLS=$${KILLS:-1250} KV_KILL_STORES=$${KILL_STORES:-8} ./$(BUILD)/kavro_tests --gtest_filter='StoreKillTest.*'
 
-# The game for a phone's browser (build-web/), and its tests in Chromium on an emulated phone.
+# The game for a phone's browser (served from build-web/site/), its tests in Chromium on an
+# emulated phone, and a server for it (PORT, default 8000, on every address of this machine).
 web:
 	@scripts/install-deps.sh --web
 	BUILD=$(BUILD) JOBS=$(JOBS) CMAKE_FLAGS="$(CMAKE_FLAGS)" scripts/build-web.sh
 
+serve: web
+	node scripts/web-serve.mjs build-web/site --port $${PORT:-8000}
+
 web-test: web
-	cd tests/web && npm ci --no-audit --no-fund --loglevel=error && node --test
+	rm -f build-web/web-budgets.json
+	cd tests/web && npm ci --no-audit --no-fund --loglevel=error && node --test --test-concurrency=1
 
 clean:
 	rm -rf build build-sanitize build-bench build-fuzz build-web

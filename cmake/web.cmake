@@ -1,10 +1,11 @@
 # The browser build, configured with emcmake (make web). The emoji atlas is made beforehand by the
-# native kavro_emoji_atlas (KV_WEB_ATLAS_DIR holds emoji-atlas.png and emoji-atlas.json).
+# native kavro_emoji_atlas (KV_WEB_ATLAS_DIR holds emoji-atlas.webp and emoji-atlas.json). What is
+# served goes to site/ (KV_WEB_SITE_DIR), apart from the build's own files.
 set(KV_WEB_ATLAS_DIR "${CMAKE_BINARY_DIR}" CACHE PATH "Where make web put the emoji atlas")
-set(KV_WEB_TEXT_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf" CACHE FILEPATH "The texts' font")
-foreach(f "${KV_WEB_ATLAS_DIR}/emoji-atlas.json" "${KV_WEB_TEXT_FONT}")
+set(KV_WEB_SITE_DIR "${CMAKE_BINARY_DIR}/site")
+foreach(f "${KV_WEB_ATLAS_DIR}/emoji-atlas.json" "${KV_WEB_ATLAS_DIR}/emoji-atlas.webp")
   if(NOT EXISTS "${f}")
-    message(FATAL_ERROR "${f} is missing: run make web, which makes the atlas and installs the fonts")
+    message(FATAL_ERROR "${f} is missing: run make web, which makes the atlas")
   endif()
 endforeach()
 
@@ -40,27 +41,26 @@ target_link_options(kavro PRIVATE
   "-sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_kv_web_frame,_kv_web_pointer,_kv_web_key,_kv_web_visibility,_kv_web_probe]"
   "-sEXPORTED_RUNTIME_METHODS=[ccall,UTF8ToString]"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+  # The page loads the fonts itself (web_shell.js), the CJK ones only when a text needs them.
+  "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/fonts"
   "SHELL:--preload-file ${KV_WEB_ATLAS_DIR}/emoji-atlas.json@/web/emoji-atlas.json")
 # The data files are packed at link time: a changed scene or look links again.
 file(GLOB_RECURSE KV_WEB_ASSETS CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
-set_target_properties(kavro PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}"
+set_target_properties(kavro PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${KV_WEB_SITE_DIR}"
   LINK_DEPENDS "${KV_WEB_BRIDGE};${KV_WEB_ATLAS_DIR}/emoji-atlas.json;${KV_WEB_ASSETS}")
 
-# The page: the shell, its script and the font, next to kavro.js, kavro.wasm and kavro.data.
+# The page's script and the atlas picture, next to kavro.js, kavro.wasm and kavro.data (the fonts
+# are cut by scripts/build-web.sh, the page is written by scripts/web-site.mjs).
 set(KV_WEB_PAGE_FILES
-  "${CMAKE_SOURCE_DIR}/src/platform/backends/web_shell.html=index.html"
   "${CMAKE_SOURCE_DIR}/src/platform/backends/web_shell.js=kavro-page.js"
-  "${KV_WEB_TEXT_FONT}=DejaVuSans-Bold.ttf"
-  "${CMAKE_SOURCE_DIR}/assets/fonts/NotoSansCJKsc-Bold-subset.otf=NotoSansCJKsc-Bold-subset.otf"
-  "${CMAKE_SOURCE_DIR}/assets/fonts/NotoSansCJKjp-Bold-subset.otf=NotoSansCJKjp-Bold-subset.otf"
-  "${CMAKE_SOURCE_DIR}/assets/fonts/NotoSansCJKkr-Bold-subset.otf=NotoSansCJKkr-Bold-subset.otf")
+  "${KV_WEB_ATLAS_DIR}/emoji-atlas.webp=emoji-atlas.webp")
 set(KV_WEB_PAGE_OUTPUTS)
 foreach(pair ${KV_WEB_PAGE_FILES})
   string(REPLACE "=" ";" pair "${pair}")
   list(GET pair 0 from)
   list(GET pair 1 to)
-  add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/${to}"
-    COMMAND ${CMAKE_COMMAND} -E copy "${from}" "${CMAKE_BINARY_DIR}/${to}" DEPENDS "${from}" VERBATIM)
-  list(APPEND KV_WEB_PAGE_OUTPUTS "${CMAKE_BINARY_DIR}/${to}")
+  add_custom_command(OUTPUT "${KV_WEB_SITE_DIR}/${to}"
+    COMMAND ${CMAKE_COMMAND} -E copy "${from}" "${KV_WEB_SITE_DIR}/${to}" DEPENDS "${from}" VERBATIM)
+  list(APPEND KV_WEB_PAGE_OUTPUTS "${KV_WEB_SITE_DIR}/${to}")
 endforeach()
 add_custom_target(kavro_page ALL DEPENDS ${KV_WEB_PAGE_OUTPUTS})

@@ -15,10 +15,11 @@ packages=(
 if [ "${1:-}" = "--fuzz" ]; then packages+=(clang libclang-rt-14-dev); fi
 # The curve report's plots (make curve).
 if [ "${1:-}" = "--curve" ]; then packages+=(gnuplot-nox); fi
-# The browser build: emscripten (with node-acorn), Chromium for its tests, Node.js and npm for
-# playwright-core (a Node.js from elsewhere, such as NodeSource's, which has npm inside, will do).
+# The browser build: emscripten (with node-acorn), the atlas picture's WebP encoder, the font
+# subsetter, Chromium for its tests, Node.js and npm for playwright-core (a Node.js from elsewhere,
+# such as NodeSource's, which has npm inside, will do).
 if [ "${1:-}" = "--web" ]; then
-  packages+=(emscripten node-acorn chromium)
+  packages+=(emscripten node-acorn libwebp-dev python3-fonttools python3-brotli chromium)
   command -v node >/dev/null 2>&1 || packages+=(nodejs)
   command -v npm >/dev/null 2>&1 || packages+=(npm)
 fi
@@ -32,8 +33,20 @@ done
 if [ "$(id -u)" -eq 0 ]; then
   echo "Installing: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # Another apt or dpkg at work (an unattended upgrade, a second build) holds its locks: wait for
+  # it rather than stop. The install waits by itself (DPkg::Lock::Timeout); the update's lock on
+  # the package lists is not covered by it, so the update is tried again while that lock is taken.
+  wait_lock=(-o DPkg::Lock::Timeout=1800)
+  for try in $(seq 1 180); do
+    if out=$(apt-get "${wait_lock[@]}" update -qq 2>&1); then break; fi
+    if [ "$try" -eq 180 ] || ! printf '%s' "$out" | grep -q 'Could not get lock'; then
+      printf '%s\n' "$out" >&2
+      exit 1
+    fi
+    echo "Another apt is running (its lock is taken); waiting for it..."
+    sleep 10
+  done
+  apt-get "${wait_lock[@]}" install -y -qq --no-install-recommends "${missing[@]}"
 else
   echo "Missing packages. Run as root:"
   echo "  sudo apt-get update && sudo apt-get install -y ${missing[*]}"

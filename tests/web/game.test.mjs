@@ -1,18 +1,17 @@
 // The game in Chromium on an emulated phone: it starts, the first level (the burger tutorial) is
 // played to a win with touches on the canvas, the progress is there after a reload, a second
-// finger in the middle of a drag changes nothing, and a hidden page pauses. The budgets (download,
-// first frame, busiest frame) are measured and reported in build-web/web-budgets.json.
+// finger in the middle of a drag changes nothing, and a hidden page pauses. The budgets they measure
+// (first frame, busiest frame) go into build-web/web-budgets.json (budgets.mjs).
 //
 // Run by `make web-test` (node --test); every test starts on a fresh phone (empty storage).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import zlib from 'node:zlib';
 import { serve, launch, openPhone, waitRunning, Fingers, sleep, probe, read, onPage, buildDir } from './phone.mjs';
+import { budgets } from './budgets.mjs';
 
 const shots = path.join(buildDir, 'screenshots');
-const budgets = {};
 let server, browser;
 
 before(async () => {
@@ -22,8 +21,6 @@ before(async () => {
 });
 
 after(async () => {
-  fs.writeFileSync(path.join(buildDir, 'web-budgets.json'), JSON.stringify(budgets, null, 2) + '\n');
-  console.log('web budgets: ' + JSON.stringify(budgets));
   await browser?.close();
   server?.close();
 });
@@ -46,19 +43,6 @@ async function playLevelByTouch(page, fingers, seconds) {
   }
   return false;
 }
-
-test('the download stays within 3 MB gzipped', () => {
-  let total = 0;
-  const files = {};
-  for (const name of ['index.html', 'kavro-page.js', 'kavro.js', 'kavro.wasm', 'kavro.data', 'emoji-atlas.png', 'DejaVuSans-Bold.ttf', 'NotoSansCJKsc-Bold-subset.otf']) {
-    const bytes = zlib.gzipSync(fs.readFileSync(path.join(buildDir, name)), { level: 9 }).length;
-    files[name] = bytes;
-    total += bytes;
-  }
-  budgets.downloadGzipBytes = total;
-  budgets.downloadFiles = files;
-  assert.ok(total <= 3 * 1024 * 1024, `the page downloads ${total} bytes gzipped`);
-});
 
 test('a player wins the tutorial level by touch and finds the progress after a reload', async () => {
   const { context, page, cdp, errors } = await openPhone(browser, server.url);

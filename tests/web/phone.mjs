@@ -1,38 +1,19 @@
-// What the browser tests share: a static server for build-web/, Chromium from Debian through
+// What the browser tests share: the game's server on build-web/site/, Chromium from Debian through
 // playwright-core, a phone-shaped page (854 x 480 landscape, touch, device scale 2), and fingers
 // that touch the canvas through the DevTools protocol, as a phone's touch screen would.
-import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
+import { createServer } from '../../scripts/web-serve.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const buildDir = process.env.KV_WEB_BUILD || path.resolve(here, '../../build-web');
+export const siteDir = path.join(buildDir, 'site');  // what is served
 
-const types = {
-  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream',
-  '.png': 'image/png', '.json': 'application/json', '.ttf': 'font/ttf', '.otf': 'font/otf',
-};
-
-// Serves build-web/ on a free port of this machine; resolves to its address.
+// Serves the site as `make serve` does, on a free port of this machine; resolves to its address.
 export function serve() {
-  const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    if (name === '/favicon.ico') {
-      res.writeHead(204);
-      res.end();
-      return;
-    }
-    const file = path.join(buildDir, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(buildDir + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      res.writeHead(404);
-      res.end('not found');
-      return;
-    }
-    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
-    fs.createReadStream(file).pipe(res);
-  });
+  const server = createServer(siteDir);
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => {
     resolve({ url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() });
   }));

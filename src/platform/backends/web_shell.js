@@ -369,30 +369,72 @@
   }
 
   function status(text) {
-    document.getElementById('status').textContent = text;
+    document.getElementById('status-text').textContent = text;
+    document.getElementById('status').querySelector('.bar').style.display = 'none';
     document.body.classList.remove('running');
   }
 
-  // The atlas picture and the text font load while the game's code and data do.
-  function loadFont(family, file) {
-    return new FontFace(family, 'url(' + file + ')', { weight: 'bold' }).load().then(function (f) {
-      document.fonts.add(f);
-    }, function () {
-      console.error('kavro: the font ' + file + ' did not load; texts use the browser\'s own');
+  // ---- loading: every file the game needs is fetched here, counted into one progress bar (their
+  // sizes are written into the page by the build), then handed to the game's script.
+  var files = JSON.parse(document.getElementById('kavro-files').textContent);
+  var loaded = {};
+  function showProgress() {
+    var total = 0, got = 0;
+    Object.keys(files).forEach(function (f) { total += files[f]; got += Math.min(files[f], loaded[f] || 0); });
+    var percent = total ? Math.floor(100 * got / total) : 100;
+    document.getElementById('progress').style.width = percent + '%';
+    document.getElementById('status').querySelector('.bar').setAttribute('aria-valuenow', percent);
+  }
+  function fetchFile(name) {
+    return fetch(name).then(function (response) {
+      if (!response.ok) throw new Error('HTTP ' + response.status);
+      var reader = response.body.getReader(), parts = [], size = 0;
+      function more() {
+        return reader.read().then(function (r) {
+          if (r.done) return;
+          parts.push(r.value);
+          size += r.value.length;
+          loaded[name] = size;
+          showProgress();
+          return more();
+        });
+      }
+      return more().then(function () {
+        var bytes = new Uint8Array(size), at = 0;
+        parts.forEach(function (p) { bytes.set(p, at); at += p.length; });
+        return bytes;
+      });
+    }).catch(function (e) {
+      throw new Error(name + ': ' + (e && e.message || e));
     });
   }
-  var pictures = new Promise(function (resolve) {
-    var img = new Image();
-    img.onload = function () { atlas = img; resolve(); };
-    img.onerror = function () { console.error('kavro: the emoji atlas did not load'); resolve(); };
-    img.src = 'emoji-atlas.png';
+  var downloads = {};
+  Object.keys(files).forEach(function (f) { downloads[f] = fetchFile(f); });
+
+  // The atlas picture and the text fonts load while the game's code and data do.
+  function loadFont(family, file) {
+    return downloads[file].then(function (bytes) {
+      return new FontFace(family, bytes, { weight: 'bold' }).load();
+    }).then(function (f) {
+      document.fonts.add(f);
+    }, function (e) {
+      console.error('kavro: the font ' + file + ' did not load (' + e + '); texts use the browser\'s own');
+    });
+  }
+  var pictures = downloads['emoji-atlas.webp'].then(function (bytes) {
+    return createImageBitmap(new Blob([bytes], { type: 'image/webp' }));
+  }).then(function (img) { atlas = img; }, function (e) {
+    console.error('kavro: the emoji atlas did not load: ' + e);
   });
-  var fonts = loadFont('KavroText', 'DejaVuSans-Bold.ttf');
-  // The Chinese, Japanese and Korean letters load only when a text first needs them (a face added
-  // unloaded is fetched by the browser on first use), so a first load in English carries none.
-  [['KavroCJK', 'NotoSansCJKsc-Bold-subset.otf'], ['KavroCJKja', 'NotoSansCJKjp-Bold-subset.otf'],
-   ['KavroCJKko', 'NotoSansCJKkr-Bold-subset.otf']].forEach(function (f) {
-    document.fonts.add(new FontFace(f[0], 'url(' + f[1] + ')', { weight: 'bold' }));
+  var fonts = Promise.all([loadFont('KavroText', 'text.woff2'), loadFont('KavroCJK', 'text-cjk.woff2')]);
+  Promise.all([downloads['kavro.wasm'], downloads['kavro.data'], downloads['kavro.js']]).then(function (got) {
+    Module.wasmBinary = got[0];
+    Module.getPreloadedPackage = function () { return got[1].buffer; };
+    var script = document.createElement('script');
+    script.src = URL.createObjectURL(new Blob([got[2]], { type: 'text/javascript' }));
+    document.body.appendChild(script);
+  }, function (e) {
+    status('The game could not load (' + e.message + '). Check the connection and reload the page.');
   });
 
   // Where a virtual-screen point (y up) is on the page, in CSS pixels (the browser tests touch there).
@@ -405,6 +447,7 @@
   window.Module = {
     kavroPage: { draw: draw, textWidth: textWidth, sound: sound, storage: storage, clientPoint: clientPoint },
     canvas: canvas,
+    locateFile: function (file) { return file; },
     print: function (s) { console.log(s); },
     printErr: function (s) { console.error(s); },
     kavroStarted: function () {
