@@ -53,6 +53,7 @@ set_target_properties(kavro PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${KV_WEB_SITE_D
 # are cut by scripts/build-web.sh, the page is written by scripts/web-site.mjs).
 set(KV_WEB_PAGE_FILES
   "${CMAKE_SOURCE_DIR}/src/platform/backends/web_shell.js=kavro-page.js"
+  "${CMAKE_SOURCE_DIR}/src/platform/backends/web_painter.js=kavro-painter.js"
   "${KV_WEB_ATLAS_DIR}/emoji-atlas.webp=emoji-atlas.webp")
 set(KV_WEB_PAGE_OUTPUTS)
 foreach(pair ${KV_WEB_PAGE_FILES})

@@ -19,7 +19,7 @@ const backends = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../
 // What the page fetches before the game starts, in the order it needs them.
 const gameFiles = ['kavro.wasm', 'kavro.data', 'kavro.js', 'emoji-atlas.webp', 'text.woff2', 'text-cjk.woff2'];
 // What else the folder holds: the page and its script.
-const pageFiles = ['index.html', 'kavro-page.js'];
+const pageFiles = ['index.html', 'kavro-page.js', 'kavro-painter.js'];
 // Already compressed: sent as they are.
 const compressed = new Set(['.webp', '.woff2', '.png']);
 
@@ -39,12 +39,12 @@ function fill(template, values) {
 
 function main(site) {
   if (!site || !fs.existsSync(site)) fail('usage: node scripts/web-site.mjs SITE_FOLDER (it must exist)');
-  const missing = gameFiles.concat(['kavro-page.js']).filter((f) => !fs.existsSync(path.join(site, f)));
+  const missing = gameFiles.concat(['kavro-page.js', 'kavro-painter.js']).filter((f) => !fs.existsSync(path.join(site, f)));
   if (missing.length) fail(`${site} lacks ${missing.join(', ')}: build it with make web`);
 
   const sizes = {};
   const hash = crypto.createHash('sha256');
-  for (const f of gameFiles.concat(['kavro-page.js'])) {
+  for (const f of gameFiles.concat(['kavro-page.js', 'kavro-painter.js'])) {
     const bytes = fs.readFileSync(path.join(site, f));
     if (gameFiles.includes(f)) sizes[f] = bytes.length;
     hash.update(f).update(bytes);

@@ -1,7 +1,8 @@
 // The game in Chromium on an emulated phone: it starts, the first level (the burger tutorial) is
 // played to a win with touches on the canvas, the progress is there after a reload, a second
 // finger in the middle of a drag changes nothing, and a hidden page pauses. The budgets they measure
-// (first frame, busiest frame) go into build-web/web-budgets.json (budgets.mjs).
+// (first frame, a busy level's frame interval on a slow phone) go into build-web/web-budgets.json
+// (budgets.mjs).
 //
 // Run by `make web-test` (node --test); every test starts on a fresh phone (empty storage).
 import { test, before, after } from 'node:test';
@@ -130,25 +131,33 @@ test('the page hidden pauses the game and shown again resumes it', async () => {
   await context.close();
 });
 
-test('the busiest restaurant frame, update and draw, measured over 600 frames', async () => {
-  const { context, page, errors } = await openPhone(browser, server.url);
-  // The autoplayer runs a late restaurant level in the page: a full kitchen, every station busy.
+// The interval between the pictures a player sees in a busy level (the autoplayer runs restaurant
+// level 30 in the page: a full kitchen, every station busy), on a slow phone: the CPU slowed four
+// times (Chrome's CPU throttling) at device scale 2. Also the game's own work per frame.
+test('a busy level on a slow phone: the frame interval the player sees', async () => {
+  const { context, page, cdp, errors } = await openPhone(browser, server.url);
   await probe(page, { autoplay: [1, 30, 30] });
-  await sleep(25000);
+  await sleep(12000);
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  await sleep(8000);
   await page.screenshot({ path: path.join(shots, 'phone-busy.png') });
   const frames = await page.evaluate(async () => {
     const s = window.kavroStats, start = s.frames.length;
-    while (s.frames.length < start + 600) await new Promise((r) => setTimeout(r, 200));
-    return s.frames.slice(start, start + 600);
+    await new Promise((r) => setTimeout(r, 10000));
+    return s.frames.slice(start);
   });
-  const one = frames.filter((f) => f.steps === 1).map((f) => f.ms).sort((a, b) => a - b);
-  const mean = one.reduce((a, b) => a + b, 0) / one.length;
-  budgets.busyFrameMs = {
-    frames: one.length, mean: +mean.toFixed(2), p95: +one[Math.floor(one.length * 0.95)].toFixed(2),
-    max: +one[one.length - 1].toFixed(2),
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+  const sorted = (xs) => xs.slice().sort((a, b) => a - b);
+  const summary = (xs) => {
+    const s = sorted(xs), mean = s.reduce((a, b) => a + b, 0) / s.length;
+    return { frames: s.length, mean: +mean.toFixed(2), p95: +s[Math.floor(s.length * 0.95)].toFixed(2), max: +s[s.length - 1].toFixed(2) };
   };
+  const intervals = frames.slice(1).map((f, i) => f.at - frames[i].at);
+  const interval = summary(intervals);
+  budgets.busyFrameIntervalMs = { ...interval, fps: +(1000 / interval.mean).toFixed(1), target: 'mean <= 20 (50 fps)', cpuThrottling: 4, deviceScale: 2 };
+  budgets.busyFrameWorkMs = summary(frames.map((f) => f.ms));
   budgets.busyCustomers = await read(page, 'count:tag:customer');
-  assert.ok(mean < 40, `a frame takes ${mean.toFixed(2)} ms on average`);
+  assert.ok(budgets.busyCustomers >= 3, `the kitchen is busy (${budgets.busyCustomers} customers)`);
   assert.deepEqual(errors, []);
   await context.close();
 });

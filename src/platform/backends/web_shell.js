@@ -12,177 +12,38 @@
   var POINTER = { mouseDown: 0, mouseMove: 1, mouseUp: 2, touchBegan: 3, touchMoved: 4, touchEnded: 5 };
 
   var canvas = document.getElementById('game');
-  var ctx = canvas.getContext('2d', { alpha: false });
-  var view = { s: 1, ox: 0, oy: 0 };  // virtual pixels to canvas pixels
-  var atlas = null;
-  var tinted = new Map();
+  var painter = window.KavroPainter(canvas, { width: W, height: H, line: LINE, font: FONT, restored: redraw });
+  var view = painter ? painter.view : { s: 1, ox: 0, oy: 0 };  // virtual pixels to canvas pixels
   var last = null;                     // the last frame's commands, drawn again on a resize
   var started = false;
 
-  var stats = { firstFrameMs: null, frames: [], started: null };
+  // What the tests read: the first frame's time, each frame's work and time, the painter's last frame.
+  var stats = { firstFrameMs: null, frames: [], started: null, painted: painter ? painter.stats : null };
   window.kavroStats = stats;
 
-  // ---- the picture
+  // ---- the picture (web_painter.js)
   function layout() {
     var dpr = window.devicePixelRatio || 1;
     var cw = window.innerWidth, ch = window.innerHeight;
     canvas.width = Math.max(1, Math.round(cw * dpr));
     canvas.height = Math.max(1, Math.round(ch * dpr));
-    var s = Math.min(canvas.width / W, canvas.height / H);
-    view = { s: s, ox: (canvas.width - W * s) / 2, oy: (canvas.height - H * s) / 2 };
     document.body.classList.toggle('portrait', ch > cw);
-    if (last) draw(last.commands, last.texts);
+    if (!painter) return;
+    painter.layout();
+    redraw();
   }
 
-  function place(a, b, c, d, e, f) {
-    var s = view.s;
-    ctx.setTransform(a * s, b * s, c * s, d * s, e * s + view.ox, f * s + view.oy);
-  }
-
-  function colour(r, g, b, a) {
-    return 'rgba(' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255) + ',' + a + ')';
-  }
-
-  function shape(kind, hx, hy, radius) {
-    var p = new Path2D();
-    if (kind === 2) {
-      p.ellipse(0, 0, Math.max(0, hx), Math.max(0, hy), 0, 0, Math.PI * 2);
-    } else if (kind === 1) {
-      var r = Math.max(0, Math.min(radius, hx, hy));
-      p.moveTo(-hx + r, -hy);
-      p.arcTo(hx, -hy, hx, hy, r);
-      p.arcTo(hx, hy, -hx, hy, r);
-      p.arcTo(-hx, hy, -hx, -hy, r);
-      p.arcTo(-hx, -hy, hx, -hy, r);
-      p.closePath();
-    } else {
-      p.rect(-hx, -hy, 2 * hx, 2 * hy);
-    }
-    return p;
-  }
-
-  // An atlas picture multiplied by a colour, kept for the next frames.
-  function tint(sx, sy, sw, sh, r, g, b) {
-    var key = sx + ',' + sy + ',' + Math.round(r * 64) + ',' + Math.round(g * 64) + ',' + Math.round(b * 64);
-    var c = tinted.get(key);
-    if (c) return c;
-    if (tinted.size > 256) tinted.clear();
-    c = document.createElement('canvas');
-    c.width = sw;
-    c.height = sh;
-    var t = c.getContext('2d');
-    t.drawImage(atlas, sx, sy, sw, sh, 0, 0, sw, sh);
-    t.globalCompositeOperation = 'multiply';
-    t.fillStyle = colour(r, g, b, 1);
-    t.fillRect(0, 0, sw, sh);
-    t.globalCompositeOperation = 'destination-in';
-    t.drawImage(atlas, sx, sy, sw, sh, 0, 0, sw, sh);
-    tinted.set(key, c);
-    return c;
-  }
-
-  function wrapLines(text, width) {
-    var out = [];
-    text.split('\n').forEach(function (para) {
-      if (!(width > 0)) { out.push(para); return; }
-      var line = '';
-      para.split(' ').forEach(function (word) {
-        var tryLine = line ? line + ' ' + word : word;
-        if (line && ctx.measureText(tryLine).width > width) {
-          out.push(line);
-          line = word;
-        } else {
-          line = tryLine;
-        }
-      });
-      out.push(line);
-    });
-    return out;
+  function redraw() {
+    if (last) painter.draw(last.commands.subarray(0, last.count), last.texts);
   }
 
   function draw(cmd, texts) {
-    last = { commands: cmd === (last && last.commands) ? cmd : cmd.slice(), texts: texts };
-    cmd = last.commands;
-    var i = 0, n = cmd.length;
-    ctx.globalAlpha = 1;
-    while (i < n) {
-      switch (cmd[i]) {
-        case 0:  // clear
-          ctx.setTransform(1, 0, 0, 1, 0, 0);
-          ctx.fillStyle = '#000';
-          ctx.fillRect(0, 0, canvas.width, canvas.height);
-          ctx.fillStyle = colour(cmd[i + 1], cmd[i + 2], cmd[i + 3], 1);
-          ctx.fillRect(view.ox, view.oy, W * view.s, H * view.s);
-          i += 4;
-          break;
-        case 1: {  // an atlas picture
-          if (atlas) {
-            var sx = cmd[i + 1], sy = cmd[i + 2], sw = cmd[i + 3], sh = cmd[i + 4];
-            var r = cmd[i + 12], g = cmd[i + 13], b = cmd[i + 14];
-            place(cmd[i + 5], cmd[i + 6], cmd[i + 7], cmd[i + 8], cmd[i + 9], cmd[i + 10]);
-            ctx.globalAlpha = Math.max(0, Math.min(1, cmd[i + 11]));
-            if (r > 0.999 && g > 0.999 && b > 0.999) ctx.drawImage(atlas, sx, sy, sw, sh, -1, -1, 2, 2);
-            else ctx.drawImage(tint(sx, sy, sw, sh, r, g, b), 0, 0, sw, sh, -1, -1, 2, 2);
-            ctx.globalAlpha = 1;
-          }
-          i += 15;
-          break;
-        }
-        case 2: {  // a shape
-          var kind = cmd[i + 1], hx = cmd[i + 2], hy = cmd[i + 3], radius = cmd[i + 4], o = cmd[i + 5];
-          place(cmd[i + 6], cmd[i + 7], cmd[i + 8], cmd[i + 9], cmd[i + 10], cmd[i + 11]);
-          var outer = shape(kind, hx, hy, radius);
-          if (o > 0) {
-            var inner = shape(kind, hx - o, hy - o, Math.max(0, radius - o));
-            var ring = new Path2D();
-            ring.addPath(outer);
-            ring.addPath(inner);
-            ctx.fillStyle = colour(cmd[i + 16], cmd[i + 17], cmd[i + 18], cmd[i + 19]);
-            ctx.fill(ring, 'evenodd');
-            outer = inner;
-          }
-          ctx.fillStyle = colour(cmd[i + 12], cmd[i + 13], cmd[i + 14], cmd[i + 15]);
-          ctx.fill(outer);
-          i += 20;
-          break;
-        }
-        case 3: {  // text
-          var text = texts[cmd[i + 1]];
-          var align = cmd[i + 8];
-          place(cmd[i + 2], cmd[i + 3], cmd[i + 4], cmd[i + 5], cmd[i + 6], cmd[i + 7]);
-          ctx.font = FONT;
-          ctx.textAlign = align < 0 ? 'left' : align > 0 ? 'right' : 'center';
-          ctx.textBaseline = 'middle';
-          ctx.fillStyle = colour(cmd[i + 10], cmd[i + 11], cmd[i + 12], cmd[i + 13]);
-          var lines = wrapLines(text, cmd[i + 9]);
-          for (var k = 0; k < lines.length; k++) ctx.fillText(lines[k], 0, (k - (lines.length - 1) / 2) * LINE);
-          i += 14;
-          break;
-        }
-        case 4:  // clip
-          ctx.save();
-          place(1, 0, 0, 1, 0, 0);
-          ctx.beginPath();
-          ctx.rect(cmd[i + 1], cmd[i + 2], cmd[i + 3], cmd[i + 4]);
-          ctx.clip();
-          i += 5;
-          break;
-        case 5:  // end of clip
-          ctx.restore();
-          i += 1;
-          break;
-        default:
-          console.error('kavro: unknown drawing command ' + cmd[i] + ' at ' + i);
-          return;
-      }
-    }
-  }
-
-  function textWidth(text) {
-    ctx.font = FONT;
-    var w = 0;
-    text.split('\n').forEach(function (line) { w = Math.max(w, ctx.measureText(line).width); });
-    return w;
+    // The commands are a view of the game's memory: kept as a copy for a redraw on a resize.
+    if (!last || last.commands.length < cmd.length) last = { commands: new Float32Array(cmd.length * 2) };
+    last.commands.set(cmd);
+    last.count = cmd.length;
+    last.texts = texts;
+    painter.draw(cmd, texts);
   }
 
   // ---- sound
@@ -363,7 +224,8 @@
     if (steps > 0) {
       if (stats.firstFrameMs === null) stats.firstFrameMs = t1;
       if (stats.frames.length >= 4000) stats.frames.splice(0, 1000);
-      stats.frames.push({ ms: t1 - t0, steps: steps });
+      // at: the animation frame's time, so the tests can see the interval between pictures.
+      stats.frames.push({ ms: t1 - t0, steps: steps, at: now, share: stats.painted && stats.painted.share });
     }
     requestAnimationFrame(tick);
   }
@@ -423,11 +285,16 @@
   }
   var pictures = downloads['emoji-atlas.webp'].then(function (bytes) {
     return createImageBitmap(new Blob([bytes], { type: 'image/webp' }));
-  }).then(function (img) { atlas = img; }, function (e) {
+  }).then(function (img) { if (painter) painter.setAtlas(img); }, function (e) {
     console.error('kavro: the emoji atlas did not load: ' + e);
   });
   var fonts = Promise.all([loadFont('KavroText', 'text.woff2'), loadFont('KavroCJK', 'text-cjk.woff2')]);
-  Promise.all([downloads['kavro.wasm'], downloads['kavro.data'], downloads['kavro.js']]).then(function (got) {
+  // The game measures its texts from its first frame on: it starts once the fonts are there.
+  Promise.all([downloads['kavro.wasm'], downloads['kavro.data'], downloads['kavro.js'], fonts]).then(function (got) {
+    if (!painter) {
+      status('This browser cannot draw the game: it has no WebGL 2. Try an up-to-date Chrome, Firefox or Safari.');
+      return;
+    }
     Module.wasmBinary = got[0];
     Module.getPreloadedPackage = function () { return got[1].buffer; };
     var script = document.createElement('script');
@@ -445,7 +312,7 @@
   }
 
   window.Module = {
-    kavroPage: { draw: draw, textWidth: textWidth, sound: sound, storage: storage, clientPoint: clientPoint },
+    kavroPage: { draw: draw, textWidth: function (text) { return painter.textWidth(text); }, sound: sound, storage: storage, clientPoint: clientPoint },
     canvas: canvas,
     locateFile: function (file) { return file; },
     print: function (s) { console.log(s); },
