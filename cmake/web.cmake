@@ -38,7 +38,7 @@ target_link_options(kavro PRIVATE
   "SHELL:--js-library ${KV_WEB_BRIDGE}"
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web
-  "-sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_kv_web_frame,_kv_web_pointer,_kv_web_key,_kv_web_visibility,_kv_web_probe]"
+  "-sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_kv_web_frame,_kv_web_pointer,_kv_web_key,_kv_web_visibility,_kv_web_upright,_kv_web_probe]"
   "-sEXPORTED_RUNTIME_METHODS=[ccall,UTF8ToString]"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   # The page loads the fonts itself (web_shell.js), the CJK ones only when a text needs them.

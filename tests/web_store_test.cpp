@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <vector>
 
 #include "platform/backends/web_store.h"
 
@@ -101,19 +102,48 @@ TEST(WebStore, EntriesReadBackAsWritten) {
     }
 }
 
-TEST(WebStore, WithoutStorageTheGameGoesOnInMemory) {
+TEST(WebStore, WithoutStorageTheGameGoesOnInMemoryAndSaysSo) {
     Shelf shelf;
     shelf.readable = false;
     kv::WebStore store = open(shelf);
     store.setInt("UnlockLevel", 3);
+    EXPECT_TRUE(store.commit());
     EXPECT_EQ(store.getInt("UnlockLevel", 0), 3);
     EXPECT_TRUE(shelf.live.empty());
+    EXPECT_EQ(store.takeNotices(), std::vector<kv::StoreNotice>{kv::StoreNotice::ReadOnly});
+}
 
-    Shelf full;
-    full.full = true;
-    kv::WebStore refused = open(full);
-    refused.setInt("UnlockLevel", 4);  // reported on stderr; this visit still has it
-    EXPECT_EQ(refused.getInt("UnlockLevel", 0), 4);
+// Storage full: refused writes are kept in memory and go with the next commits until the browser
+// takes them; the player is told once when it starts and once when it is over, and told again
+// when it comes back.
+TEST(WebStore, RefusedWritesWaitInMemoryAndAreWrittenOnceThereIsRoom) {
+    using kv::StoreNotice;
+    Shelf shelf;
+    shelf.live = {{"UnlockLevel", "i:2"}};
+    kv::WebStore store = open(shelf);
+    shelf.full = true;
+    store.setInt("UnlockLevel", 5);
+    store.setFloat("TotalCoins", 620);
+    for (int frame = 0; frame < 3; ++frame) EXPECT_FALSE(store.commit());
+    EXPECT_EQ(store.getInt("UnlockLevel", 0), 5);
+    EXPECT_EQ(shelf.live.at("UnlockLevel"), "i:2");
+    EXPECT_EQ(store.takeNotices(), std::vector<StoreNotice>{StoreNotice::DiskFull}) << "told once";
+
+    shelf.full = false;
+    EXPECT_TRUE(store.commit());
+    EXPECT_EQ(shelf.live.at("UnlockLevel"), "i:5");
+    EXPECT_EQ(shelf.live.at("TotalCoins"), "f:620");
+    EXPECT_EQ(store.takeNotices(), std::vector<StoreNotice>{StoreNotice::SavedAgain});
+
+    shelf.full = true;
+    store.setInt("star_1_1", 3);
+    EXPECT_FALSE(store.commit());
+    shelf.full = false;
+    EXPECT_TRUE(store.commit());
+    EXPECT_EQ(store.takeNotices(), (std::vector<StoreNotice>{StoreNotice::DiskFull, StoreNotice::SavedAgain}));
+    kv::WebStore again = open(shelf);
+    EXPECT_EQ(again.getInt("UnlockLevel", 0), 5);
+    EXPECT_EQ(again.getInt("star_1_1", 0), 3);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 //   kv_web_pointer(kind, id, x, y)   a touch or mouse event, in virtual-screen pixels, y up
 //   kv_web_key(down, name)      a key (Escape is the phone's back key)
 //   kv_web_visibility(hidden)   the page hidden or shown: the app-pause path, and no steps meanwhile
+//   kv_web_upright(upright)     the phone held upright (the page covers the game): no steps
+//                               meanwhile; turned back, a running level shows its pause panel
 //   kv_web_probe(request)       what the browser tests ask (web/tests): JSON in, JSON out
 //
 // The settings store is the browser's local storage (web_store.h).
@@ -21,6 +23,7 @@
 #include "app/game_session.h"
 #include "app/recording.h"
 #include "core/Globals.h"
+#include "level/MainGameController.h"
 #include "platform/art_catalogue.h"
 #include "platform/assets.h"
 #include "platform/backends/web_audio.h"
@@ -83,7 +86,12 @@ public:
     World& world() { return session_.world(); }
 
     int frame(double nowMs) {
-        if (hidden_) return 0;
+        if (hidden_ || upright_) return 0;
+        if (world().quitRequested() && !quitTold_) {
+            quitTold_ = true;  // the exit panel's Yes: the page leaves the game
+            EM_ASM({ if (Module.kavroQuit) Module.kavroQuit(); });
+            return 0;
+        }
         const double dt = lastMs_ < 0 ? 0 : (nowMs - lastMs_) / 1000.0;
         lastMs_ = nowMs;
         const double step = 1.0 / std::max(1, world().time().targetFrameRate);
@@ -123,6 +131,19 @@ public:
         owed_ = 0;
     }
 
+    void upright(bool upright) {
+        if (upright == upright_) return;
+        upright_ = upright;
+        lastMs_ = -1;  // the time held upright is not owed
+        owed_ = 0;
+        // Turned back: a running level waits on its pause panel for a tap (the pause button's
+        // pause, which does nothing in the intro or after the end).
+        GameObject* controller = world().find("GameController");
+        MainGameController* level = controller ? controller->getComponent<MainGameController>() : nullptr;
+        GameObject* panel = level ? level->pausePanel.get() : nullptr;
+        if (!upright && level && !(panel && panel->activeInHierarchy())) level->OnPauseButtonClicked();
+    }
+
     std::string probe(const std::string& request);
 
 private:
@@ -145,7 +166,7 @@ private:
     std::unique_ptr<AutoplayRun> autoplay_;  // the frame-time measurement's busy kitchen
     std::ostringstream autoplayLines_;
     double lastMs_ = -1, owed_ = 0;
-    bool hidden_ = false, drawn_ = false, soundsMade_ = false;
+    bool hidden_ = false, upright_ = false, drawn_ = false, soundsMade_ = false, quitTold_ = false;
 };
 
 Json pointJson(Vec2 p) { return Json::array({p.x, p.y}); }
@@ -211,6 +232,10 @@ EMSCRIPTEN_KEEPALIVE void kv_web_key(int down, const char* name) {
 
 EMSCRIPTEN_KEEPALIVE void kv_web_visibility(int hidden) {
     if (game) game->visibility(hidden != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void kv_web_upright(int upright) {
+    if (game) game->upright(upright != 0);
 }
 
 // The answer stays valid until the next probe.

@@ -27,7 +27,9 @@
     var cw = window.innerWidth, ch = window.innerHeight;
     canvas.width = Math.max(1, Math.round(cw * dpr));
     canvas.height = Math.max(1, Math.round(ch * dpr));
-    document.body.classList.toggle('portrait', ch > cw);
+    var upright = ch > cw;
+    document.body.classList.toggle('portrait', upright);
+    if (started) Module._kv_web_upright(upright ? 1 : 0);
     if (!painter) return;
     painter.layout();
     redraw();
@@ -120,6 +122,7 @@
       }
     },
     put: function (key, text) {
+      if (!owner.held) return 'the game is played in another tab, which keeps the progress';
       try {
         window.localStorage.setItem(this.live + key, text);
         return null;
@@ -128,6 +131,7 @@
       }
     },
     remove: function (key) {
+      if (!owner.held) return;
       try { window.localStorage.removeItem(this.live + key); } catch (e) { console.error('kavro: ' + e); }
     },
     setAside: function (key, text) {
@@ -196,13 +200,30 @@
     if (e.key === 'F1') return 'F1';
     return e.key.length === 1 ? e.key.toUpperCase() : null;
   }
+  function key(down, name) {
+    Module.ccall('kv_web_key', null, ['number', 'string'], [down ? 1 : 0, name]);
+  }
   ['keydown', 'keyup'].forEach(function (type) {
     window.addEventListener(type, function (e) {
       var name = keyName(e);
       if (!started || !name || e.repeat) return;
       sound.unlock();
-      Module.ccall('kv_web_key', null, ['number', 'string'], [type === 'keydown' ? 1 : 0, name]);
+      key(type === 'keydown', name);
     });
+  });
+
+  // The phone's back gesture (or button) is the game's back key: the page keeps one history entry
+  // of its own in front, so that going back lands on the game, which hears Escape (a level pauses,
+  // the main menu asks whether to leave), and the entry is put back for the next time.
+  function trapBack() {
+    history.pushState({ kavroBack: true }, '');
+  }
+  window.addEventListener('popstate', function () {
+    if (!started) return;
+    // Held for a frame, as a key pressed and let go.
+    key(true, 'Escape');
+    requestAnimationFrame(function () { requestAnimationFrame(function () { key(false, 'Escape'); }); });
+    trapBack();
   });
 
   // ---- the page hidden (another app, the screen off) is the app going to the background
@@ -218,6 +239,7 @@
 
   // ---- the frame loop: the game's fixed steps on the browser's animation frame
   function tick(now) {
+    if (!started) return;  // another tab took the game over
     var t0 = performance.now();
     var steps = Module._kv_web_frame(now);
     var t1 = performance.now();
@@ -234,6 +256,117 @@
     document.getElementById('status-text').textContent = text;
     document.getElementById('status').querySelector('.bar').style.display = 'none';
     document.body.classList.remove('running');
+  }
+
+  // ---- one tab owns the progress, as one window owns the desktop store: the first tab holds a
+  // lock (Web Locks) while it plays; another tab says the game is open elsewhere and offers to
+  // take it over. Taking over steals the lock: the first tab stops (no frames, no writes) and says
+  // so, and tells the new one on a broadcast channel, which then reads the store. (Without Web
+  // Locks, on a page not served from localhost or HTTPS, every tab plays.)
+  var owner = {
+    held: !navigator.locks,
+    channel: window.BroadcastChannel ? new BroadcastChannel('kavro-progress') : null,
+    hold: function () {
+      owner.held = true;
+      return new Promise(function () {});  // kept until the page closes or another tab steals it
+    },
+    // Resolves once this tab owns the progress.
+    claim: function () {
+      if (!navigator.locks) return Promise.resolve();
+      if (owner.asked(false)) return owner.takeOver();
+      return new Promise(function (resolve) {
+        navigator.locks.request('kavro-progress', { ifAvailable: true }, function (lock) {
+          if (!lock) {
+            cover('elsewhere', 'The game is open in another tab.', 'Play here', function () {
+              owner.takeOver().then(resolve);
+            });
+            return null;
+          }
+          resolve();
+          return owner.hold();
+        }).catch(owner.lost);
+      });
+    },
+    takeOver: function () {
+      return new Promise(function (resolve) {
+        var waited = setTimeout(done, 1500), gone = false;
+        function done() {
+          if (gone) return;
+          gone = true;
+          clearTimeout(waited);
+          if (owner.channel) owner.channel.removeEventListener('message', onMessage);
+          hideCover('elsewhere');
+          resolve();
+        }
+        function onMessage(e) { if (e.data === 'released') done(); }
+        if (owner.channel) owner.channel.addEventListener('message', onMessage);
+        navigator.locks.request('kavro-progress', { steal: true }, function () {
+          // The other tab has let go (or has gone): its last writes are in the store by now.
+          setTimeout(function () { if (!owner.channel) done(); }, 300);
+          return owner.hold();
+        }).catch(owner.lost);
+      });
+    },
+    // Another tab stole the lock: this one stops at once and says so.
+    lost: function (e) {
+      if (e && e.name !== 'AbortError') console.error('kavro: the progress lock: ' + e);
+      owner.held = false;
+      if (started && sound.ctx) sound.ctx.suspend();
+      started = false;
+      if (owner.channel) owner.channel.postMessage('released');
+      cover('taken', 'The game is now played in another tab, which keeps the progress. This tab has stopped.',
+            'Play here', function () {
+              owner.asked(true);
+              location.reload();
+            });
+    },
+    // Whether the player asked, before a reload, to take the game over here (set: ask now).
+    asked: function (set) {
+      try {
+        if (set) sessionStorage.setItem('kavro-take-over', '1');
+        var was = sessionStorage.getItem('kavro-take-over') !== null;
+        if (!set) sessionStorage.removeItem('kavro-take-over');
+        return was;
+      } catch (e) {
+        return false;  // storage blocked: the page asks again
+      }
+    },
+  };
+
+  // A message for the player over the top of the game (the store's trouble), until tapped or for
+  // twelve seconds; the game goes on under it.
+  var noticeTimer = null;
+  function notice(text) {
+    console.warn('kavro: ' + text);
+    var n = document.getElementById('notice');
+    n.textContent = text;
+    n.classList.add('shown');
+    clearTimeout(noticeTimer);
+    noticeTimer = setTimeout(function () { n.classList.remove('shown'); }, 12000);
+  }
+  document.getElementById('notice').addEventListener('click', function (e) { e.currentTarget.classList.remove('shown'); });
+
+  // A cover over the game with a message and one button.
+  function cover(id, text, button, onPress) {
+    var c = document.getElementById(id);
+    if (!c) {
+      c = document.createElement('div');
+      c.id = id;
+      c.className = 'cover shown';
+      var t = document.createElement('div');
+      var b = document.createElement('button');
+      c.appendChild(t);
+      c.appendChild(b);
+      document.body.appendChild(c);
+    }
+    c.firstChild.textContent = text;
+    c.lastChild.textContent = button;
+    c.lastChild.onclick = onPress;
+    c.classList.add('shown');
+  }
+  function hideCover(id) {
+    var c = document.getElementById(id);
+    if (c) c.classList.remove('shown');
   }
 
   // ---- loading: every file the game needs is fetched here, counted into one progress bar (their
@@ -290,7 +423,8 @@
   });
   var fonts = Promise.all([loadFont('KavroText', 'text.woff2'), loadFont('KavroCJK', 'text-cjk.woff2')]);
   // The game measures its texts from its first frame on: it starts once the fonts are there.
-  Promise.all([downloads['kavro.wasm'], downloads['kavro.data'], downloads['kavro.js'], fonts]).then(function (got) {
+  // It starts once this tab owns the progress, so that it reads the store as the last owner left it.
+  Promise.all([downloads['kavro.wasm'], downloads['kavro.data'], downloads['kavro.js'], fonts, owner.claim()]).then(function (got) {
     if (!painter) {
       status('This browser cannot draw the game: it has no WebGL 2. Try an up-to-date Chrome, Firefox or Safari.');
       return;
@@ -312,7 +446,7 @@
   }
 
   window.Module = {
-    kavroPage: { draw: draw, textWidth: function (text) { return painter.textWidth(text); }, sound: sound, storage: storage, clientPoint: clientPoint },
+    kavroPage: { notice: notice, draw: draw, textWidth: function (text) { return painter.textWidth(text); }, sound: sound, storage: storage, clientPoint: clientPoint },
     canvas: canvas,
     locateFile: function (file) { return file; },
     print: function (s) { console.log(s); },
@@ -324,10 +458,19 @@
         document.body.classList.add('running');
         layout();
         if (document.hidden) onVisibility();
+        trapBack();
         requestAnimationFrame(tick);
       });
     },
     kavroFailed: function (why) { status('The game could not start: ' + why); },
+    // The exit panel's Yes: back past the page's own history entry, out of the game where there is
+    // a page before it; else the game says it has ended.
+    kavroQuit: function () {
+      started = false;
+      if (sound.ctx) sound.ctx.suspend();
+      cover('ended', 'You left the kitchen. See you soon!', 'Play again', function () { location.reload(); });
+      history.go(-2);
+    },
     // The browser tests' questions (kv_web_probe in web_main.cpp).
     probe: function (request) {
       return JSON.parse(Module.ccall('kv_web_probe', 'string', ['string'], [JSON.stringify(request)]));

@@ -17,6 +17,7 @@ WebStore::WebStore(std::unique_ptr<KeyValueMedium> medium) : medium_(std::move(m
         std::fprintf(stderr, "kavro: the settings store cannot be read (%s); progress is kept for this visit only\n",
                      err.c_str());
         inMemory_ = true;
+        notify(StoreNotice::ReadOnly);
         return;
     }
     for (const auto& [key, text] : stored) {
@@ -82,8 +83,10 @@ bool WebStore::put(const StoreEntry& e) {
     std::string err;
     if (medium_->put(e.key, encode(e), err)) return true;
     // A write the browser refused (quota) must not be taken for kept: the game goes on with the
-    // value in memory and the write is tried again at the next commit.
-    std::fprintf(stderr, "kavro: settings store: writing \"%s\" failed: %s\n", e.key.c_str(), err.c_str());
+    // value in memory and the write is tried again at the next commit (said once, not every frame).
+    if (!refused_)
+        std::fprintf(stderr, "kavro: settings store: writing \"%s\" failed: %s\n", e.key.c_str(), err.c_str());
+    refused_ = true;
     notify(StoreNotice::DiskFull);
     return false;
 }
@@ -104,6 +107,13 @@ bool WebStore::writeChanges() {
     for (auto it = unsaved_.begin(); it != unsaved_.end();) {
         if (!put(it->second)) return false;
         it = unsaved_.erase(it);
+    }
+    if (refused_) {
+        std::fprintf(stderr, "kavro: settings store: every change is saved again\n");
+        refused_ = false;
+        forget(StoreNotice::DiskFull);  // full again later: told again
+        notify(StoreNotice::SavedAgain);
+        forget(StoreNotice::SavedAgain);
     }
     return true;
 }

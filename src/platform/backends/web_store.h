@@ -58,6 +58,7 @@ private:
     std::vector<std::string> setAside_;
     std::map<std::string, StoreEntry> unsaved_;  // writes the browser refused (quota): retried at each commit
     bool inMemory_ = false;  // the medium could not be read: nothing is written to it
+    bool refused_ = false;   // a write was refused and not yet written again
 };
 
 }  // namespace kv
