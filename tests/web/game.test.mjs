@@ -5,26 +5,13 @@
 // (budgets.mjs).
 //
 // Run by `make web-test` (node --test); every test starts on a fresh phone (empty storage).
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
 import path from 'node:path';
-import { serve, launch, openPhone, waitRunning, Fingers, sleep, probe, read, onPage, buildDir } from './phone.mjs';
+import { openPhone, waitRunning, Fingers, sleep, probe, read, onPage, bench, shots } from './phone.mjs';
 import { budgets } from './budgets.mjs';
 
-const shots = path.join(buildDir, 'screenshots');
-let server, browser;
-
-before(async () => {
-  fs.mkdirSync(shots, { recursive: true });
-  server = await serve();
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const lab = bench();
 
 // What the autoplayer's eyes say the next gesture is, on the page; null to wait.
 async function nextGesture(page) {
@@ -46,7 +33,7 @@ async function playLevelByTouch(page, fingers, seconds) {
 }
 
 test('a player wins the tutorial level by touch and finds the progress after a reload', async () => {
-  const { context, page, cdp, errors } = await openPhone(browser, server.url);
+  const { context, page, cdp, errors } = await openPhone(lab.browser, lab.server.url);
   budgets.firstFrameMs = Math.round(await page.evaluate(() => window.kavroStats.firstFrameMs));
   assert.ok(budgets.firstFrameMs < 10000, `first frame after ${budgets.firstFrameMs} ms`);
   await page.screenshot({ path: path.join(shots, 'phone-first-frame.png') });
@@ -73,7 +60,7 @@ test('a player wins the tutorial level by touch and finds the progress after a r
 });
 
 test('a second finger during a drag changes nothing', async () => {
-  const { context, page, cdp, errors } = await openPhone(browser, server.url);
+  const { context, page, cdp, errors } = await openPhone(lab.browser, lab.server.url);
   const fingers = new Fingers(cdp);
   await probe(page, { level: [1, 1] });
   // The presenter's start button first; then the first step, the bun onto a plate.
@@ -111,7 +98,7 @@ test('a second finger during a drag changes nothing', async () => {
 });
 
 test('the page hidden pauses the game and shown again resumes it', async () => {
-  const { context, page, errors } = await openPhone(browser, server.url);
+  const { context, page, errors } = await openPhone(lab.browser, lab.server.url);
   const setHidden = (hidden) => page.evaluate((h) => {
     Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
     Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
@@ -135,7 +122,7 @@ test('the page hidden pauses the game and shown again resumes it', async () => {
 // level 30 in the page: a full kitchen, every station busy), on a slow phone: the CPU slowed four
 // times (Chrome's CPU throttling) at device scale 2. Also the game's own work per frame.
 test('a busy level on a slow phone: the frame interval the player sees', async () => {
-  const { context, page, cdp, errors } = await openPhone(browser, server.url);
+  const { context, page, cdp, errors } = await openPhone(lab.browser, lab.server.url);
   await probe(page, { autoplay: [1, 30, 30] });
   await sleep(12000);
   await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });

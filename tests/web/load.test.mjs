@@ -1,35 +1,23 @@
 // The first visit as a phone meets it: the bytes that cross the network, the time to the first
 // frame on a slow 4G link with the progress bar moving meanwhile, and the served folder, which
 // holds only what the game needs and gives out nothing else.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
-import { serve, launch, waitRunning, sleep, buildDir, siteDir } from './phone.mjs';
+import { waitRunning, sleep, siteDir, bench, shots } from './phone.mjs';
 import { budgets } from './budgets.mjs';
 
-const shots = path.join(buildDir, 'screenshots');
 const phone = { viewport: { width: 854, height: 480 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 // Chrome's "Slow 4G" profile: 150 ms round trip, 1.6 Mbit/s down, 750 kbit/s up.
 const slow4g = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 };
-let server, browser;
-
-before(async () => {
-  fs.mkdirSync(shots, { recursive: true });
-  server = await serve();
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const lab = bench();
 
 // A first visit (empty cache) up to the game's first frame: the bytes on the wire per file, and
 // the progress bar's values seen on the way (sampled by the page itself).
 async function firstVisit(network) {
-  const context = await browser.newContext(phone);
+  const context = await lab.browser.newContext(phone);
   const page = await context.newPage();
   const cdp = await context.newCDPSession(page);
   await cdp.send('Network.enable');
@@ -54,7 +42,7 @@ async function firstVisit(network) {
     };
     setTimeout(look, 0);
   });
-  await page.goto(server.url, { waitUntil: 'commit' });
+  await page.goto(lab.server.url, { waitUntil: 'commit' });
   return { context, page, wire };
 }
 
@@ -86,7 +74,7 @@ test('on a slow 4G link the progress bar moves and the game plays within 10 s', 
 
 function get(pathname, headers = {}) {
   return new Promise((resolve, reject) => {
-    http.get(new URL(pathname, server.url), { headers }, (res) => {
+    http.get(new URL(pathname, lab.server.url), { headers }, (res) => {
       res.resume();
       res.on('end', () => resolve(res));
     }).on('error', reject);

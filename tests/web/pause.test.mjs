@@ -1,25 +1,12 @@
 // A phone's own ways of stopping the game: the back gesture is the game's back key (a level
 // pauses, the main menu asks whether to leave, and the page is not left), and a phone held upright
 // stops the level under its turn-your-phone cover and shows it paused when turned back.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
 import path from 'node:path';
-import { serve, launch, openPhone, sleep, probe, read, buildDir } from './phone.mjs';
+import { openPhone, sleep, probe, read, bench, shots } from './phone.mjs';
 
-const shots = path.join(buildDir, 'screenshots');
-let server, browser;
-
-before(async () => {
-  fs.mkdirSync(shots, { recursive: true });
-  server = await serve();
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const lab = bench();
 
 const until = async (what, check, ms = 4000) => {
   const end = Date.now() + ms;
@@ -39,7 +26,7 @@ async function playingLevel(page) {
 }
 
 test('the back gesture pauses a level and asks on the main menu, without leaving the page', async () => {
-  const { context, page, errors } = await openPhone(browser, server.url);
+  const { context, page, errors } = await openPhone(lab.browser, lab.server.url);
   const url = page.url();
   await playingLevel(page);
   assert.equal(await paused(page), false);
@@ -62,7 +49,7 @@ test('the back gesture pauses a level and asks on the main menu, without leaving
 });
 
 test('held upright, the level stops under its cover and waits paused when turned back', async () => {
-  const { context, page, errors } = await openPhone(browser, server.url);
+  const { context, page, errors } = await openPhone(lab.browser, lab.server.url);
   await playingLevel(page);
   await page.setViewportSize({ width: 480, height: 854 });
   await sleep(300);

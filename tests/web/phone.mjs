@@ -4,12 +4,29 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { before, after } from 'node:test';
 import { chromium } from 'playwright-core';
 import { createServer } from '../../scripts/web-serve.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const buildDir = process.env.KV_WEB_BUILD || path.resolve(here, '../../build-web');
 export const siteDir = path.join(buildDir, 'site');  // what is served
+export const shots = path.join(buildDir, 'screenshots');
+
+// The game's server and a Chromium for the tests of one file: up before them, closed after.
+export function bench() {
+  const lab = {};
+  before(async () => {
+    fs.mkdirSync(shots, { recursive: true });
+    lab.server = await serve();
+    lab.browser = await launch();
+  });
+  after(async () => {
+    await lab.browser?.close();
+    lab.server?.close();
+  });
+  return lab;
+}
 
 // Serves the site as `make serve` does, on a free port of this machine; resolves to its address.
 export function serve() {

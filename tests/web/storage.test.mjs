@@ -1,25 +1,12 @@
 // Storage trouble as a phone's browser makes it: the origin's storage full, and storage blocked
 // (some private windows). The player is told on the page, once, in words; refused writes are kept
 // and written once there is room, so nothing earned in the tab is lost.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
 import path from 'node:path';
-import { serve, launch, openPhone, waitRunning, sleep, probe, read, buildDir } from './phone.mjs';
+import { openPhone, waitRunning, sleep, probe, read, bench, shots } from './phone.mjs';
 
-const shots = path.join(buildDir, 'screenshots');
-let server, browser;
-
-before(async () => {
-  fs.mkdirSync(shots, { recursive: true });
-  server = await serve();
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const lab = bench();
 
 const noticeText = (page) => page.evaluate(() => {
   const n = document.getElementById('notice');
@@ -27,7 +14,7 @@ const noticeText = (page) => page.evaluate(() => {
 });
 
 test('storage full: told once, the refused writes kept and written once there is room', async () => {
-  const { context, page, errors } = await openPhone(browser, server.url);
+  const { context, page, errors } = await openPhone(lab.browser, lab.server.url);
   // Other data of the site fills its storage to the last byte.
   const filled = await page.evaluate(() => {
     let n = 0;
@@ -66,7 +53,7 @@ test('storage full: told once, the refused writes kept and written once there is
 });
 
 test('storage blocked: the game plays and says that progress lasts only while the tab is open', async () => {
-  const context = await browser.newContext({
+  const context = await lab.browser.newContext({
     viewport: { width: 854, height: 480 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
   });
   await context.addInitScript(() => {
@@ -74,7 +61,7 @@ test('storage blocked: the game plays and says that progress lasts only while th
       configurable: true, get() { throw new DOMException('The operation is insecure.', 'SecurityError'); },
     });
   });
-  const { page, errors } = await openPhone(browser, server.url, context);
+  const { page, errors } = await openPhone(lab.browser, lab.server.url, context);
   assert.match(await noticeText(page), /only while this tab is open/);
   await page.screenshot({ path: path.join(shots, 'phone-storage-blocked.png') });
   await probe(page, { level: [1, 1] });

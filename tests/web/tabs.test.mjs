@@ -1,25 +1,12 @@
 // One tab owns the progress: a second tab of the same phone says the game is open elsewhere and
 // starts only when the player takes it over there; the first tab then stops (no frames, no
 // writes) and says so, and the second reads the progress as the first left it.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
 import path from 'node:path';
-import { serve, launch, openPhone, waitRunning, sleep, read, buildDir } from './phone.mjs';
+import { openPhone, waitRunning, sleep, read, bench, shots } from './phone.mjs';
 
-const shots = path.join(buildDir, 'screenshots');
-let server, browser;
-
-before(async () => {
-  fs.mkdirSync(shots, { recursive: true });
-  server = await serve();
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const lab = bench();
 
 async function tapButton(page, coverId) {
   const box = await page.locator(`#${coverId} button`).boundingBox();
@@ -28,13 +15,13 @@ async function tapButton(page, coverId) {
 }
 
 test('a second tab offers to take the game over; the first then stops writing and says so', async () => {
-  const first = await openPhone(browser, server.url);
+  const first = await openPhone(lab.browser, lab.server.url);
   const a = first.page;
   // Progress the first tab keeps (as a win would write it).
   assert.equal(await a.evaluate(() => window.Module.kavroPage.storage.put('UnlockLevel', 'i:7')), null);
 
   const b = await first.context.newPage();
-  await b.goto(server.url);
+  await b.goto(lab.server.url);
   await b.locator('#elsewhere.shown button').waitFor({ timeout: 30000 });
   await sleep(1500);
   assert.equal(await b.evaluate(() => window.kavroStats.firstFrameMs), null, 'the second tab has not started');
