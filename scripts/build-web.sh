@@ -20,8 +20,9 @@ cmake --build "$build" -j "$jobs" --target kavro_emoji_atlas
 # kitchen draws half of its pictures at most 38 pixels of the 854 x 480 screen and nine in ten at
 # most 70 (the largest 112); the full size would make the atlas twice as large, and it is most of
 # a first visit's download.
+# The installed game's icons come with it.
 mkdir -p "$site"
-"$build/kavro_emoji_atlas" assets "$out/emoji-atlas.new.webp" "$out/emoji-atlas.new.json" 1 82
+"$build/kavro_emoji_atlas" assets "$out/emoji-atlas.new.webp" "$out/emoji-atlas.new.json" 1 82 "$site"
 for f in webp json; do
     if cmp -s "$out/emoji-atlas.new.$f" "$out/emoji-atlas.$f"; then rm "$out/emoji-atlas.new.$f"
     else mv "$out/emoji-atlas.new.$f" "$out/emoji-atlas.$f"; fi

@@ -4,6 +4,9 @@
 //
 // - the page (index.html) is written from its template with the list of the files it loads and
 //   their sizes, so that it can show a true progress bar while they download;
+// - the offline worker (sw.js) is written from its template with the list of every file and a
+//   version made from their contents: a new build is a new worker, which the browser installs;
+//   the install manifest goes beside it (the icons are made with the atlas);
 // - each file that compresses is also written compressed (NAME.br, NAME.gz) for the server
 //   (scripts/web-serve.mjs) to send as it stands;
 // - anything else in the folder (a file of an older build) is removed: the folder holds only what
@@ -18,8 +21,8 @@ const backends = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../
 
 // What the page fetches before the game starts, in the order it needs them.
 const gameFiles = ['kavro.wasm', 'kavro.data', 'kavro.js', 'emoji-atlas.webp', 'text.woff2', 'text-cjk.woff2'];
-// What else the folder holds: the page and its script.
-const pageFiles = ['index.html', 'kavro-page.js', 'kavro-painter.js'];
+// What else the folder holds: the page and its scripts, the worker, the install manifest, icons.
+const pageFiles = ['index.html', 'kavro-page.js', 'kavro-painter.js', 'sw.js', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png'];
 // Already compressed: sent as they are.
 const compressed = new Set(['.webp', '.woff2', '.png']);
 
@@ -39,12 +42,13 @@ function fill(template, values) {
 
 function main(site) {
   if (!site || !fs.existsSync(site)) fail('usage: node scripts/web-site.mjs SITE_FOLDER (it must exist)');
-  const missing = gameFiles.concat(['kavro-page.js', 'kavro-painter.js']).filter((f) => !fs.existsSync(path.join(site, f)));
+  const missing = gameFiles.concat(['kavro-page.js', 'kavro-painter.js', 'icon-192.png', 'icon-512.png']).filter((f) => !fs.existsSync(path.join(site, f)));
   if (missing.length) fail(`${site} lacks ${missing.join(', ')}: build it with make web`);
 
   const sizes = {};
   const hash = crypto.createHash('sha256');
-  for (const f of gameFiles.concat(['kavro-page.js', 'kavro-painter.js'])) {
+  fs.copyFileSync(path.join(backends, 'web_manifest.json'), path.join(site, 'manifest.webmanifest'));
+  for (const f of gameFiles.concat(['kavro-page.js', 'kavro-painter.js', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png'])) {
     const bytes = fs.readFileSync(path.join(site, f));
     if (gameFiles.includes(f)) sizes[f] = bytes.length;
     hash.update(f).update(bytes);
@@ -53,6 +57,10 @@ function main(site) {
   hash.update(page);
   const version = hash.digest('hex').slice(0, 16);
   fs.writeFileSync(path.join(site, 'index.html'), page);
+  const cached = ['./'].concat(pageFiles.filter((f) => f !== 'index.html' && f !== 'sw.js'), gameFiles);
+  fs.writeFileSync(path.join(site, 'sw.js'), fill('web_worker.js', {
+    '{{VERSION}}': JSON.stringify(version), '{{FILES}}': JSON.stringify(cached),
+  }));
 
   const kept = new Set();
   for (const f of pageFiles.concat(gameFiles)) {

@@ -3,12 +3,17 @@
 // where each one is. Browsers draw emoji with their own fonts, different on every phone (and not
 // at all in Chromium on Linux); the atlas makes every phone show the window's pictures.
 //
-//   kavro_emoji_atlas ASSET_ROOT OUT.webp OUT.json [HALVINGS] [QUALITY]
+//   kavro_emoji_atlas ASSET_ROOT OUT.webp OUT.json [HALVINGS] [QUALITY] [ICON_DIR]
+//
+// With ICON_DIR it also writes the installed game's icons there (icon-192.png, icon-512.png): the
+// burger, the restaurant's dish, on the game's orange, within the middle that every phone's icon
+// mask keeps.
 //
 // HALVINGS (default 1): how many times each picture is halved from the font's 136 x 128.
 // The picture is a WebP (lossy colour at QUALITY, default 82, alpha kept exactly): a PNG of the
 // same pictures is five to ten times larger, and the atlas is most of a first visit's download.
 #include <SDL.h>
+#include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <webp/encode.h>
 
@@ -71,10 +76,33 @@ bool writeWebp(SDL_Surface* rgba, int quality, const std::string& path, std::str
     return err.empty();
 }
 
+// The icon: the emoji, scaled smoothly to 60% of the side, on an opaque square.
+bool writeIcon(TTF_Font* font, const std::string& emoji, int side, const std::string& path, std::string& err) {
+    SDL_Surface* picture = kv::sdl::renderEmoji(font, emoji);
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* scaled = nullptr;
+    bool ok = picture && icon;
+    if (ok) {
+        SDL_FillRect(icon, nullptr, SDL_MapRGB(icon->format, 0xf5, 0xb3, 0x35));
+        const int h = side * 6 / 10, w = h * picture->w / picture->h;
+        scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Rect to{(side - w) / 2, (side - h) / 2, w, h};
+        ok = scaled && SDL_SoftStretchLinear(picture, nullptr, scaled, nullptr) == 0 &&
+             SDL_SetSurfaceBlendMode(scaled, SDL_BLENDMODE_BLEND) == 0 && SDL_BlitSurface(scaled, nullptr, icon, &to) == 0 &&
+             IMG_SavePNG(icon, path.c_str()) == 0;
+    }
+    if (!ok) err = "cannot make the icon " + path + ": " + SDL_GetError();
+    SDL_FreeSurface(scaled);
+    SDL_FreeSurface(icon);
+    SDL_FreeSurface(picture);
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 4 || argc > 6) return fail("usage: kavro_emoji_atlas ASSET_ROOT OUT.webp OUT.json [HALVINGS] [QUALITY]");
+    if (argc < 4 || argc > 7)
+        return fail("usage: kavro_emoji_atlas ASSET_ROOT OUT.webp OUT.json [HALVINGS] [QUALITY] [ICON_DIR]");
     const std::string root = argv[1], picturePath = argv[2], jsonPath = argv[3];
     const int halvings = argc >= 5 ? std::atoi(argv[4]) : 1;
     if (halvings < 0 || halvings > 3) return fail("HALVINGS must be 0 to 3");
@@ -135,6 +163,10 @@ int main(int argc, char** argv) {
     if (!out) return fail("cannot write " + jsonPath);
     std::printf("kavro_emoji_atlas: %zu emoji, %d x %d pixels\n", placed.size(), width, height);
     SDL_FreeSurface(atlas);
+    if (argc == 7)
+        for (int side : {192, 512})
+            if (!writeIcon(font, "🍔", side, std::string(argv[6]) + "/icon-" + std::to_string(side) + ".png", err))
+                return fail(err);
     TTF_CloseFont(font);
     TTF_Quit();
     SDL_Quit();

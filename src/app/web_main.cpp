@@ -104,8 +104,10 @@ public:
             owed_ -= step;
             ++steps;
         }
-        if (steps > 0) paint();
-        else if (audio_ && !soundsMade_) soundsMade_ = !audio_->prepareSome(kSoundBudgetMs);
+        if (steps > 0) {
+            paint();
+            tellLevel();
+        } else if (audio_ && !soundsMade_) soundsMade_ = !audio_->prepareSome(kSoundBudgetMs);
         return steps;
     }
 
@@ -147,6 +149,14 @@ public:
     std::string probe(const std::string& request);
 
 private:
+    // The page keeps the screen awake and goes full screen while a level is played.
+    void tellLevel() {
+        if (world().activeScene() == scene_) return;
+        scene_ = world().activeScene();
+        const int inLevel = world().find("GameController") ? 1 : 0;
+        EM_ASM({ if (Module.kavroLevel) Module.kavroLevel($0 !== 0); }, inLevel);
+    }
+
     void paint() {
         canvas_.begin();
         painter_.paint(world(), canvas_);
@@ -165,6 +175,7 @@ private:
     std::unique_ptr<KitchenPlayer> player_;  // the tests' eyes: where the next gesture would go
     std::unique_ptr<AutoplayRun> autoplay_;  // the frame-time measurement's busy kitchen
     std::ostringstream autoplayLines_;
+    std::string scene_;  // the scene the page was last told about
     double lastMs_ = -1, owed_ = 0;
     bool hidden_ = false, upright_ = false, drawn_ = false, soundsMade_ = false, quitTold_ = false;
 };

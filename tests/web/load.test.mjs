@@ -82,7 +82,7 @@ function get(pathname, headers = {}) {
 }
 
 test('the served folder holds only the game and the server gives out nothing else', async () => {
-  const allowed = /^(index\.html|kavro-(page|painter)\.js|kavro\.(js|wasm|data)|emoji-atlas\.webp|text(-cjk)?\.woff2)(\.br|\.gz)?$/;
+  const allowed = /^(index\.html|kavro-(page|painter)\.js|kavro\.(js|wasm|data)|emoji-atlas\.webp|text(-cjk)?\.woff2|sw\.js|manifest\.webmanifest|icon-(192|512)\.png)(\.br|\.gz)?$/;
   const unexpected = fs.readdirSync(siteDir).filter((f) => !allowed.test(f));
   assert.deepEqual(unexpected, [], 'nothing of the build lies in the served folder');
   for (const [pathname, status] of [

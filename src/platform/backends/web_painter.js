@@ -8,7 +8,8 @@
 // whole screen (at device scale 2 and more, millions of pixels a frame).
 //
 //   var painter = KavroPainter(canvas, { width, height, line, font });
-//   painter.layout()            after the canvas changed size: the letterbox, all drawn again
+//   painter.layout(insets)      after the canvas changed size: the letterbox within the safe area
+//                               (insets in canvas pixels: top right bottom left), all drawn again
 //   painter.setAtlas(bitmap)    the emoji atlas (an ImageBitmap)
 //   painter.draw(cmds, texts)   a frame
 //   painter.textWidth(text)     one line's width at the text line height
@@ -29,11 +30,13 @@ window.KavroPainter = function (canvas, opt) {
   var before = null;                  // the last frame's items: fingerprint -> count, and the list
   var stats = { items: 0, drawn: 0, share: 1 };
 
-  function layout() {
-    var s = Math.min(canvas.width / W, canvas.height / H);
+  function layout(insets) {
+    var i = insets || { top: 0, right: 0, bottom: 0, left: 0 };
+    var w = Math.max(1, canvas.width - i.left - i.right), h = Math.max(1, canvas.height - i.top - i.bottom);
+    var s = Math.min(w / W, h / H);
     view.s = s;
-    view.ox = (canvas.width - W * s) / 2;
-    view.oy = (canvas.height - H * s) / 2;
+    view.ox = i.left + (w - W * s) / 2;
+    view.oy = i.top + (h - H * s) / 2;
     before = null;  // the canvas was emptied: the next frame is drawn whole
   }
 

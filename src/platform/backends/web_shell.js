@@ -31,7 +31,9 @@
     document.body.classList.toggle('portrait', upright);
     if (started) Module._kv_web_upright(upright ? 1 : 0);
     if (!painter) return;
-    painter.layout();
+    var safe = getComputedStyle(document.getElementById('safe'));
+    painter.layout({ top: parseFloat(safe.paddingTop) * dpr || 0, right: parseFloat(safe.paddingRight) * dpr || 0,
+                     bottom: parseFloat(safe.paddingBottom) * dpr || 0, left: parseFloat(safe.paddingLeft) * dpr || 0 });
     redraw();
   }
 
@@ -162,6 +164,7 @@
   function onTouch(e) {
     e.preventDefault();  // no mouse events made up from the touches, no scrolling or zooming
     sound.unlock();
+    if (e.type === 'touchend') level.fullscreen();
     for (var i = 0; i < e.changedTouches.length; i++) {
       var t = e.changedTouches[i], p = toScreen(t.clientX, t.clientY), id = t.identifier;
       if (e.type === 'touchstart') {
@@ -236,6 +239,35 @@
     }
   }
   document.addEventListener('visibilitychange', onVisibility);
+
+  // ---- while a level is played (the game says when, kavroLevel): the screen kept awake, and the
+  // page full screen from the first touch on (browsers allow it only in answer to one).
+  var level = {
+    playing: false, lock: null,
+    set: function (playing) {
+      level.playing = playing;
+      if (playing) level.awake();
+      else if (level.lock) {
+        level.lock.release().catch(function () {});
+        level.lock = null;
+      }
+      if (!playing && document.fullscreenElement && document.exitFullscreen) document.exitFullscreen().catch(function () {});
+    },
+    // The lock ends when the page is hidden; asked again when it shows.
+    awake: function () {
+      if (!level.playing || level.lock || !navigator.wakeLock || document.hidden) return;
+      navigator.wakeLock.request('screen').then(function (l) {
+        level.lock = l;
+        l.addEventListener('release', function () { if (level.lock === l) level.lock = null; });
+      }, function (e) { console.warn('kavro: the screen may go dark: ' + e); });
+    },
+    fullscreen: function () {
+      var root = document.documentElement;
+      if (level.playing && !document.fullscreenElement && root.requestFullscreen)
+        root.requestFullscreen({ navigationUI: 'hide' }).catch(function () {});
+    },
+  };
+  document.addEventListener('visibilitychange', level.awake);
 
   // ---- the frame loop: the game's fixed steps on the browser's animation frame
   function tick(now) {
@@ -332,6 +364,20 @@
       }
     },
   };
+
+  // ---- the offline worker (sw.js): installed once the game runs (not to slow the first load);
+  // a new build served takes over by itself and plays from the next start.
+  function offline() {
+    if (!navigator.serviceWorker) return;
+    var had = !!navigator.serviceWorker.controller;
+    navigator.serviceWorker.addEventListener('controllerchange', function () {
+      if (had) notice('A new version of the game is ready: it plays from the next start.');
+      had = true;
+    });
+    navigator.serviceWorker.register('sw.js').catch(function (e) {
+      console.warn('kavro: no offline play: ' + e);
+    });
+  }
 
   // A message for the player over the top of the game (the store's trouble), until tapped or for
   // twelve seconds; the game goes on under it.
@@ -446,7 +492,7 @@
   }
 
   window.Module = {
-    kavroPage: { notice: notice, draw: draw, textWidth: function (text) { return painter.textWidth(text); }, sound: sound, storage: storage, clientPoint: clientPoint },
+    kavroPage: { notice: notice, level: level, draw: draw, textWidth: function (text) { return painter.textWidth(text); }, sound: sound, storage: storage, clientPoint: clientPoint },
     canvas: canvas,
     locateFile: function (file) { return file; },
     print: function (s) { console.log(s); },
@@ -459,9 +505,11 @@
         layout();
         if (document.hidden) onVisibility();
         trapBack();
+        offline();
         requestAnimationFrame(tick);
       });
     },
+    kavroLevel: level.set,
     kavroFailed: function (why) { status('The game could not start: ' + why); },
     // The exit panel's Yes: back past the page's own history entry, out of the game where there is
     // a page before it; else the game says it has ended.
