@@ -30,8 +30,8 @@ done
 
 # The texts' fonts, cut to the letters the game's texts use (every letter of the assets' JSON
 # files and of the code, beside printable ASCII, Latin-1 and Latin Extended-A and the common
-# punctuation), as WOFF2. The CJK subset is already cut (scripts/make-cjk-font.sh); it is only
-# repacked.
+# punctuation), as WOFF2. The CJK subsets, one per language, are already cut
+# (scripts/make-cjk-font.sh); they are only repacked.
 /usr/bin/python3 -c "import fontTools.subset, brotli" 2>/dev/null || {
     echo "build-web: fonttools or brotli for Python is missing: apt-get install -y python3-fonttools python3-brotli" >&2; exit 2; }
 letters=$(find assets src -name '*.json' -o -name '*.cpp' -o -name '*.h' | xargs cat | /usr/bin/python3 -c '
@@ -41,8 +41,10 @@ print("".join(sorted({c for c in s if 0x80 <= ord(c) < 0x2E80})))')
 /usr/bin/python3 -m fontTools.subset /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf --text="$letters" \
     --unicodes=U+0020-007E,U+00A0-017F,U+2010-2027,U+2030-203A,U+20AC --layout-features='*' --no-hinting \
     --flavor=woff2 --output-file="$site/text.woff2"
-/usr/bin/python3 -m fontTools.subset assets/fonts/NotoSansCJKsc-Bold-subset.otf --unicodes='*' \
-    --layout-features='*' --no-hinting --flavor=woff2 --output-file="$site/text-cjk.woff2"
+for cjk in zh:sc ja:jp ko:kr; do
+    /usr/bin/python3 -m fontTools.subset "assets/fonts/NotoSansCJK${cjk#*:}-Bold-subset.otf" --unicodes='*' \
+        --layout-features='*' --no-hinting --flavor=woff2 --output-file="$site/text-${cjk%%:*}.woff2"
+done
 
 . "$root/scripts/emscripten-env.sh"
 

@@ -5,7 +5,8 @@
 // - the page (index.html) is written from its template with the list of the files it loads and
 //   their sizes, so that it can show a true progress bar while they download;
 // - the offline worker (sw.js) is written from its template with the list of every file and a
-//   version made from their contents: a new build is a new worker, which the browser installs;
+//   version made from their contents (and of those the page fetches only when needed, which it
+//   keeps once fetched): a new build is a new worker, which the browser installs;
 //   the install manifest goes beside it (the icons are made with the atlas);
 // - each file that compresses is also written compressed (NAME.br, NAME.gz) for the server
 //   (scripts/web-serve.mjs) to send as it stands;
@@ -20,7 +21,9 @@ import { fileURLToPath } from 'node:url';
 const backends = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../src/platform/backends');
 
 // What the page fetches before the game starts, in the order it needs them.
-const gameFiles = ['kavro.wasm', 'kavro.data', 'kavro.js', 'emoji-atlas.webp', 'text.woff2', 'text-cjk.woff2'];
+const gameFiles = ['kavro.wasm', 'kavro.data', 'kavro.js', 'emoji-atlas.webp', 'text.woff2'];
+// What the page fetches only when a text first needs it: the Chinese, Japanese and Korean faces.
+const laterFiles = ['text-zh.woff2', 'text-ja.woff2', 'text-ko.woff2'];
 // What else the folder holds: the page and its scripts, the worker, the install manifest, icons.
 const pageFiles = ['index.html', 'kavro-page.js', 'kavro-painter.js', 'sw.js', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png'];
 // Already compressed: sent as they are.
@@ -42,13 +45,13 @@ function fill(template, values) {
 
 function main(site) {
   if (!site || !fs.existsSync(site)) fail('usage: node scripts/web-site.mjs SITE_FOLDER (it must exist)');
-  const missing = gameFiles.concat(['kavro-page.js', 'kavro-painter.js', 'icon-192.png', 'icon-512.png']).filter((f) => !fs.existsSync(path.join(site, f)));
+  const missing = gameFiles.concat(laterFiles, ['kavro-page.js', 'kavro-painter.js', 'icon-192.png', 'icon-512.png']).filter((f) => !fs.existsSync(path.join(site, f)));
   if (missing.length) fail(`${site} lacks ${missing.join(', ')}: build it with make web`);
 
   const sizes = {};
   const hash = crypto.createHash('sha256');
   fs.copyFileSync(path.join(backends, 'web_manifest.json'), path.join(site, 'manifest.webmanifest'));
-  for (const f of gameFiles.concat(['kavro-page.js', 'kavro-painter.js', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png'])) {
+  for (const f of gameFiles.concat(laterFiles, ['kavro-page.js', 'kavro-painter.js', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png'])) {
     const bytes = fs.readFileSync(path.join(site, f));
     if (gameFiles.includes(f)) sizes[f] = bytes.length;
     hash.update(f).update(bytes);
@@ -59,11 +62,11 @@ function main(site) {
   fs.writeFileSync(path.join(site, 'index.html'), page);
   const cached = ['./'].concat(pageFiles.filter((f) => f !== 'index.html' && f !== 'sw.js'), gameFiles);
   fs.writeFileSync(path.join(site, 'sw.js'), fill('web_worker.js', {
-    '{{VERSION}}': JSON.stringify(version), '{{FILES}}': JSON.stringify(cached),
+    '{{VERSION}}': JSON.stringify(version), '{{FILES}}': JSON.stringify(cached), '{{LATER}}': JSON.stringify(laterFiles),
   }));
 
   const kept = new Set();
-  for (const f of pageFiles.concat(gameFiles)) {
+  for (const f of pageFiles.concat(gameFiles, laterFiles)) {
     const file = path.join(site, f);
     if (!fs.existsSync(file)) fail(`${file} is missing`);
     kept.add(f);

@@ -92,6 +92,10 @@ public:
             EM_ASM({ if (Module.kavroQuit) Module.kavroQuit(); });
             return 0;
         }
+        // The page picks the faces for the language shown (Japanese kanji in the Japanese face)
+        // and says when it did, or when a face it fetched on first use came.
+        if (EM_ASM_INT({ return Module.kavroPage.useFonts(UTF8ToString($0)) ? 1 : 0; }, world().textLanguage.c_str()))
+            canvas_.forgetWidths();
         const double dt = lastMs_ < 0 ? 0 : (nowMs - lastMs_) / 1000.0;
         lastMs_ = nowMs;
         const double step = 1.0 / std::max(1, world().time().targetFrameRate);

@@ -54,6 +54,7 @@ test('a first visit is at most 1.2 MB on the wire', async () => {
   budgets.firstVisitWireBytes = total;
   budgets.firstVisitWireFiles = wire;
   assert.ok(wire['kavro.wasm'] > 0 && wire['emoji-atlas.webp'] > 0, `every file came: ${JSON.stringify(wire)}`);
+  assert.deepEqual(Object.keys(wire).filter((f) => /^text-/.test(f)), [], 'no CJK face for an English first visit');
   assert.ok(total <= 1.2e6, `a first visit takes ${total} bytes on the wire`);
   await context.close();
 });
@@ -82,7 +83,7 @@ function get(pathname, headers = {}) {
 }
 
 test('the served folder holds only the game and the server gives out nothing else', async () => {
-  const allowed = /^(index\.html|kavro-(page|painter)\.js|kavro\.(js|wasm|data)|emoji-atlas\.webp|text(-cjk)?\.woff2|sw\.js|manifest\.webmanifest|icon-(192|512)\.png)(\.br|\.gz)?$/;
+  const allowed = /^(index\.html|kavro-(page|painter)\.js|kavro\.(js|wasm|data)|emoji-atlas\.webp|text(-(zh|ja|ko))?\.woff2|sw\.js|manifest\.webmanifest|icon-(192|512)\.png)(\.br|\.gz)?$/;
   const unexpected = fs.readdirSync(siteDir).filter((f) => !allowed.test(f));
   assert.deepEqual(unexpected, [], 'nothing of the build lies in the served folder');
   for (const [pathname, status] of [
@@ -99,4 +100,28 @@ test('the served folder holds only the game and the server gives out nothing els
     'a picture is sent as it is');
   const first = await get('/kavro.js');
   assert.equal((await get('/kavro.js', { 'If-None-Match': first.headers.etag })).statusCode, 304);
+});
+
+// Chinese, Japanese and Korean letters come from a face per language, fetched when a text first
+// needs one: the language shown gets its own (a kanji of a Japanese text is drawn as Japanese
+// writes it, not in the Chinese face that also holds it), and the others stay unfetched.
+test('each CJK language draws its letters in its own face, fetched when first needed', async () => {
+  const faces = { 'zh-CN': 'KavroCJK', ja: 'KavroCJKja', ko: 'KavroCJKko' };
+  for (const language of Object.keys(faces)) {
+    const context = await lab.browser.newContext(phone);
+    const page = await context.newPage();
+    await page.goto(`${lab.server.url}?lang=${language}`);
+    await waitRunning(page);
+    const status = () => page.evaluate(() => {
+      const out = {};
+      document.fonts.forEach((f) => { if (f.family.startsWith('KavroCJK')) out[f.family] = f.status; });
+      return out;
+    });
+    for (const end = Date.now() + 10000; (await status())[faces[language]] !== 'loaded' && Date.now() < end;) await sleep(100);
+    const want = Object.fromEntries(Object.entries(faces).map(([l, f]) => [f, l === language ? 'loaded' : 'unloaded']));
+    assert.deepEqual(await status(), want, language);
+    await sleep(300);
+    await page.screenshot({ path: path.join(shots, `phone-${language}.png`) });
+    await context.close();
+  }
 });

@@ -1,6 +1,6 @@
 // Storage trouble as a phone's browser makes it: the origin's storage full, and storage blocked
-// (some private windows). The player is told on the page, once, in words; refused writes are kept
-// and written once there is room, so nothing earned in the tab is lost.
+// (some private windows). The player is told in the game's own notice panel, once, in words;
+// refused writes are kept and written once there is room, so nothing earned in the tab is lost.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
@@ -8,10 +8,13 @@ import { openPhone, waitRunning, sleep, probe, read, bench, shots } from './phon
 
 const lab = bench();
 
-const noticeText = (page) => page.evaluate(() => {
-  const n = document.getElementById('notice');
-  return n.classList.contains('shown') ? n.textContent : null;
-});
+// What the store's notice panel says, one text per notice (none when it is not up).
+const told = async (page) => (await read(page, 'count:name:StoreNoticeText'))
+  ? read(page, '@"StoreNoticePanel(Clone)".StoreNoticePanel.shown') : [];
+const until = async (what, check, ms) => {
+  for (const end = Date.now() + ms; Date.now() < end; await sleep(100)) if (await check()) return;
+  throw new Error(`${what}: not within ${ms} ms`);
+};
 
 test('storage full: told once, the refused writes kept and written once there is room', async () => {
   const { context, page, errors } = await openPhone(lab.browser, lab.server.url);
@@ -30,21 +33,24 @@ test('storage full: told once, the refused writes kept and written once there is
   await page.reload();
   await waitRunning(page);
   await probe(page, { level: [1, 2] });  // as the map's button: it stores the game mode
-  await page.locator('#notice.shown').waitFor({ timeout: 5000 });
-  const told = await noticeText(page);
-  assert.match(told, /full/);
+  await until('the notice', async () => (await told(page)).length > 0, 5000);
+  const first = await told(page);
+  assert.equal(first.length, 1);
+  assert.match(first[0], /full/);
   await page.screenshot({ path: path.join(shots, 'phone-storage-full.png') });
   assert.equal(await read(page, 'store:gameMode'), 'CAREER', 'the game has it while the tab lives');
   assert.equal(await page.evaluate(() => localStorage.getItem('kavro/gameMode')), null);
   await probe(page, { level: [1, 3] });
   await sleep(500);
-  assert.equal(await noticeText(page), told, 'told once, not again for each write');
+  assert.deepEqual(await told(page), first, 'told once, not again for each write');
 
   await page.evaluate(() => {
     for (const k of Object.keys(localStorage)) if (k.startsWith('other/')) localStorage.removeItem(k);
   });
-  await page.waitForFunction(() => localStorage.getItem('kavro/gameMode') !== null, null, { timeout: 6000 });
-  assert.match(await noticeText(page), /saved again/);
+  await probe(page, { level: [1, 2] });  // the next commit takes the waiting writes
+  await until('the refused write kept', () => page.evaluate(() => localStorage.getItem('kavro/gameMode') !== null), 5000);
+  await until('saved again told', async () => (await told(page)).length === 2, 5000);
+  assert.match((await told(page))[1], /saved again/);
   await page.reload();
   await waitRunning(page);
   assert.equal(await read(page, 'store:gameMode'), 'CAREER', 'kept after a reload');
@@ -52,7 +58,7 @@ test('storage full: told once, the refused writes kept and written once there is
   await context.close();
 });
 
-test('storage blocked: the game plays and says that progress lasts only while the tab is open', async () => {
+test('storage blocked: the game plays and says that new progress will not be kept', async () => {
   const context = await lab.browser.newContext({
     viewport: { width: 854, height: 480 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
   });
@@ -62,7 +68,8 @@ test('storage blocked: the game plays and says that progress lasts only while th
     });
   });
   const { page, errors } = await openPhone(lab.browser, lab.server.url, context);
-  assert.match(await noticeText(page), /only while this tab is open/);
+  await until('the notice', async () => (await told(page)).length > 0, 5000);
+  assert.match((await told(page))[0], /will not be kept/);
   await page.screenshot({ path: path.join(shots, 'phone-storage-blocked.png') });
   await probe(page, { level: [1, 1] });
   assert.equal(await read(page, 'scene'), 'ThemeRestaurent', 'it plays');

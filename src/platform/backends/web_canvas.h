@@ -52,6 +52,9 @@ public:
     const std::vector<float>& commands() const { return commands_; }
     const std::vector<std::string>& texts() const { return texts_; }
     void begin();
+    // The page's fonts changed (one it fetched on first use came, or another order of faces):
+    // every text is measured again.
+    void forgetWidths() { widths_.clear(); }
 
 private:
     struct AtlasRect {

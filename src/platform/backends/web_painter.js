@@ -13,6 +13,7 @@
 //   painter.setAtlas(bitmap)    the emoji atlas (an ImageBitmap)
 //   painter.draw(cmds, texts)   a frame
 //   painter.textWidth(text)     one line's width at the text line height
+//   painter.setFont(font)       the texts' font (a CSS font): texts are laid out and drawn again
 //   painter.view                virtual pixels to canvas pixels { s, ox, oy }
 //   painter.stats               the last frame: items, items drawn, share of the screen drawn
 window.KavroPainter = function (canvas, opt) {
@@ -332,6 +333,11 @@ window.KavroPainter = function (canvas, opt) {
     view: view, layout: layout, draw: draw, textWidth: textWidth, stats: stats,
     setAtlas: function (bitmap) {
       atlas = bitmap;
+      before = null;
+    },
+    setFont: function (font) {
+      FONT = font;
+      wrapped.clear();
       before = null;
     },
   };

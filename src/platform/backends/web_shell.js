@@ -6,19 +6,29 @@
   'use strict';
   var W = 854, H = 480;          // the virtual screen
   var LINE = 48;                 // kCanvasTextLine: texts are laid out at this line height
-  // DejaVu's line is 1.164 em; Chinese, Japanese and Korean letters come from the game's CJK subsets
-  // (one per language; the Chinese one also holds the letters every language shows).
-  var FONT = 'bold ' + (LINE / 1.164).toFixed(2) + 'px KavroText, KavroCJK, KavroCJKja, KavroCJKko, sans-serif';
+  // DejaVu's line is 1.164 em; Chinese, Japanese and Korean letters come from the game's CJK subsets,
+  // one per language (the Chinese one also holds the letters every language shows). The face of
+  // the language shown comes first, so that a letter two of them hold (a kanji) is drawn as that
+  // language writes it.
+  var CJK_FACES = [['zh-CN', 'KavroCJK', 'text-zh.woff2'], ['ja', 'KavroCJKja', 'text-ja.woff2'],
+                   ['ko', 'KavroCJKko', 'text-ko.woff2']];
+  function fontFor(language) {
+    var own = CJK_FACES.filter(function (f) { return f[0] === language; });
+    var faces = own.concat(CJK_FACES.filter(function (f) { return f[0] !== language; }));
+    return 'bold ' + (LINE / 1.164).toFixed(2) + 'px KavroText, ' +
+      faces.map(function (f) { return f[1]; }).join(', ') + ', sans-serif';
+  }
+  var FONT = fontFor('en');
   var POINTER = { mouseDown: 0, mouseMove: 1, mouseUp: 2, touchBegan: 3, touchMoved: 4, touchEnded: 5 };
 
   var canvas = document.getElementById('game');
-  var painter = window.KavroPainter(canvas, { width: W, height: H, line: LINE, font: FONT, restored: redraw });
-  var view = painter ? painter.view : { s: 1, ox: 0, oy: 0 };  // virtual pixels to canvas pixels
+  var painter = window.KavroPainter(canvas, { width: W, height: H, line: LINE, font: FONT });
+  var view = painter.view;             // virtual pixels to canvas pixels
   var last = null;                     // the last frame's commands, drawn again on a resize
   var started = false;
 
   // What the tests read: the first frame's time, each frame's work and time, the painter's last frame.
-  var stats = { firstFrameMs: null, frames: [], started: null, painted: painter ? painter.stats : null };
+  var stats = { firstFrameMs: null, frames: [], started: null, painted: painter.stats };
   window.kavroStats = stats;
 
   // ---- the picture (web_painter.js)
@@ -30,7 +40,6 @@
     var upright = ch > cw;
     document.body.classList.toggle('portrait', upright);
     if (started) Module._kv_web_upright(upright ? 1 : 0);
-    if (!painter) return;
     var safe = getComputedStyle(document.getElementById('safe'));
     painter.layout({ top: parseFloat(safe.paddingTop) * dpr || 0, right: parseFloat(safe.paddingRight) * dpr || 0,
                      bottom: parseFloat(safe.paddingBottom) * dpr || 0, left: parseFloat(safe.paddingLeft) * dpr || 0 });
@@ -464,17 +473,31 @@
   }
   var pictures = downloads['emoji-atlas.webp'].then(function (bytes) {
     return createImageBitmap(new Blob([bytes], { type: 'image/webp' }));
-  }).then(function (img) { if (painter) painter.setAtlas(img); }, function (e) {
+  }).then(function (img) { painter.setAtlas(img); }, function (e) {
     console.error('kavro: the emoji atlas did not load: ' + e);
   });
-  var fonts = Promise.all([loadFont('KavroText', 'text.woff2'), loadFont('KavroCJK', 'text-cjk.woff2')]);
+  var fonts = loadFont('KavroText', 'text.woff2');
+  // The CJK faces are fetched only when a text first needs one (a face added unloaded is fetched
+  // by the browser on first use), so a first visit in a Latin-script language carries none; the
+  // offline worker keeps each once fetched. Until one has come its letters are drawn and
+  // measured in another font: when it comes, the game measures and the painter draws again.
+  var CJK_LETTERS = 'U+2E80-9FFF, U+AC00-D7AF, U+F900-FAFF, U+FE30-FE4F, U+FF00-FFEF, U+1100-11FF';
+  CJK_FACES.forEach(function (f) {
+    document.fonts.add(new FontFace(f[1], 'url(' + f[2] + ')', { weight: 'bold', unicodeRange: CJK_LETTERS }));
+  });
+  var textFaces = { language: null, changed: false };
+  document.fonts.addEventListener('loadingdone', function () { textFaces.changed = true; });
+  // Asked before each frame with the language shown: true when the texts must be measured again.
+  function useFonts(language) {
+    if (language === textFaces.language && !textFaces.changed) return false;
+    textFaces.language = language;
+    textFaces.changed = false;
+    painter.setFont(fontFor(language));
+    return true;
+  }
   // The game measures its texts from its first frame on: it starts once the fonts are there.
   // It starts once this tab owns the progress, so that it reads the store as the last owner left it.
   Promise.all([downloads['kavro.wasm'], downloads['kavro.data'], downloads['kavro.js'], fonts, owner.claim()]).then(function (got) {
-    if (!painter) {
-      status('This browser cannot draw the game: it has no WebGL 2. Try an up-to-date Chrome, Firefox or Safari.');
-      return;
-    }
     Module.wasmBinary = got[0];
     Module.getPreloadedPackage = function () { return got[1].buffer; };
     var script = document.createElement('script');
@@ -492,7 +515,8 @@
   }
 
   window.Module = {
-    kavroPage: { notice: notice, level: level, draw: draw, textWidth: function (text) { return painter.textWidth(text); }, sound: sound, storage: storage, clientPoint: clientPoint },
+    kavroPage: { notice: notice, level: level, draw: draw, textWidth: function (text) { return painter.textWidth(text); },
+                 useFonts: useFonts, sound: sound, storage: storage, clientPoint: clientPoint },
     canvas: canvas,
     locateFile: function (file) { return file; },
     print: function (s) { console.log(s); },
