@@ -17,19 +17,30 @@ void CareerMapManager::bindFields(kv::FieldBinder<CareerMapManager>& b) {
         .field("title", &C::title)
         .field("subtitle", &C::subtitle)
         .field("limitedTitle", &C::limitedTitle)
-        .field("limitedSubtitle", &C::limitedSubtitle);
+        .field("limitedSubtitle", &C::limitedSubtitle)
+        .field("limitedHides", &C::limitedHides);
     b.staticField("userLevelAdvance", &CareerMapManager::userLevelAdvance);
 }
 
 void CareerMapManager::awake() {
     canTap = true;
     userLevelAdvance = kv::Store::getInt(StoreKeys::userLevelAdvance);
-    if (storedGameMode() != GameMode::LimitedCustomer) return;
-    setLabelKey(title, limitedTitle);
-    setLabelKey(subtitle, limitedSubtitle);
 }
 
-void CareerMapManager::start() { world().sleepTimeout = -1; }  // a map being read never sleeps
+void CareerMapManager::start() {
+    world().sleepTimeout = -1;  // a map being read never sleeps
+    if (storedGameMode() == GameMode::LimitedCustomer) showLimitedMode();
+}
+
+void CareerMapManager::showLimitedMode() {
+    setLabelKey(title, limitedTitle);
+    setLabelKey(subtitle, limitedSubtitle);
+    for (kv::GameObject* g : world().sceneObjects()) {
+        if (!g->getComponent<CareerLevelSetup>()) continue;
+        for (const std::string& row : limitedHides)
+            if (kv::GameObject* r = g->transform.find(row)) r->setActive(false);
+    }
+}
 
 std::optional<ModeFlowTapScreen::TapAnswer> CareerMapManager::answerTap(kv::GameObject& hit) {
     if (hit.tag == "levelSelectionItem") {

@@ -3,8 +3,10 @@
 // open up to the player's career advance ("userLevelAdvance") + 1; a tap on an open item writes
 // its settings to the career keys and opens the play scene "Game-c#", whose career win raises the
 // advance. The map's BackButton leads back to the mode menu. The limited-customers mode plays the
-// same items, so the map then has a title and a line of its own.
+// same items with no clock, with candy and with no prize, so the map then has a title and a line of
+// its own and its items leave out their clock, their prize and "No candy".
 #pragma once
+#include <string>
 #include <vector>
 
 #include "menus/ModeFlowTaps.h"
@@ -15,6 +17,7 @@ public:
     kv::SoundClip menuTap;
     kv::ObjectRef title, subtitle;              // text meshes at the top of the page
     kv::TextKey limitedTitle, limitedSubtitle;  // what they say in the limited-customers mode
+    std::vector<std::string> limitedHides;      // the items' rows that mode has no use for, by name
     static int userLevelAdvance;  // "userLevelAdvance" as read when the map was made
     static constexpr const char* kScene = "LevelSelection-c#";
 
@@ -29,6 +32,9 @@ public:
 protected:
     std::optional<TapAnswer> answerTap(kv::GameObject& hit) override;
     bool animationHoldsTaps() const override { return false; }
+
+private:
+    void showLimitedMode();
 };
 
 class CareerLevelSetup : public kv::Component {
