@@ -20,3 +20,22 @@ void setLabelKey(kv::ObjectRef label, const kv::TextKey& key, std::vector<std::s
 void setLabelKey(kv::UILabel* label, const kv::TextKey& key, std::vector<std::string> args = {});
 inline void setLabelKey(kv::UILabel* label, const kv::LocalText& text) { setLabelKey(label, text.key, text.args); }
 std::string labelText(kv::ObjectRef label);
+
+// A value a HUD label shows (money, a clock's seconds): its text is made and set only when the value
+// changes, or the language (which picks the decimal mark), not every frame.
+class ShownValue {
+public:
+    // True, once per change, when the text must be made again for this value.
+    bool changed(double value, const std::string& language) {
+        if (shown_ && value == value_ && language == language_) return false;
+        shown_ = true;
+        value_ = value;
+        language_ = language;
+        return true;
+    }
+
+private:
+    bool shown_ = false;
+    double value_ = 0;
+    std::string language_;
+};

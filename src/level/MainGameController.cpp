@@ -322,6 +322,7 @@ void MainGameController::manageClock() {
         return;
     }
     if (shown < 0) return;  // time is up: the label keeps showing 00 : 00
+    if (!clockShown_.changed(shown, world().textLanguage)) return;
     seconds = shown % 60;
     minutes = shown / 60;
     char text[32];
@@ -331,8 +332,9 @@ void MainGameController::manageClock() {
 }
 
 void MainGameController::manageGuiTexts() {
-    setLabelText(moneyText, kv::formatNumber(totalMoneyMade));
-    setLabelText(missionText, kv::formatNumber(requiredBalance));
+    const std::string& language = world().textLanguage;
+    if (moneyShown_.changed(totalMoneyMade, language)) setLabelText(moneyText, kv::formatNumber(totalMoneyMade));
+    if (targetShown_.changed(requiredBalance, language)) setLabelText(missionText, kv::formatNumber(requiredBalance));
 }
 
 // ---- the end of the level

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/BoolListCodec.h"
+#include "core/Labels.h"
 #include "core/LevelSession.h"
 #include "platform/engine.h"
 
@@ -108,4 +109,5 @@ private:
     int levelIndex() const { return currentLevel - 1; }
 
     kv::TextKey gameMsgKey_;  // gameMsg's key, so the presenter's bubble follows the language
+    ShownValue clockShown_, moneyShown_, targetShown_;  // what the HUD's labels were last set to
 };
