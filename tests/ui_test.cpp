@@ -288,3 +288,52 @@ TEST_F(UIScene, DraggingAListScrollsItWithoutClickingAndTheBarMovesItToo) {
 }
 
 }  // namespace
+
+// A fingertip is larger than the smallest drawn buttons: a button takes presses in an area grown
+// about its centre to kMinTouchSize each way. Where two grown areas meet, the button drawn under
+// the finger wins over one only grown to it, and of two grown ones the nearer; large buttons and
+// backdrops keep their drawn rectangle.
+TEST_F(UIScene, SmallButtonsTakePressesInAFingerSizedArea) {
+    auto& handler = comp<UIFixtureHandler>("Handler");
+    // Two small buttons 10 pixels apart: Theme1 drawn at x 407..447, Theme2 at 457..497, y 125..155.
+    comp<kv::UISprite>("Theme1").size = {40, 30};
+    comp<kv::UISprite>("Theme2").size = {40, 30};
+    object("Theme2").transform.setLocalPosition({50, 0, 0});
+    kv::Rect grown = comp<kv::UISprite>("Theme1").touchRect();
+    EXPECT_NEAR(grown.width, kv::kMinTouchSize, 1e-3);
+    EXPECT_NEAR(grown.height, kv::kMinTouchSize, 1e-3);
+    EXPECT_NEAR(grown.centre().x, 427, 1e-3);
+    EXPECT_NEAR(comp<kv::UISprite>("PlayButton").touchRect().width, 200, 1e-3) << "a large button is as drawn";
+
+    const struct {
+        kv::Vec2 at;
+        const char* pressed;  // nullptr: no button
+    } taps[] = {
+        {{427, 140}, "Theme1"},  // drawn under the finger
+        {{427, 171}, "Theme1"},  // above its picture, within the finger-sized area
+        {{427, 174}, nullptr},   // beyond it
+        {{400, 140}, "Theme1"},  // left of its picture
+        {{446, 140}, "Theme1"},  // drawn Theme1 beats Theme2's grown area
+        {{458, 140}, "Theme2"},  // and the other way round
+        {{450, 140}, "Theme1"},  // in the gap, both grown: the nearer
+        {{455, 140}, "Theme2"},
+        {{528, 240}, nullptr},   // just right of the large PlayButton
+    };
+    int clicks = 0;
+    for (const auto& t : taps) {
+        handler.lastButton.clear();
+        const int before = handler.theme + handler.play;
+        tap(t.at);
+        if (t.pressed) {
+            EXPECT_EQ(handler.lastButton, t.pressed) << t.at.x << "," << t.at.y;
+            ++clicks;
+        }
+        EXPECT_EQ(handler.theme + handler.play - before, t.pressed ? 1 : 0) << t.at.x << "," << t.at.y;
+    }
+    EXPECT_EQ(handler.theme, clicks);
+
+    // A press that leaves the grown area before the release clicks nothing.
+    pointer(kv::InputEvent::Kind::MouseDown, {427, 170});
+    pointer(kv::InputEvent::Kind::MouseUp, {427, 176});
+    EXPECT_EQ(handler.theme, clicks);
+}

@@ -14,6 +14,7 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <sstream>
@@ -23,6 +24,7 @@
 #include "app/game_session.h"
 #include "app/recording.h"
 #include "core/Globals.h"
+#include "kitchen/IngredientsController.h"
 #include "level/MainGameController.h"
 #include "platform/art_catalogue.h"
 #include "platform/assets.h"
@@ -31,9 +33,11 @@
 #include "platform/backends/web_canvas.h"
 #include "platform/backends/web_local_storage.h"
 #include "platform/backends/web_store.h"
+#include "platform/physics.h"
 #include "platform/scenario.h"
 #include "platform/scene_paint.h"
 #include "platform/sound_synth.h"
+#include "platform/ui.h"
 
 namespace kv {
 
@@ -186,10 +190,31 @@ private:
 
 Json pointJson(Vec2 p) { return Json::array({p.x, p.y}); }
 
+// The buttons' touch areas, and the dispensers' boxes as the camera shows them.
+Json touchTargets() {
+    Json list = Json::array();
+    auto add = [&](const std::string& name, float x, float y, float w, float h) {
+        list.push_back({{"name", name}, {"rect", Json::array({x, y, w, h})}});
+    };
+    for (const auto& [ref, r] : uiTouchTargets(World::current()))
+        if (GameObject* g = ref.get(); g && g->getComponent<UIButton>()) add(g->name, r.x, r.y, r.width, r.height);
+    std::string err;
+    for (GameObject* g : World::current().objectsWith<IngredientsController>()) {
+        const BoxCollider* box = g->getComponent<BoxCollider>();
+        Vec2 lo, hi;
+        if (!g->activeInHierarchy() || !box || !box->isActiveAndEnabled() || !worldToScreen(box->worldBox().lo, lo, err) ||
+            !worldToScreen(box->worldBox().hi, hi, err))
+            continue;
+        add(g->name, std::min(lo.x, hi.x), std::min(lo.y, hi.y), std::fabs(hi.x - lo.x), std::fabs(hi.y - lo.y));
+    }
+    return list;
+}
+
 // {"read": PATH} the value of a scenario path; {"gesture": true} the restaurant player's next
 // gesture on the screen now, or null to wait; {"level": [theme, level]} starts a level as the level
 // map's button does; {"autoplay": [theme, first, last]} the autoplayer plays those levels in the
-// page; {"screen": NAME} the screen point of an object.
+// page; {"screen": NAME} the screen point of an object; {"targets": true} where a finger presses
+// each button and dispenser now ([x, y, width, height], virtual-screen pixels, y up).
 std::string WebGame::probe(const std::string& request) {
     const Json req = Json::parse(request, nullptr, false);
     Json out;
@@ -223,6 +248,8 @@ std::string WebGame::probe(const std::string& request) {
         if (!g || !screenPointOf(*g, p, err))
             return Json{{"error", "no screen point for " + screen->get<std::string>()}}.dump();
         out["point"] = pointJson(p);
+    } else if (req.contains("targets")) {
+        out["targets"] = touchTargets();
     } else {
         return Json{{"error", "unknown request"}}.dump();
     }

@@ -119,22 +119,33 @@ public:
         if (releasedAlready) finishPress(at);
     }
 
+    // The topmost target whose touch area holds the point. Of two at the same depth, one drawn
+    // under the finger wins over one only grown to it, and of two grown ones the nearer.
     UIWidget* pressTargetAt(Vec2 at) const {
         UIWidget* best = nullptr;
+        bool bestDrawn = false;
+        float bestDistance = 0;
         for (UIWidget* w : widgets) {
-            if (!w->isActiveAndEnabled() || !isPressTarget(*w) || !w->screenRect().contains(at)) continue;
-            if (!best || w->depth > best->depth ||
-                (w->depth == best->depth && w->gameObject().creationOrder() >= best->gameObject().creationOrder()))
+            if (!w->isActiveAndEnabled() || !isPressTarget(*w) || !w->touchRect().contains(at)) continue;
+            const Rect drawn = w->screenRect();
+            const bool under = drawn.contains(at);
+            const Vec2 c = drawn.centre();
+            const float distance = (c.x - at.x) * (c.x - at.x) + (c.y - at.y) * (c.y - at.y);
+            bool better = !best || w->depth > best->depth;
+            if (best && w->depth == best->depth) {
+                if (under != bestDrawn) better = under;
+                else if (!under) better = distance < bestDistance;
+                else better = w->gameObject().creationOrder() >= best->gameObject().creationOrder();
+            }
+            if (better) {
                 best = w;
+                bestDrawn = under;
+                bestDistance = distance;
+            }
         }
         return best;
     }
 
-    std::vector<UIWidget*> widgets;  // enabled widgets on active objects, in the order they were enabled
-    ObjectRef pressed;
-    bool holding = false;
-
-private:
     static bool isPressTarget(const UIWidget& w) {
         if (w.blocksPress) return true;
         const GameObject& g = w.gameObject();
@@ -142,6 +153,12 @@ private:
         UIDragScrollArea* d = g.getComponent<UIDragScrollArea>();
         return (b && b->isActiveAndEnabled()) || (d && d->isActiveAndEnabled());
     }
+
+    std::vector<UIWidget*> widgets;  // enabled widgets on active objects, in the order they were enabled
+    ObjectRef pressed;
+    bool holding = false;
+
+private:
 
     void follow(Vec2 at) {
         GameObject* g = pressed.get();
@@ -163,8 +180,8 @@ private:
         UIButton* b = g->getComponent<UIButton>();
         if (!b) return;
         b->pressed_ = false;
-        Rect r;
-        if (!dragging && b->isActiveAndEnabled() && uiScreenRect(*g, r) && r.contains(at)) b->click();
+        UIWidget* w = g->activeInHierarchy() ? g->getComponent<UIWidget>() : nullptr;
+        if (!dragging && b->isActiveAndEnabled() && w && w->touchRect().contains(at)) b->click();
     }
 
     Vec2 pressStart, last;
@@ -221,6 +238,15 @@ ObjectRef uiPressedObject(World& w) {
     return m && m->holding ? m->pressed : ObjectRef{};
 }
 
+std::vector<std::pair<ObjectRef, Rect>> uiTouchTargets(World& w) {
+    std::vector<std::pair<ObjectRef, Rect>> out;
+    if (UIInputModule* m = moduleOf(w))
+        for (UIWidget* widget : m->widgets)
+            if (widget->isActiveAndEnabled() && UIInputModule::isPressTarget(*widget))
+                out.emplace_back(widget->objectRef(), widget->touchRect());
+    return out;
+}
+
 // ---- UIWidget
 
 void UIWidget::bindFields(FieldBinder<UIWidget>& b) {
@@ -239,6 +265,16 @@ Rect UIWidget::screenRect() const {
     Vec2 at = uiCanvasPoint(transform().position());
     Vec2 f = pivotFraction(pivot);
     return {at.x - w * f.x, at.y - h * f.y, w, h};
+}
+
+Rect UIWidget::touchRect() const {
+    Rect r = screenRect();
+    UIButton* b = gameObject().getComponent<UIButton>();
+    if (!b || !b->isActiveAndEnabled()) return r;
+    const Vec2 c = r.centre();
+    r.width = std::max(r.width, kMinTouchSize);
+    r.height = std::max(r.height, kMinTouchSize);
+    return {c.x - r.width / 2, c.y - r.height / 2, r.width, r.height};
 }
 
 bool UIWidget::visible() const { return isActiveAndEnabled() && color.a > 0; }

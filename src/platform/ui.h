@@ -40,6 +40,9 @@ class World;
 class UIInputModule;
 
 constexpr float kUIPixelsPerUnit = 240;  // InputState::kScreenHeight / 2
+// The least width and height of a button's touch area, in canvas pixels: 48 CSS pixels, what a
+// fingertip needs, on a 640 x 360 phone, which shows the 854 x 480 canvas at 0.749.
+constexpr float kMinTouchSize = 65;
 
 // A rectangle on the canvas, in pixels, origin at the bottom left.
 struct Rect {
@@ -72,6 +75,9 @@ public:
     static void bindFields(FieldBinder<UIWidget>& b);
 
     Rect screenRect() const;
+    // Where a press takes it: screenRect(), grown about its centre to kMinTouchSize each way for a
+    // button (a finger is larger than the smallest drawn buttons).
+    Rect touchRect() const;
     // Drawn this frame: active, enabled and not fully transparent.
     bool visible() const;
     // The colour to draw with: `color`, darkened while a button on the object is held or disabled.
@@ -314,6 +320,9 @@ protected:
 
 // The screen rectangle of an object's first widget; false when it has none or is inactive.
 bool uiScreenRect(const GameObject& g, Rect& out);
+// The touch area of every widget that takes presses now (buttons, drag areas, backdrops), with
+// the object it belongs to (the touch-size checks).
+std::vector<std::pair<ObjectRef, Rect>> uiTouchTargets(World& w);
 // Every visible widget of the world, in drawing order (bottom first).
 std::vector<UIWidget*> uiDrawList(World& w);
 // The object holding the press the UI has taken, if any (tests, the debug overlay).
