@@ -19,6 +19,18 @@ import zlib from 'node:zlib';
 import { fileURLToPath } from 'node:url';
 
 const backends = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../src/platform/backends');
+const textTables = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../assets/text');
+
+// The page's own words (the web.* keys) of every language's string table.
+function pageTexts() {
+  const { languages } = JSON.parse(fs.readFileSync(path.join(textTables, 'languages.json'), 'utf8'));
+  const out = {};
+  for (const language of languages) {
+    const table = JSON.parse(fs.readFileSync(path.join(textTables, `${language}.json`), 'utf8'));
+    out[language] = Object.fromEntries(Object.entries(table).filter(([k]) => k.startsWith('web.')));
+  }
+  return out;
+}
 
 // What the page fetches before the game starts, in the order it needs them.
 const gameFiles = ['kavro.wasm', 'kavro.data', 'kavro.js', 'emoji-atlas.webp', 'text.woff2'];
@@ -56,7 +68,9 @@ function main(site) {
     if (gameFiles.includes(f)) sizes[f] = bytes.length;
     hash.update(f).update(bytes);
   }
-  const page = fill('web_shell.html', { '{{FILES}}': JSON.stringify(sizes) });
+  // (A "<" in a text would end the script element it is written into.)
+  const texts = JSON.stringify(pageTexts()).split('<').join('\\u003c');
+  const page = fill('web_shell.html', { '{{FILES}}': JSON.stringify(sizes), '{{TEXTS}}': texts });
   hash.update(page);
   const version = hash.digest('hex').slice(0, 16);
   fs.writeFileSync(path.join(site, 'index.html'), page);

@@ -6,6 +6,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { waitRunning, sleep, siteDir, bench, shots } from './phone.mjs';
 import { budgets } from './budgets.mjs';
 
@@ -13,6 +14,7 @@ const phone = { viewport: { width: 854, height: 480 }, deviceScaleFactor: 2, isM
 // Chrome's "Slow 4G" profile: 150 ms round trip, 1.6 Mbit/s down, 750 kbit/s up.
 const slow4g = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 };
 const lab = bench();
+const assetsDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../assets');
 
 // A first visit (empty cache) up to the game's first frame: the bytes on the wire per file, and
 // the progress bar's values seen on the way (sampled by the page itself).
@@ -120,6 +122,9 @@ test('each CJK language draws its letters in its own face, fetched when first ne
     for (const end = Date.now() + 10000; (await status())[faces[language]] !== 'loaded' && Date.now() < end;) await sleep(100);
     const want = Object.fromEntries(Object.entries(faces).map(([l, f]) => [f, l === language ? 'loaded' : 'unloaded']));
     assert.deepEqual(await status(), want, language);
+    // The page's own words are the language's too (the turn-your-phone cover).
+    const table = JSON.parse(fs.readFileSync(path.join(assetsDir, 'text', `${language}.json`), 'utf8'));
+    assert.equal(await page.locator('#turn-text').textContent(), table['web.turnPhone'], language);
     await sleep(300);
     await page.screenshot({ path: path.join(shots, `phone-${language}.png`) });
     await context.close();

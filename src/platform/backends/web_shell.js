@@ -12,13 +12,36 @@
   // language writes it.
   var CJK_FACES = [['zh-CN', 'KavroCJK', 'text-zh.woff2'], ['ja', 'KavroCJKja', 'text-ja.woff2'],
                    ['ko', 'KavroCJKko', 'text-ko.woff2']];
-  function fontFor(language) {
+  function familiesFor(language) {
     var own = CJK_FACES.filter(function (f) { return f[0] === language; });
     var faces = own.concat(CJK_FACES.filter(function (f) { return f[0] !== language; }));
-    return 'bold ' + (LINE / 1.164).toFixed(2) + 'px KavroText, ' +
-      faces.map(function (f) { return f[1]; }).join(', ') + ', sans-serif';
+    return 'KavroText, ' + faces.map(function (f) { return f[1]; }).join(', ') + ', sans-serif';
   }
+  function fontFor(language) { return 'bold ' + (LINE / 1.164).toFixed(2) + 'px ' + familiesFor(language); }
   var FONT = fontFor('en');
+
+  // The page's own words (covers, the loading line, the notice), from the game's string tables
+  // (the web.* keys, written into the page by scripts/web-site.mjs): in the device's language
+  // until the game runs, then in the game's.
+  var TEXTS = JSON.parse(document.getElementById('kavro-texts').textContent);
+  function tableFor(wanted) {
+    var codes = Object.keys(TEXTS), base = String(wanted || '').split('-')[0].toLowerCase();
+    return codes.filter(function (c) { return c.toLowerCase() === String(wanted).toLowerCase(); })[0] ||
+      codes.filter(function (c) { return c.split('-')[0] === base; })[0] || 'en';
+  }
+  var pageLanguage = null;
+  function say(key, arg) {
+    var text = (TEXTS[pageLanguage] || {})[key] || TEXTS.en[key] || key;
+    return text.split('{0}').join(arg === undefined ? '' : arg);
+  }
+  function speak(language) {
+    if (language === pageLanguage) return;
+    pageLanguage = language;
+    document.documentElement.lang = language;
+    document.body.style.fontFamily = familiesFor(language);
+    document.getElementById('turn-text').textContent = say('web.turnPhone');
+    if (!started) document.getElementById('status-text').textContent = say('web.loading');
+  }
   var POINTER = { mouseDown: 0, mouseMove: 1, mouseUp: 2, touchBegan: 3, touchMoved: 4, touchEnded: 5 };
 
   var canvas = document.getElementById('game');
@@ -318,7 +341,7 @@
       return new Promise(function (resolve) {
         navigator.locks.request('kavro-progress', { ifAvailable: true }, function (lock) {
           if (!lock) {
-            cover('elsewhere', 'The game is open in another tab.', 'Play here', function () {
+            cover('elsewhere', say('web.openElsewhere'), say('web.playHere'), function () {
               owner.takeOver().then(resolve);
             });
             return null;
@@ -355,8 +378,7 @@
       if (started && sound.ctx) sound.ctx.suspend();
       started = false;
       if (owner.channel) owner.channel.postMessage('released');
-      cover('taken', 'The game is now played in another tab, which keeps the progress. This tab has stopped.',
-            'Play here', function () {
+      cover('taken', say('web.takenOver'), say('web.playHere'), function () {
               owner.asked(true);
               location.reload();
             });
@@ -380,7 +402,7 @@
     if (!navigator.serviceWorker) return;
     var had = !!navigator.serviceWorker.controller;
     navigator.serviceWorker.addEventListener('controllerchange', function () {
-      if (had) notice('A new version of the game is ready: it plays from the next start.');
+      if (had) notice(say('web.newVersion'));
       had = true;
     });
     navigator.serviceWorker.register('sw.js').catch(function (e) {
@@ -493,6 +515,7 @@
     textFaces.language = language;
     textFaces.changed = false;
     painter.setFont(fontFor(language));
+    speak(tableFor(language));
     return true;
   }
   // The game measures its texts from its first frame on: it starts once the fonts are there.
@@ -504,7 +527,7 @@
     script.src = URL.createObjectURL(new Blob([got[2]], { type: 'text/javascript' }));
     document.body.appendChild(script);
   }, function (e) {
-    status('The game could not load (' + e.message + '). Check the connection and reload the page.');
+    status(say('web.loadFailed', e.message));
   });
 
   // Where a virtual-screen point (y up) is on the page, in CSS pixels (the browser tests touch there).
@@ -534,13 +557,13 @@
       });
     },
     kavroLevel: level.set,
-    kavroFailed: function (why) { status('The game could not start: ' + why); },
+    kavroFailed: function (why) { status(say('web.startFailed', why)); },
     // The exit panel's Yes: back past the page's own history entry, out of the game where there is
     // a page before it; else the game says it has ended.
     kavroQuit: function () {
       started = false;
       if (sound.ctx) sound.ctx.suspend();
-      cover('ended', 'You left the kitchen. See you soon!', 'Play again', function () { location.reload(); });
+      cover('ended', say('web.left'), say('web.playAgain'), function () { location.reload(); });
       history.go(-2);
     },
     // The browser tests' questions (kv_web_probe in web_main.cpp).
@@ -548,6 +571,7 @@
       return JSON.parse(Module.ccall('kv_web_probe', 'string', ['string'], [JSON.stringify(request)]));
     },
   };
+  speak(tableFor((new URLSearchParams(location.search)).get('lang') || navigator.language));
   window.addEventListener('resize', layout);
   window.addEventListener('orientationchange', layout);
   layout();
