@@ -8,6 +8,8 @@ set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BENCH=${BENCH:-$ROOT/build-bench/bench_frame}
 PEER=${GODOT_PEER:-$ROOT/../shared/peers/godot3}
+# A worktree under /work/wt/ has the shared folder two levels up.
+[ -x "$PEER/run.sh" ] || [ -n "${GODOT_PEER:-}" ] || PEER=$ROOT/../../shared/peers/godot3
 REPS=${REPS:-3}
 [ -x "$BENCH" ] || { echo "no $BENCH: run make bench first"; exit 2; }
 if [ ! -x "$PEER/run.sh" ] || ! command -v godot3-server >/dev/null 2>&1; then
