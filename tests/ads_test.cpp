@@ -80,7 +80,7 @@ TEST_F(Ads, AnAdultsInterstitialKeepsTheRatingTheAppOpenLoadSet) {
     EXPECT_EQ(network().maxAdContentRating, "");  // the network's default
     AppOpenAdManager::shared()->LoadAd();
     EXPECT_EQ(network().maxAdContentRating, "MA");
-    InterstitialAdsManager_NEW::_Interstitial_Ads_Manager->RequestInterstitial();
+    InterstitialAdsManager_NEW::_Interstitial_Ads_Manager->get()->RequestInterstitial();
     EXPECT_EQ(network().maxAdContentRating, "MA");
 }
 

@@ -31,7 +31,7 @@ TEST_F(Delivery, ServedPlateComesBackEmpty) {
     EXPECT_EQ(plate().itemOnPlate, 0);
     EXPECT_TRUE(plate().deliveredProduct.empty());
     EXPECT_EQ(MainGameController::deliveryQueueItems, 0);
-    EXPECT_TRUE(MainGameController::deliveryQueueItemsContent.empty());
+    EXPECT_TRUE(MainGameController::deliveryQueueItemsContent->empty());
     frames(1);
     EXPECT_EQ(count("BunBottom") + count("Tomato"), 0) << "the served pieces are gone";
     EXPECT_EQ(at("serverPlate_1"), rest);

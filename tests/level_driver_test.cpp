@@ -69,7 +69,7 @@ TEST_F(LevelDriver, SingleCustomerLevelEndsWithItAndTheClockStopsAtZero) {
 
     serveAll(*firstSeated());
     EXPECT_TRUE(CustomerController::isCorrectProduct);
-    ASSERT_TRUE(until([] { return MainGameController::gameIsFinished; }, 10));
+    ASSERT_TRUE(until([] { return MainGameController::gameIsFinished.get(); }, 10));
     EXPECT_EQ(gc.deadCustomerCount, 1);
     EXPECT_EQ(gc.customerCount, 1);
     EXPECT_TRUE(active("GameWinPanel"));
@@ -279,7 +279,7 @@ TEST_F(LevelDriver, UnknownStoredModePlaysAsFreePlay) {
         ASSERT_TRUE(world.loadSceneNow(smallLevel(), err)) << err;
         EXPECT_EQ(MainGameController::gameMode, GameMode::FreePlay);
         EXPECT_TRUE(MainGameController::canUseCandy);
-        ASSERT_TRUE(until([] { return MainGameController::gameIsFinished; }, 300));
+        ASSERT_TRUE(until([] { return MainGameController::gameIsFinished.get(); }, 300));
         EXPECT_EQ(driver().customerCount, driver().maxCustomer + 1);
         EXPECT_GT(driver().customerCount, 1);
     }

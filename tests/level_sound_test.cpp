@@ -66,7 +66,7 @@ TEST_F(LevelSound, ALevelPlaysItsMusicAndEveryCueOverIt) {
             serveAll(*c);
             ++served;
         }
-        return gc.gameIsFinished;
+        return gc.gameIsFinished.get();
     }, 120));
     runUntil([] { return false; }, 2);
     ASSERT_GE(MainGameController::totalMoneyMade, MainGameController::requiredBalance) << "the level is won";

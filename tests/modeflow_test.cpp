@@ -175,7 +175,7 @@ TEST_F(ModeFlow, TheCareerMapOpensItemsUpToTheAdvance) {
     EXPECT_FLOAT_EQ(MainGameController::requiredBalance, 85);
     EXPECT_FALSE(MainGameController::canUseCandy);
     EXPECT_EQ(world.find("GameController")->getComponent<MainGameController>()->availableTime, 130);
-    EXPECT_EQ(ModeFlowLevel::products.back(), (std::vector<int>{5, 5, 3, 1}));
+    EXPECT_EQ(ModeFlowLevel::products->back(), (std::vector<int>{5, 5, 3, 1}));
 }
 
 // The back button of each screen: a press on it, or the phone's back key at once.

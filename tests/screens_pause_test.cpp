@@ -218,7 +218,7 @@ TEST_F(PauseInLevelTest, IgnoredDuringTheIntroAndAfterTheEnd) {
     EXPECT_FALSE(panelShown());
     EXPECT_EQ(world.time().timeScale, 1);
 
-    ASSERT_TRUE(until([] { return MainGameController::gameIsFinished; }, 120));
+    ASSERT_TRUE(until([] { return MainGameController::gameIsFinished.get(); }, 120));
     driver().OnPauseButtonClicked();  // the button itself is hidden with the HUD by now
     frames(1);
     EXPECT_FALSE(panelShown());

@@ -134,7 +134,7 @@ TEST_F(ResultPanelTest, ButtonsAndTheThemeUnlockRule) {
         loads.clear();
         Globals::currentTheme = c.theme;
         Globals::currentLavel = c.level;
-        Globals::prevSceneName.clear();
+        Globals::prevSceneName->clear();
         if (c.storedMaxTheme == 0)
             kv::Store::get().deleteKey(StoreKeys::maxUnlockTheme);  // never visited the theme screen
         else
@@ -159,7 +159,7 @@ TEST_F(ResultPanelTest, LeavingShowsAnInterstitialExceptThroughTheShop) {
     panel->OnShopButtonClicked();
     world.step();
     EXPECT_EQ(manager.showRequests, 1);
-    InterstitialAdsManager_NEW::_Interstitial_Ads_Manager = {};
+    InterstitialAdsManager_NEW::_Interstitial_Ads_Manager.get() = {};
 }
 
 TEST_F(ScreensWorld, StarsOfTheRunPopIn) {

@@ -253,7 +253,7 @@ bool startLevelAsFromMap(World& w, int theme, int level, std::string& err) {
     }
     Globals::currentTheme = theme;
     Globals::currentLavel = level;
-    if (description->products && description->products->empty()) Globals::buildProductList(theme);
+    if (description->products && description->products->get().empty()) Globals::buildProductList(theme);
     w.store().setString(StoreKeys::gameMode, gameModeName(GameMode::Career));
     return w.loadSceneNow(description->playScene, err);
 }

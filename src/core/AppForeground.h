@@ -4,8 +4,9 @@
 // registers them under the names the scenes and scripts know: LevelLoad.appInBackground and
 // Openscript.flag.
 #pragma once
+#include "platform/per_world.h"
 
 struct AppForeground {
-    static inline bool appInBackground = true;  // true: the next return shows an app-open advert
-    static inline bool firstAdDue = true;       // true until the run's first app-open advert was asked for
+    static inline kv::PerWorld<bool> appInBackground{true};  // true: the next return shows an app-open advert
+    static inline kv::PerWorld<bool> firstAdDue{true};       // true until the run's first app-open advert was asked for
 };

@@ -2,20 +2,20 @@
 
 #include "core/ThemeDescription.h"
 
-int Globals::_maxUnlockedLevel = 0;
-int Globals::currentLavel = 0;
-int Globals::currentTheme = 1;
-float Globals::_totalGameCoin = 0;
-float Globals::_totalGameGems = 0;
-float Globals::customerPatience = 0;
-int Globals::maxAllowedLevel = 30;
-bool Globals::isSoundOn = true;
-std::string Globals::prevSceneName;
-int Globals::prevDemand = 1000;
-ThemeProductList Globals::Theme1_ProductList;
-ThemeProductList Globals::Theme2_ProductList;
-ThemeProductList Globals::Theme3_ProductList;
-ThemeProductList Globals::Theme4_ProductList;
+kv::PerWorld<int> Globals::_maxUnlockedLevel{0};
+kv::PerWorld<int> Globals::currentLavel{0};
+kv::PerWorld<int> Globals::currentTheme{1};
+kv::PerWorld<float> Globals::_totalGameCoin{0};
+kv::PerWorld<float> Globals::_totalGameGems{0};
+kv::PerWorld<float> Globals::customerPatience{0};
+kv::PerWorld<int> Globals::maxAllowedLevel{30};
+kv::PerWorld<bool> Globals::isSoundOn{true};
+kv::PerWorld<std::string> Globals::prevSceneName;
+kv::PerWorld<int> Globals::prevDemand{1000};
+kv::PerWorld<ThemeProductList> Globals::Theme1_ProductList;
+kv::PerWorld<ThemeProductList> Globals::Theme2_ProductList;
+kv::PerWorld<ThemeProductList> Globals::Theme3_ProductList;
+kv::PerWorld<ThemeProductList> Globals::Theme4_ProductList;
 
 const char* Globals::playScene(int theme) {
     const ThemeDescription* d = ThemeDescription::find(theme);
@@ -24,7 +24,7 @@ const char* Globals::playScene(int theme) {
 
 ThemeProductList* Globals::productList(int theme) {
     const ThemeDescription* d = ThemeDescription::find(theme);
-    return d ? d->products : nullptr;
+    return d && d->products ? &d->products->get() : nullptr;
 }
 
 const std::vector<int>* Globals::productTable(int theme, int level) {

@@ -14,20 +14,20 @@ using ThemeProductList = std::vector<std::vector<int>>;
 
 class Globals {
 public:
-    static int _maxUnlockedLevel;   // highest unlocked global level number (30 x (theme - 1) + level)
-    static int currentLavel;        // level being played, 1 to 30 within its theme
-    static int currentTheme;        // 1 restaurant, 2 sea beach, 3 home, 4 bakery
-    static float _totalGameCoin;    // mirror of "gameCoin"
-    static float _totalGameGems;    // mirror of "gameGems"
-    static float customerPatience;  // bought extra patience in seconds, mirror of "customerpatience"
-    static int maxAllowedLevel;     // levels in a theme
-    static bool isSoundOn;
-    static std::string prevSceneName;  // where the upgrade page goes back to
-    static int prevDemand;          // product id of the last wish accepted for any customer
-    static ThemeProductList Theme1_ProductList;
-    static ThemeProductList Theme2_ProductList;
-    static ThemeProductList Theme3_ProductList;
-    static ThemeProductList Theme4_ProductList;
+    static kv::PerWorld<int> _maxUnlockedLevel;   // highest unlocked global level number (30 x (theme - 1) + level)
+    static kv::PerWorld<int> currentLavel;        // level being played, 1 to 30 within its theme
+    static kv::PerWorld<int> currentTheme;        // 1 restaurant, 2 sea beach, 3 home, 4 bakery
+    static kv::PerWorld<float> _totalGameCoin;    // mirror of "gameCoin"
+    static kv::PerWorld<float> _totalGameGems;    // mirror of "gameGems"
+    static kv::PerWorld<float> customerPatience;  // bought extra patience in seconds, mirror of "customerpatience"
+    static kv::PerWorld<int> maxAllowedLevel;     // levels in a theme
+    static kv::PerWorld<bool> isSoundOn;
+    static kv::PerWorld<std::string> prevSceneName;  // where the upgrade page goes back to
+    static kv::PerWorld<int> prevDemand;          // product id of the last wish accepted for any customer
+    static kv::PerWorld<ThemeProductList> Theme1_ProductList;
+    static kv::PerWorld<ThemeProductList> Theme2_ProductList;
+    static kv::PerWorld<ThemeProductList> Theme3_ProductList;
+    static kv::PerWorld<ThemeProductList> Theme4_ProductList;
 
     static constexpr int kLevelsPerTheme = 30;
 

@@ -10,25 +10,25 @@
 // The held-item lock: set by whatever puts something into the player's hand, cleared in every
 // frame without a touch or a held mouse button. Registered as IngredientsController.itemIsInHand.
 struct HeldItemLock {
-    static inline bool itemIsInHand = false;
+    static inline kv::PerWorld<bool> itemIsInHand{false};
 };
 
 // A plate may be dragged; customers and the bin measure the plate. PlateController.canDeliverOrder.
 struct PlateHandOver {
-    static inline bool canDeliverOrder = false;
+    static inline kv::PerWorld<bool> canDeliverOrder{false};
 };
 
 // A single item is carried; customers measure it. SideRequestsController.canDeliverSideRequest.
 struct ItemHandOver {
-    static inline bool canDeliverSideRequest = false;
+    static inline kv::PerWorld<bool> canDeliverSideRequest{false};
 };
 
 // A customer as the hand-over sees it.
 class Customer {
 public:
     // Results of the last hand-over, read by the plate and the single-item movers.
-    static inline bool isCorrectProduct = false;
-    static inline bool isCorrectSideRequest = false;
+    static inline kv::PerWorld<bool> isCorrectProduct{false};
+    static inline kv::PerWorld<bool> isCorrectSideRequest{false};
 
     virtual ~Customer() = default;
     virtual bool closeToCarriedPlate() const = 0;

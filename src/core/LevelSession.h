@@ -12,14 +12,14 @@
 class LevelSession {
 public:
     // ---- shared by the whole level; set again by each level's set-up and clock
-    static inline GameMode gameMode = GameMode::None;
-    static inline float requiredBalance = 0;
-    static inline float totalMoneyMade = 0;
-    static inline int gameTime = 0;  // career: whole seconds left; free play: whole seconds elapsed
-    static inline bool gameIsFinished = false;
-    static inline bool canUseCandy = false;
-    static inline int deliveryQueueItems = 0;
-    static inline std::vector<int> deliveryQueueItemsContent;
+    static inline kv::PerWorld<GameMode> gameMode{GameMode::None};
+    static inline kv::PerWorld<float> requiredBalance{0};
+    static inline kv::PerWorld<float> totalMoneyMade{0};
+    static inline kv::PerWorld<int> gameTime{0};  // career: whole seconds left; free play: whole seconds elapsed
+    static inline kv::PerWorld<bool> gameIsFinished{false};
+    static inline kv::PerWorld<bool> canUseCandy{false};
+    static inline kv::PerWorld<int> deliveryQueueItems{0};
+    static inline kv::PerWorld<std::vector<int>> deliveryQueueItemsContent;
 
     // ---- what a customer asks of the driver
     virtual ~LevelSession() = default;

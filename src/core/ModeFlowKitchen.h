@@ -6,5 +6,5 @@
 
 struct ModeFlowKitchen {
     static constexpr int kTheme = 9;
-    static inline ThemeProductList products;  // its level tables, filled by the mode flow per level
+    static inline kv::PerWorld<ThemeProductList> products;  // its level tables, filled by the mode flow per level
 };

@@ -78,7 +78,7 @@ struct ThemeDescription {
     std::string helpScene;
 
     // The theme's product tables (one per level; see Globals) and how they are built.
-    ThemeProductList* products = nullptr;
+    kv::PerWorld<ThemeProductList>* products = nullptr;
     void (*buildProducts)() = nullptr;
     int productCount = 0;  // product ids 0 to productCount - 1
 

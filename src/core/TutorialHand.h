@@ -9,7 +9,7 @@
 class TutorialHand {
 public:
     // Set by the level driver while the current level is a first-time tutorial.
-    static inline bool isThisTutorial = false;
+    static inline kv::PerWorld<bool> isThisTutorial{false};
 
     // Where the hand points now, for a player who follows it.
     struct Pointing {

@@ -7,8 +7,8 @@
 #include "core/Sound.h"
 #include "customers/TextMeshController.h"
 
-bool CandyController::canDeliverCandy = false;
-int CandyController::availableCandy = 5;
+kv::PerWorld<bool> CandyController::canDeliverCandy{false};
+kv::PerWorld<int> CandyController::availableCandy{5};
 
 void CandyController::bindFields(kv::FieldBinder<CandyController>& b) {
     b.field("candyPrice", &CandyController::candyPrice)

@@ -7,8 +7,8 @@
 class CandyController : public kv::Component {
     KV_COMPONENT(CandyController)
 public:
-    static bool canDeliverCandy;  // a candy is being carried; customers measure their distance to it
-    static int availableCandy;    // candies left in this level
+    static kv::PerWorld<bool> canDeliverCandy;  // a candy is being carried; customers measure their distance to it
+    static kv::PerWorld<int> availableCandy;    // candies left in this level
 
     int candyPrice = 20;          // 5 candies cost 5 x this
     kv::ObjectRef candyGO;        // template of the carried candy (CandyMover + collider)

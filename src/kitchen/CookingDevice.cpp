@@ -6,8 +6,8 @@ KV_REGISTER_COMPONENT(CookingDevice)
 KV_REGISTER_DERIVED(GrillController, CookingDevice)
 KV_REGISTER_DERIVED(HotDogPanController, CookingDevice)
 
-float GrillController::grillTimer = 3;
-float GrillController::grillKeepWarmTimer = 5;
+kv::PerWorld<float> GrillController::grillTimer{3};
+kv::PerWorld<float> GrillController::grillKeepWarmTimer{5};
 
 void CookingDevice::bindFields(kv::FieldBinder<CookingDevice>& b) {
     b.field("isOn", &CookingDevice::isOn)

@@ -47,8 +47,8 @@ private:
 class GrillController : public CookingDevice {
     KV_COMPONENT(GrillController)
 public:
-    static float grillTimer;          // cooking time
-    static float grillKeepWarmTimer;  // keep-warm time before a cooked piece burns
+    static kv::PerWorld<float> grillTimer;          // cooking time
+    static kv::PerWorld<float> grillKeepWarmTimer;  // keep-warm time before a cooked piece burns
     bool isEggBoiler = false;
     static void bindFields(kv::FieldBinder<GrillController>& b);
 };

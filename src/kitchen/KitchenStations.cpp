@@ -7,7 +7,7 @@ KV_REGISTER_COMPONENT(SfxPlayer)
 
 // ---- coffee maker
 
-float CoffeeMakerController::processTimer = 5;
+kv::PerWorld<float> CoffeeMakerController::processTimer{5};
 
 void CoffeeMakerController::bindFields(kv::FieldBinder<CoffeeMakerController>& b) {
     b.staticField("processTimer", &CoffeeMakerController::processTimer);

@@ -12,7 +12,7 @@
 class CoffeeMakerController : public kv::Component, public SingleItemStation {
     KV_COMPONENT(CoffeeMakerController)
 public:
-    static float processTimer;
+    static kv::PerWorld<float> processTimer;
     bool isOn = false;
     bool isEmpty = true;
     kv::SoundClip processSfx;

@@ -65,7 +65,7 @@ void PlateController::recordPiece(kv::ObjectRef piece, int ingredientId) {
     itemOnPlate += 1;
     IngredientsList.push_back(piece);
     deliveredProduct.push_back(ingredientId);
-    LevelSession::deliveryQueueItemsContent.push_back(ingredientId);
+    LevelSession::deliveryQueueItemsContent->push_back(ingredientId);
 }
 
 void PlateController::CheckForFinalProcess() {
@@ -152,7 +152,7 @@ kv::Routine PlateController::createDeliveryPackage() {
 void PlateController::emptyContent() {
     itemOnPlate = 0;
     LevelSession::deliveryQueueItems = 0;
-    LevelSession::deliveryQueueItemsContent.clear();
+    LevelSession::deliveryQueueItemsContent->clear();
     deliveredProduct.clear();
     for (kv::ObjectRef piece : IngredientsList) kv::destroy(piece);
     IngredientsList.clear();

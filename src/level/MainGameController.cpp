@@ -370,7 +370,7 @@ kv::Routine MainGameController::checkGameWinState() {
 
 int MainGameController::SaveStar() {
     // Rated by the time left: the career clock counts it down, free play's counts the time used.
-    const int left = gameMode == GameMode::FreePlay ? availableTime - gameTime : gameTime;
+    const int left = gameMode == GameMode::FreePlay ? availableTime - gameTime : gameTime.get();
     int stars;
     if (HelpHandController::isThisTutorial)
         stars = 3;

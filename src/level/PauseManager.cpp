@@ -3,8 +3,8 @@
 #include "level/MainGameController.h"
 #include "level/PausePanelController.h"
 
-bool PauseManager::soundEnabled = true;
-bool PauseManager::isPaused = false;
+kv::PerWorld<bool> PauseManager::soundEnabled{true};
+kv::PerWorld<bool> PauseManager::isPaused{false};
 
 void PauseManager::bindFields(kv::FieldBinder<PauseManager>& b) {
     b.field("savedTimeScale", &PauseManager::savedTimeScale)

@@ -10,8 +10,8 @@ class PauseManager : public kv::Component {
 public:
     enum Page : int { PLAY = 0, PAUSE = 1 };
 
-    static bool soundEnabled;
-    static bool isPaused;
+    static kv::PerWorld<bool> soundEnabled;
+    static kv::PerWorld<bool> isPaused;
     float savedTimeScale = 1;
     kv::ObjectRef pausePlane;
     kv::ObjectRef levelPause;  // the level driver, whose pause panel the keys open; empty: own plane

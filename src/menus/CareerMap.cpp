@@ -4,7 +4,7 @@
 #include "core/Labels.h"
 #include "core/StoreKeys.h"
 
-int CareerMapManager::userLevelAdvance = 0;
+kv::PerWorld<int> CareerMapManager::userLevelAdvance{0};
 
 KV_REGISTER_DERIVED(CareerMapManager, ModeFlowTapScreen)
 KV_REGISTER_COMPONENT(CareerLevelSetup)

@@ -18,7 +18,7 @@ public:
     kv::ObjectRef title, subtitle;              // text meshes at the top of the page
     kv::TextKey limitedTitle, limitedSubtitle;  // what they say in the limited-customers mode
     std::vector<std::string> limitedHides;      // the items' rows that mode has no use for, by name
-    static int userLevelAdvance;  // "userLevelAdvance" as read when the map was made
+    static kv::PerWorld<int> userLevelAdvance;  // "userLevelAdvance" as read when the map was made
     static constexpr const char* kScene = "LevelSelection-c#";
 
     static constexpr float kLevelDelay = 0.25f;  // from the tap on an item to the play scene

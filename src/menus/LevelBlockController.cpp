@@ -81,7 +81,7 @@ void LevelBlockController::update() {
 void LevelBlockController::OnLevelClicked() {
     kv::Store::setInt(StoreKeys::levelNoSea, levelNosea);
     if (locked()) {
-        if (auto* sound = ButtonSoundController::_instance.get()) sound->PlayLevelUnlockSOund();
+        if (auto* sound = ButtonSoundController::_instance->get()) sound->PlayLevelUnlockSOund();
         kv::Tween::shakePosition(gameObject(), {0.05f, 0, 0}, {.time = 1});
         LockNote::say(LevelUnlocks::whatOpens(buttonTheme(), levelNo));
         return;

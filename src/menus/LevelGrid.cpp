@@ -187,7 +187,7 @@ void LevelSceneController::bindFields(kv::FieldBinder<LevelSceneController>& b) 
 }
 
 void LevelSceneController::start() {
-    const int theme = themeId == 0 ? Globals::currentTheme : themeId;
+    const int theme = themeId == 0 ? Globals::currentTheme.get() : themeId;
     if (LevelUnlocks::openIn(theme) > kLevelsBeforeSlide) startRoutine(SlideThis());
 }
 

@@ -88,7 +88,7 @@ void ModeFlowLevel::awake() {
     if (table.empty())
         for (int id : freePlayProducts) table.push_back(id + 1);
     // Every entry is this level's table: the customers look up the one of the level played.
-    products.assign(static_cast<size_t>(level), table);
+    products->assign(static_cast<size_t>(level), table);
 
     Globals::currentTheme = kKitchenTheme;
     Globals::currentLavel = level;

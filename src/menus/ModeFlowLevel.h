@@ -38,7 +38,7 @@ public:
 
     // The mode flow's kitchen: a theme number of its own (core/ModeFlowKitchen.h).
     static constexpr int kKitchenTheme = ModeFlowKitchen::kTheme;
-    static inline ThemeProductList& products = ModeFlowKitchen::products;
+    static inline kv::PerWorld<ThemeProductList>& products = ModeFlowKitchen::products;
 
     static void bindFields(kv::FieldBinder<ModeFlowLevel>& b);
 

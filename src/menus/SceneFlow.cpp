@@ -4,7 +4,7 @@
 #include "services/AppOpenAdManager.h"
 #include "services/SharedInstance.h"
 
-kv::CompRef<Openscript> Openscript::_instance;
+kv::PerWorld<kv::CompRef<Openscript>> Openscript::_instance;
 
 void LevelLoad::bindFields(kv::FieldBinder<LevelLoad>& b) {
     b.staticField("appInBackground", &LevelLoad::appInBackground);
@@ -33,7 +33,7 @@ void Openscript::bindFields(kv::FieldBinder<Openscript>& b) {
 }
 
 // The handler lives as long as the run, like the advert managers.
-void Openscript::awake() { claimSharedInstance(*this, _instance); }
+void Openscript::awake() { claimSharedInstance(*this, _instance.get()); }
 
 void Openscript::onApplicationPause(bool paused) {
     AppOpenAdManager* ads = AppOpenAdManager::shared();

@@ -11,7 +11,7 @@
 class LevelLoad : public kv::Component {
     KV_COMPONENT(LevelLoad)
 public:
-    static inline bool& appInBackground = AppForeground::appInBackground;  // the scenes' name for it
+    static inline kv::PerWorld<bool>& appInBackground = AppForeground::appInBackground;  // the scenes' name for it
     std::string LevelName;        // kept for the scene data; the successors are fixed
     static constexpr float kSplashSeconds = 3;
     static void bindFields(kv::FieldBinder<LevelLoad>& b);
@@ -24,8 +24,8 @@ public:
 class Openscript : public kv::Component {
     KV_COMPONENT(Openscript)
 public:
-    static inline bool& flag = AppForeground::firstAdDue;  // the scenes' name for it
-    static kv::CompRef<Openscript> _instance;  // one handler for the whole run
+    static inline kv::PerWorld<bool>& flag = AppForeground::firstAdDue;  // the scenes' name for it
+    static kv::PerWorld<kv::CompRef<Openscript>> _instance;  // one handler for the whole run
     static void bindFields(kv::FieldBinder<Openscript>& b);
 
     void awake() override;

@@ -4,8 +4,8 @@
 #include "core/StoreKeys.h"
 #include "services/SharedInstance.h"
 
-kv::CompRef<BgSoundController> BgSoundController::_instance;
-kv::CompRef<ButtonSoundController> ButtonSoundController::_instance;
+kv::PerWorld<kv::CompRef<BgSoundController>> BgSoundController::_instance;
+kv::PerWorld<kv::CompRef<ButtonSoundController>> ButtonSoundController::_instance;
 
 void BgSoundController::bindFields(kv::FieldBinder<BgSoundController>& b) {
     b.staticField("_instance", &BgSoundController::_instance);
@@ -13,7 +13,7 @@ void BgSoundController::bindFields(kv::FieldBinder<BgSoundController>& b) {
     b.method("MuteSound", &BgSoundController::MuteSound).method("UnMuteSound", &BgSoundController::UnMuteSound);
 }
 
-void BgSoundController::awake() { claimSharedInstance(*this, _instance); }
+void BgSoundController::awake() { claimSharedInstance(*this, _instance.get()); }
 
 void BgSoundController::start() {
     if (!kv::Store::hasKey(StoreKeys::soundState)) return;
@@ -51,7 +51,7 @@ void ButtonSoundController::bindFields(kv::FieldBinder<ButtonSoundController>& b
         .method("PlayRefusalSound", &ButtonSoundController::PlayRefusalSound);
 }
 
-void ButtonSoundController::awake() { claimSharedInstance(*this, _instance); }
+void ButtonSoundController::awake() { claimSharedInstance(*this, _instance.get()); }
 
 void ButtonSoundController::PlayButtonSound() {
     if (auto* source = buttonAudioSource.get(); source && Globals::isSoundOn) source->playOneShot(buttonSound);

@@ -7,7 +7,7 @@
 class BgSoundController : public kv::Component {
     KV_COMPONENT(BgSoundController)
 public:
-    static kv::CompRef<BgSoundController> _instance;
+    static kv::PerWorld<kv::CompRef<BgSoundController>> _instance;
     kv::CompRef<kv::AudioSource> bgAudioSource;  // plays the music, looping
     static void bindFields(kv::FieldBinder<BgSoundController>& b);
 
@@ -20,7 +20,7 @@ public:
 class ButtonSoundController : public kv::Component {
     KV_COMPONENT(ButtonSoundController)
 public:
-    static kv::CompRef<ButtonSoundController> _instance;
+    static kv::PerWorld<kv::CompRef<ButtonSoundController>> _instance;
     kv::CompRef<kv::AudioSource> buttonAudioSource;
     kv::SoundClip buttonSound, levelLockSound;
     kv::SoundClip refusalSound;  // the menus' "no" (Refusal::showInMenu)

@@ -78,7 +78,7 @@ private:
 class ThemeSelectionController : public kv::Component {
     KV_COMPONENT(ThemeSelectionController)
 public:
-    static inline bool& isNewThemeUnlocked = ThemeUnlock::newThemeUnlocked;  // the scenes' name for it
+    static inline kv::PerWorld<bool>& isNewThemeUnlocked = ThemeUnlock::newThemeUnlocked;  // the scenes' name for it
     kv::ObjectRef exitPanel;
     kv::ObjectRef unLockMassege;  // placed at scale 0
     static void bindFields(kv::FieldBinder<ThemeSelectionController>& b);

@@ -8,11 +8,11 @@
 
 namespace kv {
 
-CompRef<AdNetwork> AdNetwork::instance;
-float AdNetwork::fillRate = 0;
-float AdNetwork::loadSeconds = 0.5f;
-bool AdNetwork::failLoads = false;
-float AdNetwork::interstitialCapSeconds = 180;
+PerWorld<CompRef<AdNetwork>> AdNetwork::instance;
+PerWorld<float> AdNetwork::fillRate{0};
+PerWorld<float> AdNetwork::loadSeconds{0.5f};
+PerWorld<bool> AdNetwork::failLoads{false};
+PerWorld<float> AdNetwork::interstitialCapSeconds{180};
 
 const char* adEventName(AdEvent e) {
     switch (e) {
@@ -53,7 +53,7 @@ void AdNetwork::bindFields(FieldBinder<AdNetwork>& b) {
 }
 
 void AdNetwork::awake() {
-    if (AdNetwork* existing = instance.get(); existing && existing != this) {
+    if (AdNetwork* existing = instance->get(); existing && existing != this) {
         world().destroyImmediate(objectRef());
         return;
     }
@@ -63,7 +63,7 @@ void AdNetwork::awake() {
 
 void AdNetwork::onDestroy() {
     if (showingId_ != 0) world().time().covered = false;
-    if (instance.get() == this) instance = {};
+    if (instance->get() == this) instance.get() = {};
 }
 
 void AdNetwork::initialize() { initialized = true; }

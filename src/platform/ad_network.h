@@ -40,10 +40,10 @@ public:
     // How the network answers, for the whole run (scripts set them to take every path). Runs
     // that play by themselves and tests get no advertisements unless they ask: the player's
     // window sets a full fill rate.
-    static float fillRate;           // share of loads answered with an advertisement
-    static float loadSeconds;        // from a request to its answer, in real seconds
-    static bool failLoads;           // every load fails, as with no network
-    static float interstitialCapSeconds;  // at most one interstitial in this long (0: no cap)
+    static PerWorld<float> fillRate;           // share of loads answered with an advertisement
+    static PerWorld<float> loadSeconds;        // from a request to its answer, in real seconds
+    static PerWorld<bool> failLoads;           // every load fails, as with no network
+    static PerWorld<float> interstitialCapSeconds;  // at most one interstitial in this long (0: no cap)
     // Scene values.
     float interstitialSeconds = 5;   // before an interstitial's close button appears
     float videoSeconds = 10;         // a rewarded video's length; closed sooner it pays nothing
@@ -56,10 +56,10 @@ public:
     int loadRequests = 0;
     int adsShown = 0;
     std::string showing;             // the format on screen ("interstitial", ...), empty when none
-    static CompRef<AdNetwork> instance;
+    static PerWorld<CompRef<AdNetwork>> instance;
     static void bindFields(FieldBinder<AdNetwork>& b);
 
-    static AdNetwork* shared() { return instance.get(); }
+    static AdNetwork* shared() { return instance->get(); }
 
     void awake() override;
     void update() override;

@@ -7,7 +7,7 @@
 
 namespace kv {
 
-int AdScreen::houseAdTurn = 0;
+PerWorld<int> AdScreen::houseAdTurn{0};
 
 void AdScreen::bindFields(FieldBinder<AdScreen>& b) {
     using C = AdScreen;

@@ -33,7 +33,7 @@ public:
     float length = 0;     // seconds of countdown
     float remaining = 0;
     bool watchedToEnd = false;
-    static int houseAdTurn;  // which house advertisement comes next
+    static PerWorld<int> houseAdTurn;  // which house advertisement comes next
     static void bindFields(FieldBinder<AdScreen>& b);
 
     void begin(bool rewardedVideo, float seconds);

@@ -31,6 +31,7 @@
 #include "component.h"
 #include "json_fwd.h"
 #include "math.h"
+#include "per_world.h"
 
 namespace kv {
 
@@ -281,6 +282,21 @@ public:
                 if (*start) *ptr = **start;
             };
         }
+        info_.statics.push_back(std::move(f));
+        return *this;
+    }
+
+    // A value each World holds its own of (per_world.h), read and written in World::current(); a new
+    // World starts it at its start value, and resetStatics puts it back there.
+    template <class T>
+    FieldBinder& staticField(const char* name, PerWorld<T>* value) {
+        using Codec = FieldCodec<T>;
+        FieldInfo f{name, Codec::typeName(), [value](const Component*, Json& out) { Codec::save(value->get(), out); },
+                    [value](Component*, const Json& j, LoadContext& ctx, std::string& err) {
+                        return Codec::load(value->get(), j, ctx, err);
+                    },
+                    {}, [] {}, [] {}};
+        if constexpr (!refersToObjects<T>::value) f.restoreStart = [value] { value->get() = value->start(); };
         info_.statics.push_back(std::move(f));
         return *this;
     }

@@ -4,7 +4,7 @@
 
 namespace kv {
 
-CompRef<SharePanel> SharePanel::onScreen;
+PerWorld<CompRef<SharePanel>> SharePanel::onScreen;
 
 void SharePanel::bindFields(FieldBinder<SharePanel>& b) {
     using C = SharePanel;
@@ -22,7 +22,7 @@ void SharePanel::bindFields(FieldBinder<SharePanel>& b) {
 }
 
 void SharePanel::show(ShareRequest request, bool onClipboard) {
-    if (SharePanel* earlier = onScreen.get(); earlier && earlier != this) earlier->OnCloseClicked();
+    if (SharePanel* earlier = onScreen->get(); earlier && earlier != this) earlier->OnCloseClicked();
     onScreen = objectRef();
     request_ = std::move(request);
     subject = request_.subject;
@@ -42,7 +42,7 @@ void SharePanel::OnCloseClicked() {
 
 void SharePanel::onDestroy() {
     answer();
-    if (onScreen.get() == this) onScreen = {};
+    if (onScreen->get() == this) onScreen.get() = {};
 }
 
 // Once per panel: a phone's sheet seldom says whether the player went through with it.

@@ -24,7 +24,7 @@ public:
     // What is shown.
     std::string subject, text, link;
     bool copied = false;
-    static CompRef<SharePanel> onScreen;
+    static PerWorld<CompRef<SharePanel>> onScreen;
     static void bindFields(FieldBinder<SharePanel>& b);
 
     void show(ShareRequest request, bool onClipboard);

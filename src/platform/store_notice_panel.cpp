@@ -4,7 +4,7 @@
 
 namespace kv {
 
-CompRef<StoreNoticePanel> StoreNoticePanel::onScreen;
+PerWorld<CompRef<StoreNoticePanel>> StoreNoticePanel::onScreen;
 
 void StoreNoticePanel::bindFields(FieldBinder<StoreNoticePanel>& b) {
     using C = StoreNoticePanel;
@@ -24,7 +24,7 @@ void StoreNoticePanel::bindFields(FieldBinder<StoreNoticePanel>& b) {
 }
 
 void StoreNoticePanel::showWaiting(World& world) {
-    StoreNoticePanel* panel = onScreen.get();
+    StoreNoticePanel* panel = onScreen->get();
     if (!panel) {
         GameObject* original = world.findTemplate(kTemplate);
         if (!original) return;  // they wait for a scene that can show them
@@ -67,7 +67,7 @@ void StoreNoticePanel::add(StoreNotice n) {
 void StoreNoticePanel::OnOkClicked() { world().destroy(objectRef()); }
 
 void StoreNoticePanel::onDestroy() {
-    if (onScreen.get() == this) onScreen = {};
+    if (onScreen->get() == this) onScreen.get() = {};
 }
 
 KV_REGISTER_COMPONENT(StoreNoticePanel)

@@ -39,7 +39,7 @@ public:
         "Your saved progress cannot be changed on this device. You can play, but new progress will not be kept.";
     std::string savedAgain = "Your progress is saved again.";
     std::vector<std::string> shown;  // what the panel says, one entry per notice
-    static CompRef<StoreNoticePanel> onScreen;
+    static PerWorld<CompRef<StoreNoticePanel>> onScreen;
     static void bindFields(FieldBinder<StoreNoticePanel>& b);
 
     // Shows the store's waiting notices, on the panel on screen or a new one from the scene's

@@ -127,7 +127,7 @@ bool FieldCodec<TweenLoop>::load(TweenLoop& l, const Json& j, LoadContext&, std:
 
 // ---- the tweens of an object
 
-uint64_t TweenRunner::nextId_ = 1;
+PerWorld<uint64_t> TweenRunner::nextId_{1};
 
 void TweenRunner::bindFields(FieldBinder<TweenRunner>& b) { b.field("running", &TweenRunner::running); }
 

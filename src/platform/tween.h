@@ -153,7 +153,7 @@ private:
     void set(const Entry& e, const Vec3& v);
     float shakeNoise(Entry& e);
     std::vector<Entry> entries_;
-    static uint64_t nextId_;
+    static PerWorld<uint64_t> nextId_;
 };
 
 template <>

@@ -392,7 +392,7 @@ Rect UIScrollBar::thumbRect() const {
 std::function<void(const SoundClip&)> UIButton::clickPlayer;
 
 namespace {
-ObjectRef g_currentButton;
+PerWorld<ObjectRef> g_currentButton;  // the button whose click runs now, in each World
 }
 
 void UIButton::bindFields(FieldBinder<UIButton>& b) {
@@ -407,7 +407,7 @@ void UIButton::bindFields(FieldBinder<UIButton>& b) {
 }
 KV_REGISTER_COMPONENT(UIButton)
 
-GameObject* UIButton::current() { return g_currentButton.get(); }
+GameObject* UIButton::current() { return g_currentButton->get(); }
 
 bool UIButton::click() {
     if (!isActiveAndEnabled() || !isEnabled) return false;
@@ -424,7 +424,7 @@ bool UIButton::click() {
         else if (AudioSource* a = gameObject().getComponent<AudioSource>())
             a->playOneShot(clickSound);
     }
-    ObjectRef outer = g_currentButton;
+    ObjectRef outer = g_currentButton.get();
     g_currentButton = objectRef();
     ++clicks;
     bool called = invokeOn(*t, component, method);

@@ -48,6 +48,16 @@ World::~World() {
     if (current_ == this) current_ = previous_;
 }
 
+std::vector<std::unique_ptr<PerWorldSlot>>& currentPerWorldSlots() {
+    static std::vector<std::unique_ptr<PerWorldSlot>> noWorld;  // read before any World exists
+    return World::hasCurrent() ? World::current().perWorldSlots() : noWorld;
+}
+
+size_t newPerWorldSlot() {
+    static size_t next = 0;
+    return next++;
+}
+
 double routineScaledNow() { return World::current().time().time; }
 double routineRealNow() { return World::current().time().unscaledTime; }
 uint64_t routineFrameNow() { return World::current().time().frameCount; }
@@ -738,6 +748,7 @@ void World::runRoutines(RoutineWait kind) {
 void World::step() { step(1.f / static_cast<float>(time_.targetFrameRate > 0 ? time_.targetFrameRate : 60)); }
 
 void World::step(float unscaledSeconds) {
+    Use self(*this);
     inFrame_ = true;
     time_.frameCount++;
     time_.unscaledDeltaTime = unscaledSeconds;
@@ -841,6 +852,7 @@ void World::applyPendingLoad() {
 }
 
 bool World::loadSceneNow(const std::string& name, std::string& err) {
+    Use self(*this);
     if (!sceneBuilder_) {
         err = "no scene builder installed";
         return false;
@@ -879,6 +891,7 @@ void World::setAudio(std::unique_ptr<AudioBackend> a) {
 AudioBackend& World::audio() { return *audio_; }
 
 void World::applicationPause(bool paused) {
+    Use self(*this);
     BusyScope busy(*this);
     // A copy: a hook may load a scene, which compacts the list (the dead read as inactive).
     for (Component* c : std::vector<Component*>(behaviours_))

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "component.h"
+#include "per_world.h"
 #include "input.h"
 #include "object.h"
 #include "routine.h"
@@ -84,8 +85,22 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // Inline: game code asks for it in every facade call (Time::deltaTime(), Input::...).
+    // Inline: game code asks for it in every facade call (Time::deltaTime(), Input::...). The World
+    // made last, and while a World runs a frame, loads a scene or hears of the app's pause, that one.
     static World& current() { return *current_; }
+    // Makes a World the current one for a while (a test that looks into one of two games).
+    class Use {
+    public:
+        explicit Use(World& w) : was_(current_) { current_ = &w; }
+        ~Use() { current_ = was_; }
+        Use(const Use&) = delete;
+        Use& operator=(const Use&) = delete;
+
+    private:
+        World* was_;
+    };
+    // This World's own copies of the game's per-world values (per_world.h).
+    std::vector<std::unique_ptr<PerWorldSlot>>& perWorldSlots() { return perWorld_; }
     static bool hasCurrent() { return current_ != nullptr; }
 
     // ---- objects
@@ -331,6 +346,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> graveyard_;
 
     std::vector<std::unique_ptr<WorldModule>> modules_;
+    std::vector<std::unique_ptr<PerWorldSlot>> perWorld_;
 
     TimeState time_;
     InputState input_;

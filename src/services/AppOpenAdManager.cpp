@@ -7,7 +7,7 @@
 #include "services/InterstitialAdsManager_NEW.h"
 #include "services/SharedInstance.h"
 
-kv::CompRef<AppOpenAdManager> AppOpenAdManager::Instance;
+kv::PerWorld<kv::CompRef<AppOpenAdManager>> AppOpenAdManager::Instance;
 
 void AppOpenAdManager::bindFields(kv::FieldBinder<AppOpenAdManager>& b) {
     using C = AppOpenAdManager;
@@ -20,7 +20,7 @@ void AppOpenAdManager::bindFields(kv::FieldBinder<AppOpenAdManager>& b) {
     b.method("LoadAd", &C::LoadAd).method("ShowAdIfAvailable", &C::ShowAdIfAvailable);
 }
 
-void AppOpenAdManager::awake() { claimSharedInstance(*this, Instance); }
+void AppOpenAdManager::awake() { claimSharedInstance(*this, Instance.get()); }
 
 void AppOpenAdManager::onDestroy() {
     drop(ad);

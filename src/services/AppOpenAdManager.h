@@ -10,7 +10,7 @@
 class AppOpenAdManager : public kv::Component {
     KV_COMPONENT(AppOpenAdManager)
 public:
-    static kv::CompRef<AppOpenAdManager> Instance;
+    static kv::PerWorld<kv::CompRef<AppOpenAdManager>> Instance;
     std::string AD_UNIT_ID;
     kv::AdId ad = 0;  // the loaded advertisement, 0 when none
     bool isShowingAd = false;
@@ -24,7 +24,7 @@ public:
     void LoadAd();
     void ShowAdIfAvailable();
     // The shared instance, when one exists (a scene opened directly has none).
-    static AppOpenAdManager* shared() { return Instance.get(); }
+    static AppOpenAdManager* shared() { return Instance->get(); }
 
 private:
     kv::AdId loading_ = 0;  // asked for, not answered yet

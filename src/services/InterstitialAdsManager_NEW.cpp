@@ -8,8 +8,8 @@
 #include "services/AdRating.h"
 #include "services/SharedInstance.h"
 
-kv::CompRef<InterstitialAdsManager_NEW> InterstitialAdsManager_NEW::_Interstitial_Ads_Manager;
-int InterstitialAdsManager_NEW::UserAge = 0;
+kv::PerWorld<kv::CompRef<InterstitialAdsManager_NEW>> InterstitialAdsManager_NEW::_Interstitial_Ads_Manager;
+kv::PerWorld<int> InterstitialAdsManager_NEW::UserAge{0};
 
 void InterstitialAdsManager_NEW::bindFields(kv::FieldBinder<InterstitialAdsManager_NEW>& b) {
     b.field("adUnitId", &InterstitialAdsManager_NEW::adUnitId)
@@ -20,7 +20,7 @@ void InterstitialAdsManager_NEW::bindFields(kv::FieldBinder<InterstitialAdsManag
     b.method("showInterstitial", &InterstitialAdsManager_NEW::showInterstitial);
 }
 
-void InterstitialAdsManager_NEW::awake() { claimSharedInstance(*this, _Interstitial_Ads_Manager); }
+void InterstitialAdsManager_NEW::awake() { claimSharedInstance(*this, _Interstitial_Ads_Manager.get()); }
 
 void InterstitialAdsManager_NEW::start() {
     if (kv::AdNetwork* network = kv::AdNetwork::shared()) network->initialize();
@@ -70,7 +70,7 @@ void InterstitialAdsManager_NEW::showInterstitial() {
 }
 
 void InterstitialAdsManager_NEW::showShared() {
-    if (auto* m = _Interstitial_Ads_Manager.get()) m->showInterstitial();
+    if (auto* m = _Interstitial_Ads_Manager->get()) m->showInterstitial();
 }
 
 // The level's screens ask through core/AdRequests.h.

@@ -10,8 +10,8 @@
 class InterstitialAdsManager_NEW : public kv::Component {
     KV_COMPONENT(InterstitialAdsManager_NEW)
 public:
-    static kv::CompRef<InterstitialAdsManager_NEW> _Interstitial_Ads_Manager;
-    static int UserAge;  // the player's age in years; 0 until the manager starts
+    static kv::PerWorld<kv::CompRef<InterstitialAdsManager_NEW>> _Interstitial_Ads_Manager;
+    static kv::PerWorld<int> UserAge;  // the player's age in years; 0 until the manager starts
     std::string adUnitId;
     kv::AdId interstitial = 0;  // the network's advertisement, 0 before the first request
     int showRequests = 0;       // how often the game asked for an interstitial

@@ -9,7 +9,7 @@
 #include "services/InterstitialAdsManager_NEW.h"
 #include "services/SharedInstance.h"
 
-kv::CompRef<RewardedAdsManager> RewardedAdsManager::_Rewarded_Ads_Manager;
+kv::PerWorld<kv::CompRef<RewardedAdsManager>> RewardedAdsManager::_Rewarded_Ads_Manager;
 
 void RewardedAdsManager::bindFields(kv::FieldBinder<RewardedAdsManager>& b) {
     using C = RewardedAdsManager;
@@ -23,7 +23,7 @@ void RewardedAdsManager::bindFields(kv::FieldBinder<RewardedAdsManager>& b) {
     b.method("ShowRewardedVideo", &C::ShowRewardedVideo);
 }
 
-void RewardedAdsManager::awake() { claimSharedInstance(*this, _Rewarded_Ads_Manager); }
+void RewardedAdsManager::awake() { claimSharedInstance(*this, _Rewarded_Ads_Manager.get()); }
 
 void RewardedAdsManager::start() { LoadRewardedAd(); }
 
@@ -98,7 +98,7 @@ void RewardedAdsManager::forEachOpenPanel(const std::function<void(GameUIControl
 }
 
 void RewardedAdsManager::showShared() {
-    if (auto* m = _Rewarded_Ads_Manager.get()) m->ShowRewardedVideo();
+    if (auto* m = _Rewarded_Ads_Manager->get()) m->ShowRewardedVideo();
 }
 
 // The level's screens ask through core/AdRequests.h.

@@ -16,7 +16,7 @@ enum class VideoOutcome;
 class RewardedAdsManager : public kv::Component {
     KV_COMPONENT(RewardedAdsManager)
 public:
-    static kv::CompRef<RewardedAdsManager> _Rewarded_Ads_Manager;
+    static kv::PerWorld<kv::CompRef<RewardedAdsManager>> _Rewarded_Ads_Manager;
     std::string adUnitId;
     kv::AdId rewardedAd = 0;  // the network's advertisement, 0 before the first load
     bool _enablePerPlacementMode = true;

@@ -105,9 +105,9 @@ void Yeardetails::saveandNext() {
 // what they loaded before is asked for again under that rating.
 void Yeardetails::followNewAge() {
     InterstitialAdsManager_NEW::UserAge = adUserAge(kv::Store::getInt(StoreKeys::age), adCurrentYear());
-    if (auto* interstitials = InterstitialAdsManager_NEW::_Interstitial_Ads_Manager.get())
+    if (auto* interstitials = InterstitialAdsManager_NEW::_Interstitial_Ads_Manager->get())
         interstitials->RequestInterstitial();
-    if (auto* videos = RewardedAdsManager::_Rewarded_Ads_Manager.get()) videos->LoadRewardedAd();
+    if (auto* videos = RewardedAdsManager::_Rewarded_Ads_Manager->get()) videos->LoadRewardedAd();
 }
 
 void Yeardetails::openPrivacy() {

@@ -5,7 +5,7 @@
 #include "platform/tween.h"
 #include "platform/ui.h"
 
-bool MainMassegeController::canShowPopUp = false;
+kv::PerWorld<bool> MainMassegeController::canShowPopUp{false};
 
 void MainMassegeController::bindFields(kv::FieldBinder<MainMassegeController>& b) {
     using C = MainMassegeController;

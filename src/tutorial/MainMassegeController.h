@@ -14,7 +14,7 @@ public:
     kv::ObjectRef messegeUILable;      // label with a typewriter effect
     int index = 0;
     int counter = 0;                   // pop-ups so far, from "msgcounter"
-    static bool canShowPopUp;
+    static kv::PerWorld<bool> canShowPopUp;
 
     static constexpr int kMaxPopUps = 3;
 

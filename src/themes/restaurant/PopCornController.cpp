@@ -8,7 +8,7 @@
 
 KV_REGISTER_COMPONENT(PopCornController)
 
-int PopCornController::ServedPopCornCount = 0;
+kv::PerWorld<int> PopCornController::ServedPopCornCount{0};
 
 using PCC = PopCornController;
 

@@ -12,7 +12,7 @@ class PopCornController : public kv::Component, public SingleItemStation {
     KV_COMPONENT(PopCornController)
 public:
     // Boxes served since the machine last became ready.
-    static int ServedPopCornCount;
+    static kv::PerWorld<int> ServedPopCornCount;
 
     kv::ObjectRef PopCorn;             // the box template (a SideRequestMover)
     kv::ObjectRef smoke;               // shown while popping

@@ -22,5 +22,5 @@ void Globals::SetAllProductTheme2() {
     });
     // From level 20 on the two fish dishes take turns: even levels offer number 8, odd levels 9.
     for (int level = 20; level <= 30; ++level)
-        Theme2_ProductList.push_back({1, 2, 3, 4, 5, 6, 7, level % 2 == 0 ? 8 : 9});
+        Theme2_ProductList->push_back({1, 2, 3, 4, 5, 6, 7, level % 2 == 0 ? 8 : 9});
 }
