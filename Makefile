@@ -37,15 +37,16 @@ test: build
 # the standard library that are not there. The window test under Xvfb runs in `make test` only:
 # it photographs the window after a fixed wait, which the sanitized game does not draw within,
 # and the system's graphics and D-Bus libraries keep allocations to the end of the process.
+# The layer check is the plain build's too (the same sources link the same way either way).
 test-sanitize: deps
-	cmake -S . -B build-sanitize -DKV_SANITIZE=ON $(CMAKE_FLAGS) -DKV_WERROR=OFF
+	cmake -S . -B build-sanitize -DKV_SANITIZE=ON -DKV_LAYER_CHECK=OFF $(CMAKE_FLAGS) -DKV_WERROR=OFF
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && ctest --output-on-failure -j $(JOBS) -E '^XvfbWindow[.]'
 
 # Monkeys of ever new seeds on every core, under the sanitizer build, for SOAK_SECONDS (default
 # 1800): prints the simulated player-hours covered and every failure with its recording.
 soak: deps
-	cmake -S . -B build-sanitize -DKV_SANITIZE=ON $(CMAKE_FLAGS) -DKV_WERROR=OFF
+	cmake -S . -B build-sanitize -DKV_SANITIZE=ON -DKV_LAYER_CHECK=OFF $(CMAKE_FLAGS) -DKV_WERROR=OFF
 	cmake --build build-sanitize -j $(JOBS)
 	scripts/soak.sh build-sanitize/kavro
 
