@@ -1,5 +1,6 @@
 // Storage trouble as a phone's browser makes it: the origin's storage full, and storage blocked
-// (some private windows). The player is told in the game's own notice panel, once, in words;
+// (some private windows), and an entry that does not read back. The player is told in the game's
+// own notice panel, once, in words;
 // refused writes are kept and written once there is room, so nothing earned in the tab is lost.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -74,6 +75,27 @@ test('storage blocked: the game plays and says that new progress will not be kep
   await probe(page, { level: [1, 1] });
   assert.equal(await read(page, 'scene'), 'ThemeRestaurent', 'it plays');
   assert.equal(await read(page, 'store:gameMode'), 'CAREER');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+// A damaged entry (a number no game writes: NaN would pass every price check) is refused on
+// reading: moved aside with its text, told once, and the game goes on with the other entries.
+test('a damaged entry is moved aside and told, the others kept', async () => {
+  const { context, page, errors } = await openPhone(lab.browser, lab.server.url);
+  await page.evaluate(() => {
+    localStorage.setItem('kavro/TotalCoins', 'f:nan');
+    localStorage.setItem('kavro/UnlockLevel', 'i:4');
+  });
+  await page.reload();
+  await waitRunning(page);
+  await until('the notice', async () => (await told(page)).length > 0, 5000);
+  assert.match((await told(page))[0], /could not be read/);
+  await page.screenshot({ path: path.join(shots, 'phone-moved-aside.png') });
+  const kept = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('kavro-damaged/')).map((k) => [k.split('/').pop(), localStorage.getItem(k)]));
+  assert.deepEqual(kept, [['TotalCoins', 'f:nan']], 'kept aside with its text');
+  assert.equal(await page.evaluate(() => localStorage.getItem('kavro/TotalCoins')), null);
+  assert.equal(await read(page, 'store:UnlockLevel'), 4, 'the other entries stay');
   assert.deepEqual(errors, []);
   await context.close();
 });
