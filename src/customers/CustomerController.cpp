@@ -43,6 +43,8 @@ void CustomerController::bindFields(kv::FieldBinder<CustomerController>& b) {
         .field("currentCustomerPatience", &C::currentCustomerPatience)
         .field("mySeat", &C::mySeat)
         .field("destination", &C::destination)
+        .field("queueSpacing", &C::queueSpacing)
+        .field("isWaitingInLine", &C::isWaitingInLine)
         .field("startingPosition", &C::startingPosition)
         .field("speed", &C::speed)
         .field("timeVariance", &C::timeVariance)
@@ -151,10 +153,16 @@ kv::Routine CustomerController::goToSeat() {
     timeVariance = kv::Random::value();
     while (!isOnSeat) {
         kv::Vec3 p = transform().position();
+        // A seat still taken (a tutorial sends every customer to the same one) is waited for in a
+        // line beside it, each place a body's width further back, so no one stands on another.
+        const float stop = destination.x - placeInLine() * queueSpacing;
+        isWaitingInLine = stop < destination.x;
         p.x += kv::Time::deltaTime() * speed;
+        if (isWaitingInLine) p.x = std::min(p.x, std::max(transform().position().x, stop));
         p.y = startingPosition.y - 0.25f + std::sin((kv::Time::time() + timeVariance) * 10) * 0.125f;
         if (p.x >= destination.x) {
             isOnSeat = true;
+            isWaitingInLine = false;
             p.z = 0;
             transform().setPosition(p);
             patienceBarSliderFlag = true;
@@ -167,6 +175,19 @@ kv::Routine CustomerController::goToSeat() {
         transform().setPosition(p);
         co_await kv::NextFrame{};
     }
+}
+
+int CustomerController::placeInLine() const {
+    const float x = transform().position().x;
+    int ahead = 0;
+    for (kv::GameObject* g : kv::findAllWithTag("customer")) {
+        const CustomerController* other = g->getComponent<CustomerController>();
+        if (!other || other == this || other->mySeat != mySeat || other->isLeaving) continue;
+        // Ahead: seated, or further along the walk (customers come at least the level's gap apart).
+        const float ox = other->transform().position().x;
+        if (other->isOnSeat || ox > x) ++ahead;
+    }
+    return ahead;
 }
 
 kv::Routine CustomerController::AnimateCustomer() {
@@ -459,7 +480,8 @@ void CustomerController::checkDistanceToDelivery() {
     if (!deliveryPlate) return;
     distanceToDelivery = distanceBetween(objectRef(), deliveryPlate);
     frameDistanceToDelivery = requestBubble ? distanceBetween(requestBubble, deliveryPlate) : distanceToDelivery;
-    isCloseEnoughToDelivery = distanceToDelivery < kCloseDistance || frameDistanceToDelivery < kCloseDistance;
+    isCloseEnoughToDelivery =
+        (distanceToDelivery < kCloseDistance || frameDistanceToDelivery < kCloseDistance) && !isWaitingInLine;
     tint(isCloseEnoughToDelivery);
 }
 
@@ -480,7 +502,7 @@ void CustomerController::checkDistanceToCandy() {
         if (kv::GameObject* candy = kv::findWithTag("deliveryCandy")) deliveryCandy = candy->ref();
     if (!deliveryCandy) return;
     distanceToCandy = distanceBetween(objectRef(), deliveryCandy);
-    isCloseEnoughToCandy = distanceToCandy < kCloseDistance;
+    isCloseEnoughToCandy = distanceToCandy < kCloseDistance && !isWaitingInLine;
     tint(isCloseEnoughToCandy);
 }
 

@@ -22,6 +22,11 @@ public:
     kv::Vec3 destination;  // the seat; only its x is used
     kv::Vec3 startingPosition;
     float speed = 3;
+    // Room each customer takes in the line that waits beside a seat still taken (scene value).
+    float queueSpacing = 1.8f;
+    // In that line (walking to its place or standing there): not yet at the counter, so nothing
+    // carried is handed to it.
+    bool isWaitingInLine = false;
     float timeVariance = 0;
     bool isOnSeat = false;
     float creationTime = 0;  // engine time when the customer sat down
@@ -93,6 +98,9 @@ public:
 
     float LoadPatience();
     kv::Routine goToSeat();
+    // How many customers of the same seat stand ahead of this one, seated or waiting, and not
+    // leaving: 0 when the seat is this customer's to take.
+    int placeInLine() const;
     kv::Routine AnimateCustomer();
     void updateCustomerMood();
     kv::Routine patienceBar();

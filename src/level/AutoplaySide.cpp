@@ -164,7 +164,8 @@ bool passesNear(kv::Vec3 from, float x1, const kv::Vec3& point) {
 bool onlyReceiverNear(kv::World& world, const CustomerController& target, const kv::Vec3& point) {
     for (kv::GameObject* g : world.findAllWithTag("customer")) {
         auto* c = g->getComponent<CustomerController>();
-        if (!c || c == &target || (c->isOnSeat && !c->isLeaving)) continue;
+        // Seated ones and the line beside a taken seat stay where they are.
+        if (!c || c == &target || (c->isOnSeat && !c->isLeaving) || c->isWaitingInLine) continue;
         const kv::Vec3 at = c->transform().position();
         float to = at.x + c->speed * kGestureSeconds;
         if (!c->isLeaving) to = std::min(to, c->destination.x);  // walking in stops at its seat
