@@ -4,23 +4,11 @@
 #include "core/ThemeDescription.h"
 #include "kitchen_player_input.h"
 #include "level_fixture.h"
-#include "platform/scenario.h"
 
 namespace {
 
 class CustomerLine : public LevelWorld {
 protected:
-    void tapOn(const char* name) {
-        kv::GameObject* g = world.find(name);
-        ASSERT_NE(g, nullptr) << name;
-        kv::Vec2 p;
-        std::string err;
-        ASSERT_TRUE(kv::screenPointOf(*g, p, err)) << err;
-        for (auto kind : {kv::InputEvent::Kind::MouseDown, kv::InputEvent::Kind::MouseUp}) {
-            world.input().queue({kind, p, ""});
-            frames(1);
-        }
-    }
     std::vector<CustomerController*> staying() {
         std::vector<CustomerController*> out;
         for (CustomerController* c : customers())

@@ -16,6 +16,7 @@
 #include "platform/assets.h"
 #include "platform/backends/sqlite_store.h"
 #include "platform/engine.h"
+#include "platform/scenario.h"
 #include "platform/ui.h"
 #include "tutorial/HelpHandController.h"
 
@@ -102,6 +103,18 @@ protected:
         ASSERT_TRUE(kv::uiScreenRect(*g, r)) << name;
         for (kv::InputEvent::Kind kind : {kv::InputEvent::Kind::MouseDown, kv::InputEvent::Kind::MouseUp}) {
             world.input().queue({kind, r.centre(), ""});
+            world.step();
+        }
+    }
+    // Taps a scene's button or object at its screen point (menus, maps), as a finger does.
+    void tapOn(const char* name) {
+        kv::GameObject* g = world.find(name);
+        ASSERT_NE(g, nullptr) << name;
+        kv::Vec2 p;
+        std::string err;
+        ASSERT_TRUE(kv::screenPointOf(*g, p, err)) << err;
+        for (kv::InputEvent::Kind kind : {kv::InputEvent::Kind::MouseDown, kv::InputEvent::Kind::MouseUp}) {
+            world.input().queue({kind, p, ""});
             world.step();
         }
     }

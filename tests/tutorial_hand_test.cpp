@@ -1,9 +1,11 @@
-// The tutorial hand points true: in every tutorial of the restaurant, at every step, the hand's
+// The tutorial hand points true: in every tutorial of every kitchen the fingertip rests on the
+// centre of its target; in every tutorial of the restaurant, at every step, the hand's
 // fingertip rests on the thing to press at the start of its movement and on the place to drop it at
 // the end; and a player who does exactly what the hand shows (press where the finger starts, drag to
 // where it ends, wait while it is hidden) serves the tutorial's customer.
 #include <algorithm>
 
+#include "core/ThemeDescription.h"
 #include "level_fixture.h"
 #include "platform/ui.h"
 #include "tutorial/HelpHandController.h"
@@ -55,12 +57,15 @@ protected:
         world.input().queue(kv::InputEvent{kind, at, ""});
         world.step();
     }
-    void dragOnScreen(kv::Vec2 from, kv::Vec2 to) {
+    // Press, move along, and let go at the end, after holding there `holdFrames` (a teapot pours
+    // while it is held over its cup).
+    void dragOnScreen(kv::Vec2 from, kv::Vec2 to, int holdFrames = 0) {
         pointer(kv::InputEvent::Kind::MouseDown, from);
         for (int i = 1; i <= 10; ++i) {
             const float u = i / 10.f;
             pointer(kv::InputEvent::Kind::MouseMove, {from.x + (to.x - from.x) * u, from.y + (to.y - from.y) * u});
         }
+        for (int i = 0; i < holdFrames; ++i) pointer(kv::InputEvent::Kind::MouseMove, to);
         pointer(kv::InputEvent::Kind::MouseUp, to);
     }
 
@@ -98,6 +103,39 @@ protected:
         return false;
     }
 
+    // The box of the object's collider on the screen.
+    static kv::Rect screenBox(const kv::BoxCollider& box) {
+        const kv::Vec3 c = box.center(), h = box.size() * 0.5f;
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (float sx : {-1.f, 1.f})
+            for (float sy : {-1.f, 1.f}) {
+                const kv::Vec3 w = box.transform().transformPoint({c.x + sx * h.x, c.y + sy * h.y, c.z});
+                const kv::Vec3 s = kv::Camera::main()->worldToScreenPoint(w);
+                x0 = std::min(x0, s.x), x1 = std::max(x1, s.x), y0 = std::min(y0, s.y), y1 = std::max(y1, s.y);
+            }
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
+    // The collider under a screen point, if any.
+    static const kv::BoxCollider* colliderUnder(kv::Vec2 at) {
+        kv::RaycastHit hit;
+        if (!kv::Physics::raycast(kv::Camera::main()->screenPointToRay({at.x, at.y, 0}), hit)) return nullptr;
+        return hit.object ? hit.object->getComponent<kv::BoxCollider>() : nullptr;
+    }
+    // Within the middle half of the object under the point, both ways.
+    static bool centred(kv::Vec2 at) {
+        const kv::BoxCollider* box = colliderUnder(at);
+        if (!box) return false;
+        const kv::Rect r = screenBox(*box);
+        return std::abs(at.x - r.centre().x) <= r.width / 4 && std::abs(at.y - r.centre().y) <= r.height / 4;
+    }
+    static std::string offCentre(kv::Vec2 at) {
+        const kv::BoxCollider* box = colliderUnder(at);
+        if (!box) return "on nothing";
+        const kv::Rect r = screenBox(*box);
+        return "on " + box->gameObject().name + " centred at (" + std::to_string(r.centre().x) + ", " +
+               std::to_string(r.centre().y) + "), " + std::to_string(r.width) + " x " + std::to_string(r.height);
+    }
+
     static std::string describe(const std::vector<std::string>& names) {
         std::string s;
         for (const std::string& n : names) s += (s.empty() ? "" : " < ") + n;
@@ -127,6 +165,36 @@ TEST_F(TutorialHandPoints, FollowingTheHandServesEveryRestaurantTutorial) {
             EXPECT_FALSE(active("GameCharacter")) << "the presenter stays away once the tutorial runs";
         }
         EXPECT_TRUE(until([&] { return kv::Store::getInt(t.key) == 1; }, 2)) << "the tutorial's customer is served";
+    }
+}
+
+// The fingertip rests on the centre of its one target: at every step of every tutorial of every
+// kitchen, the press starts within the middle half of the object under the finger (not on the
+// edge between two crates), and the drop ends within the middle half of what lies there, or at
+// the customer. Following the hand so serves the tutorial's customer.
+TEST_F(TutorialHandPoints, InEveryKitchenTheFingertipRestsOnTheCentreOfItsTarget) {
+    for (int theme = 1; theme <= 4; ++theme) {
+        const ThemeDescription& description = *ThemeDescription::find(theme);
+        for (const TutorialRow& row : description.tutorialRows) {
+            if (!row.handRoutine) continue;
+            SCOPED_TRACE(description.playScene + " level " + std::to_string(row.level) + " (" + row.key + ")");
+            CustomerController* customer = tutorialCustomer(description.playScene, theme, row.level);
+            ASSERT_NE(customer, nullptr);
+            tapWidget("StartButton");
+            for (int k = 1; kv::Store::getInt(row.key) != 1; ++k) {
+                SCOPED_TRACE("step " + std::to_string(k));
+                ASSERT_LE(k, 12) << "the hand keeps showing steps";
+                ASSERT_TRUE(until([&] { return hand().spriteShown() && hand().currentStep == k; }, 15))
+                    << "the hand shows step " << k << " (it shows step " << hand().currentStep << ")";
+                const kv::Vec2 from = fingertip(0), to = fingertip(1);
+                EXPECT_TRUE(centred(from)) << "the finger starts at (" << from.x << ", " << from.y << ") "
+                                           << offCentre(from);
+                EXPECT_TRUE(centred(to) || lands(to, kCustomer, *customer))
+                    << "the finger ends at (" << to.x << ", " << to.y << ") " << offCentre(to);
+                dragOnScreen(from, to, 175);
+                until([&] { return kv::Store::getInt(row.key) == 1; }, 2);
+            }
+        }
     }
 }
 

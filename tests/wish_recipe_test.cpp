@@ -3,6 +3,7 @@
 // A player who builds the dish by hand sees on the plate what the wish showed; the cheese burger's
 // wish differs from the burger's by its cheese.
 #include <algorithm>
+#include <map>
 
 #include "core/RecipePicture.h"
 #include "customers/WishPopUpScript.h"
@@ -86,6 +87,14 @@ protected:
         }
         return d.transform.position();
     }
+    // The looks of the crates a player presses for a dish, in order (pieces taken from a device
+    // it cooked on are not pressed at a crate).
+    Looks cratesPressedFor(const Dish& d) {
+        Looks out;
+        for (const Move& m : d.moves)
+            if (m.cook == 0) out.push_back(obj(m.from).getComponent<kv::Renderer>()->look);
+        return out;
+    }
     // The picture in the first wish slot of a customer wishing `product` alone.
     Looks wishedLayers(CustomerController& c, int product) {
         auto* frame = c.currentNeedsFrame->getComponent<WishPopUpScript>();
@@ -123,6 +132,54 @@ TEST_F(WishRecipes, ThePlayerStacksOnThePlateTheLayersTheWishShows) {
             EXPECT_EQ(model->getComponent<RecipePicture>()->layerLooks(), d.layers) << "the finished dish on the plate";
         }
     }
+}
+
+// The first time a plate dish is wished for, its recipe card shows the crates to press for it,
+// bottom layer first, beside the customer, next to the dish, and goes after a few seconds; a dish already shown
+// brings no second card. A player meets it from the main menu, on the first burger level after
+// the tutorials.
+TEST_F(WishRecipes, FromTheMainMenuEachNewDishComesWithItsRecipeCardOnce) {
+    kv::Store::setInt("AGE", 2008);
+    kv::Store::setInt("UnlockLevel", 7);
+    kv::Store::setInt("showindicator", 1);
+    for (const char* key : {"firstburger", "firsthotdog", "firstCheesBurger"}) kv::Store::setInt(key, 1);
+    std::string err;
+    ASSERT_TRUE(world.loadSceneNow("MainScene", err)) << err;
+    seconds(0.5f);
+    tapOn("PlayButton");
+    frames(1);
+    ASSERT_EQ(world.activeScene(), "RestaurentThemeLevel");
+    tapOn("Level7");
+    frames(1);
+    ASSERT_EQ(world.activeScene(), "ThemeRestaurent");
+
+    // Level 7 wishes for burgers and cheese burgers: product template -> its dish.
+    const std::vector<Dish> all = dishes();
+    const std::map<std::string, const Dish*> recipes{{"T1_Burger", &all[0]}, {"T1_CheeseBurger", &all[1]}};
+    std::map<std::string, int> cards;  // product -> cards shown
+    kv::ObjectRef shown;
+    for (int f = 0; f < 50 * 60; ++f) {
+        frames(1);
+        kv::GameObject* card = world.find("RecipeCard");
+        if (!card || card->ref() == shown) continue;
+        shown = card->ref();
+        const RecipePicture& dish = *card->transform.find("Dish")->getComponent<RecipePicture>();
+        const std::string product = dish.product ? dish.product->name : "";
+        SCOPED_TRACE(product);
+        ++cards[product];
+        ASSERT_EQ(recipes.count(product), 1u) << "a card for a dish of the level";
+        const Dish& wished = *recipes.at(product);
+        EXPECT_EQ(dish.layerLooks(), wished.layers) << "the dish on the card";
+        Looks row;
+        kv::GameObject* steps = card->transform.find("Row");
+        for (int i = 0; i < steps->transform.childCount(); ++i)
+            row.push_back(steps->transform.child(i)->getComponent<kv::Renderer>()->look);
+        EXPECT_EQ(row, cratesPressedFor(wished)) << "the crates to press, bottom layer first";
+        EXPECT_EQ(kv::Store::getInt("recipecard1_" + std::to_string(wished.product)), 1) << "stored as shown";
+        EXPECT_TRUE(until([&] { return !world.find("RecipeCard"); }, 6)) << "the card goes by itself";
+    }
+    EXPECT_FALSE(cards.empty()) << "a new dish came with its card";
+    for (const auto& [product, n] : cards) EXPECT_EQ(n, 1) << product << ": one card";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ public:
     std::vector<int> ids;             // ingredient ids (factoryID)
     std::vector<std::string> looks;   // the look of each id's layer, same order
     std::vector<kv::Vec2> sizes;      // the layer's width and height, same order
+    std::vector<std::string> icons;   // what the player presses for each id (its crate), same order
     // How far each layer sinks into the one below, as a fraction of the thinner of the two: a
     // patty lies in its bun, a lemon slice on its fish.
     float overlap = 0;
@@ -21,6 +22,7 @@ public:
         b.field("ids", &IngredientLooks::ids)
             .field("looks", &IngredientLooks::looks)
             .field("sizes", &IngredientLooks::sizes)
+            .field("icons", &IngredientLooks::icons)
             .field("overlap", &IngredientLooks::overlap);
     }
 

@@ -24,6 +24,12 @@ inline std::string levelScore(int theme, int level) {
 // tutorial's order has been served. Each key is written in its tutorial row in the level driver
 // (src/level/MainGameController.cpp), next to the level and the message it belongs to.
 
+// Int flag: the recipe card of plate dish `product` of `theme` has been shown (or its tutorial
+// taught it), so it is not shown again.
+inline std::string recipeCardShown(int theme, int product) {
+    return "recipecard" + std::to_string(theme) + "_" + std::to_string(product);
+}
+
 // ---- balances and purchases
 inline const std::string gameCoin = "gameCoin";                  // float
 inline const std::string gameGems = "gameGems";                  // float

@@ -10,6 +10,7 @@
 #include "core/Refusal.h"
 #include "core/Sound.h"
 #include "core/StoreKeys.h"
+#include "customers/RecipeCard.h"
 #include "core/ThemeDescription.h"
 #include "core/TutorialHand.h"
 #include "customers/CandyController.h"
@@ -44,6 +45,8 @@ void CustomerController::bindFields(kv::FieldBinder<CustomerController>& b) {
         .field("mySeat", &C::mySeat)
         .field("destination", &C::destination)
         .field("queueSpacing", &C::queueSpacing)
+        .field("recipeCard", &C::recipeCard)
+        .field("recipeCardOffset", &C::recipeCardOffset)
         .field("isWaitingInLine", &C::isWaitingInLine)
         .field("startingPosition", &C::startingPosition)
         .field("speed", &C::speed)
@@ -169,11 +172,41 @@ kv::Routine CustomerController::goToSeat() {
             creationTime = kv::Time::time();
             if (kv::GameObject* frame = currentNeedsFrame.get()) frame->setActive(true);
             NeedsFrameAnimateIn();
+            showRecipeCard();
             if (LevelSession* d = driver()) d->customerSeated();
             break;
         }
         transform().setPosition(p);
         co_await kv::NextFrame{};
+    }
+}
+
+void CustomerController::showRecipeCard() {
+    const std::vector<kv::ObjectRef>& products = productTemplates();
+    const std::vector<kv::ObjectRef>& pictures = productPictures();
+    for (int id : customerNeeds) {
+        if (id < 0 || id >= static_cast<int>(products.size()) || id >= static_cast<int>(pictures.size())) continue;
+        const auto* product = products[id] ? products[id]->getComponent<ProductManager>() : nullptr;
+        if (!product || product->isSideRequest) continue;
+        const std::string key = StoreKeys::recipeCardShown(Globals::currentTheme, id);
+        if (kv::Store::getInt(key) == 1) continue;
+        // A tutorial teaches its dish with the hand; its card is not needed after it.
+        if (TutorialHand::isThisTutorial) {
+            kv::Store::setInt(key, 1);
+            continue;
+        }
+        // One card at a time: a second new dish has its card when it is next wished for.
+        if (!recipeCard || kv::find("RecipeCard")) return;
+        const kv::GameObject* frame = currentNeedsFrame.get();
+        const kv::Vec3 from = frame ? frame->transform.position() : transform().position();
+        const float towardsMiddle = from.x < 0 ? 1.f : -1.f;
+        const kv::Vec3 at{from.x + towardsMiddle * recipeCardOffset.x, from.y + recipeCardOffset.y, recipeCardOffset.z};
+        kv::ObjectRef card = kv::instantiate(recipeCard, at);
+        kv::GameObject* shown = card.get();
+        if (!shown) return;
+        shown->name = "RecipeCard";
+        if (auto* c = shown->getComponent<RecipeCard>(); c && c->show(pictures[id])) kv::Store::setInt(key, 1);
+        return;
     }
 }
 

@@ -18,7 +18,7 @@ public:
     // ---- arrival, patience and mood
     float customerPatience = 20;  // total patience, seconds
     float currentCustomerPatience = 0;
-    int mySeat = 0;
+    int mySeat = -1;  // none until the level driver gives one, just after the customer is made
     kv::Vec3 destination;  // the seat; only its x is used
     kv::Vec3 startingPosition;
     float speed = 3;
@@ -73,6 +73,10 @@ public:
     // customer to the money box in the HUD, which bumps as they land.
     kv::ObjectRef servedEffect, coinTemplate;
     kv::Vec3 moneyTextOffset{0, 0, -0.8f};  // where it appears, from the customer (scene value)
+    // The recipe card shown the first time a plate dish is wished for (template, scene value), and
+    // where, from the wish frame: its x is turned towards the middle of the screen (scene value).
+    kv::ObjectRef recipeCard;
+    kv::Vec3 recipeCardOffset{3, 0, -1};
     std::vector<kv::TextKey> angryMsg;
     bool isMoneyGiven = false;
     kv::SoundClip orderIsNotOkSfx;
@@ -114,6 +118,8 @@ public:
     void SetWishPopUp(int count);
     void SetIngredientsIds();
     void NeedsFrameAnimateIn();
+    // The first time one of its plate dishes is wished for, the dish's recipe card.
+    void showRecipeCard();
     void NeedsFrameAnimateOut();
     void checkDistanceToDelivery();
     void checkDistanceToSideRequest();
