@@ -6,6 +6,7 @@
 #include "core/AppForeground.h"
 #include "core/StoreKeys.h"
 #include "services/AdRating.h"
+#include "services/KeptAd.h"
 #include "services/SharedInstance.h"
 
 kv::PerWorld<kv::CompRef<InterstitialAdsManager_NEW>> InterstitialAdsManager_NEW::_Interstitial_Ads_Manager;
@@ -28,20 +29,10 @@ void InterstitialAdsManager_NEW::start() {
     RequestInterstitial();
 }
 
-void InterstitialAdsManager_NEW::onDestroy() {
-    if (kv::AdNetwork* network = kv::AdNetwork::shared(); network && interstitial) network->release(interstitial);
-}
+void InterstitialAdsManager_NEW::onDestroy() { KeptAd::release(interstitial); }
 
 void InterstitialAdsManager_NEW::RequestInterstitial() {
-    kv::AdNetwork* network = kv::AdNetwork::shared();
-    if (!network) return;
-    if (interstitial) network->release(interstitial);
-    kv::CompRef<InterstitialAdsManager_NEW> self = objectRef();
-    interstitial = network->create(kv::AdFormat::Interstitial, adUnitId, [self](kv::AdEvent e, const std::string&) {
-        if (auto* m = self.get()) m->onAdEvent(e);
-    });
-    applyAdRating(UserAge, AdRatingColumn::InterstitialAndRewarded);
-    network->load(interstitial);
+    KeptAd::reload(*this, interstitial, kv::AdFormat::Interstitial, adUnitId);
 }
 
 void InterstitialAdsManager_NEW::onAdEvent(kv::AdEvent event) {
@@ -56,13 +47,10 @@ void InterstitialAdsManager_NEW::onAdEvent(kv::AdEvent event) {
     }
 }
 
-// A load that failed leaves nothing to show: this request tries again, so one dropped
-// connection does not end the interstitials for the rest of the run.
 void InterstitialAdsManager_NEW::showInterstitial() {
     ++showRequests;
-    kv::AdNetwork* network = kv::AdNetwork::shared();
-    if (network && interstitial && (network->isLoaded(interstitial) || network->isLoading(interstitial)))
-        network->show(interstitial);
+    if (KeptAd::ready(interstitial))
+        KeptAd::show(interstitial);
     else
         RequestInterstitial();
     AppForeground::firstAdDue = false;

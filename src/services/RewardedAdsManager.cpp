@@ -5,8 +5,7 @@
 #include "core/Globals.h"
 #include "core/StoreKeys.h"
 #include "level/GameUIController.h"
-#include "services/AdRating.h"
-#include "services/InterstitialAdsManager_NEW.h"
+#include "services/KeptAd.h"
 #include "services/SharedInstance.h"
 
 kv::PerWorld<kv::CompRef<RewardedAdsManager>> RewardedAdsManager::_Rewarded_Ads_Manager;
@@ -27,22 +26,9 @@ void RewardedAdsManager::awake() { claimSharedInstance(*this, _Rewarded_Ads_Mana
 
 void RewardedAdsManager::start() { LoadRewardedAd(); }
 
-void RewardedAdsManager::onDestroy() {
-    if (kv::AdNetwork* network = kv::AdNetwork::shared(); network && rewardedAd) network->release(rewardedAd);
-}
+void RewardedAdsManager::onDestroy() { KeptAd::release(rewardedAd); }
 
-// UserAge is the interstitial manager's: when this manager starts first it is still 0 ("G").
-void RewardedAdsManager::LoadRewardedAd() {
-    kv::AdNetwork* network = kv::AdNetwork::shared();
-    if (!network) return;
-    if (rewardedAd) network->release(rewardedAd);
-    kv::CompRef<RewardedAdsManager> self = objectRef();
-    rewardedAd = network->create(kv::AdFormat::Rewarded, adUnitId, [self](kv::AdEvent e, const std::string&) {
-        if (auto* m = self.get()) m->onAdEvent(e);
-    });
-    applyAdRating(InterstitialAdsManager_NEW::UserAge, AdRatingColumn::InterstitialAndRewarded);
-    network->load(rewardedAd);
-}
+void RewardedAdsManager::LoadRewardedAd() { KeptAd::reload(*this, rewardedAd, kv::AdFormat::Rewarded, adUnitId); }
 
 void RewardedAdsManager::onAdEvent(kv::AdEvent event) {
     switch (event) {
@@ -63,13 +49,11 @@ void RewardedAdsManager::onAdEvent(kv::AdEvent event) {
     }
 }
 
-// A load that failed leaves nothing to show: this request tries again.
 void RewardedAdsManager::ShowRewardedVideo() {
     ++showRequests;
-    kv::AdNetwork* network = kv::AdNetwork::shared();
-    if (network && rewardedAd && (network->isLoaded(rewardedAd) || network->isLoading(rewardedAd))) {
+    if (KeptAd::ready(rewardedAd)) {
         paidThisShow = false;
-        network->show(rewardedAd);
+        KeptAd::show(rewardedAd);
     } else {
         tellOpenPanels(VideoOutcome::Missing);
         LoadRewardedAd();

@@ -36,8 +36,10 @@ public:
     // Asks the shared instance, when one exists (a scene opened directly has none).
     static void showShared();
 
-private:
+    // The network's events for the manager's advertisement (KeptAd::reload routes them here).
     void onAdEvent(kv::AdEvent event);
+
+private:
     void tellOpenPanels(VideoOutcome outcome);
     void forEachOpenPanel(const std::function<void(GameUIController&)>& action);
 };
