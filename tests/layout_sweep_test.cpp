@@ -6,7 +6,9 @@
 //   - nothing is drawn over or under the HUD bar but the HUD itself, the level's pop-ups and
 //     pictures that span the screen (the kitchen's backdrop);
 //   - no picture is cut by the screen's edge, unless it spans the screen that way (a counter, a
-//     wall) or scrolls in a list.
+//     wall) or scrolls in a list;
+//   - no button lies on a title bar or on another button, and no text on a button not its own (a
+//     player's finger and eye tell them apart), unless one holds the other or they scroll in a list.
 // Each frame is written as a PNG, to $KV_SWEEP_SHOTS when it is set, else to a private temporary
 // folder (the test names it): look at them. $KV_SWEEP_LIST prints every box drawn.
 //
@@ -167,6 +169,41 @@ std::vector<std::string> layoutFaults(const std::vector<Drawn>& drawn) {
             if (!spansScreen) say(d, "meets the HUD bar");
         }
     }
+
+    // Pieces a player must tell apart: a button does not lie on a title bar nor on another button,
+    // nor a text on a button that is not its own, unless one holds the other (a button on its own
+    // card) or a list scrolls them.
+    enum class Piece { Other, Button, TitleBar, Text };
+    auto pieceOf = [](const Drawn& d) {
+        const kv::GameObject* g = d.owner.get();
+        if (!g || d.kind == Drawn::Kind::Picture) return Piece::Other;
+        if (d.text()) return Piece::Text;
+        if (g->getComponent<kv::UIButton>()) return Piece::Button;
+        return d.what == "panelTitle" ? Piece::TitleBar : Piece::Other;
+    };
+    auto holds = [](const kv::GameObject* outer, const kv::GameObject* inner) {
+        for (; inner; inner = inner->transform.parent().get())
+            if (inner == outer) return true;
+        return false;
+    };
+    struct Apart {
+        Piece a, b;
+        const char* what;
+    };
+    const Apart kApart[] = {{Piece::Button, Piece::TitleBar, "lies on the title bar "},
+                            {Piece::Button, Piece::Button, "lies on the button "},
+                            {Piece::Text, Piece::Button, "lies on the button "}};
+    for (const Apart& rule : kApart)
+        for (size_t i = 0; i < drawn.size(); ++i)
+            for (size_t j = rule.a == rule.b ? i + 1 : 0; j < drawn.size(); ++j) {
+                const Drawn& a = drawn[i];
+                const Drawn& b = drawn[j];
+                if (i == j || pieceOf(a) != rule.a || pieceOf(b) != rule.b || !a.box.overlaps(b.box)) continue;
+                const kv::GameObject* ga = a.owner.get();
+                const kv::GameObject* gb = b.owner.get();
+                if (holds(ga, gb) || holds(gb, ga) || inScrollList(ga) || inScrollList(gb)) continue;
+                say(a, rule.what + pathOf(*gb));
+            }
 
     // Pictures cut by the screen's edge.
     for (const Drawn& d : drawn) {

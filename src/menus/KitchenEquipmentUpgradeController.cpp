@@ -74,7 +74,8 @@ void ItemBarController::SetInitials() {
 
 std::string ItemBarController::pictureName() const { return itemNameOf(itemId) + "_" + std::to_string(progress + 1); }
 
-// A complete item shows the prices of its last step, with the button and prices hidden.
+// A complete item shows the prices of its last step, with the button and prices hidden and the
+// note that it is complete in the button's place.
 void ItemBarController::SetDetailsPanel() {
     kv::GameObject* panel = detailsPanel.get();
     auto* details = panel ? panel->getComponent<EquipmenDetailsController>() : nullptr;
@@ -105,6 +106,7 @@ void EquipmenDetailsController::bindFields(kv::FieldBinder<EquipmenDetailsContro
         .field("UpgradeButton", &C::UpgradeButton)
         .field("CoinPanel", &C::CoinPanel)
         .field("GemsPanel", &C::GemsPanel)
+        .field("completeNote", &C::completeNote)
         .field("massegePopUp", &C::massegePopUp)
         .field("PopUpMassege", &C::PopUpMassege)
         .field("upgradeSound", &C::upgradeSound);
@@ -130,6 +132,7 @@ void EquipmenDetailsController::RefreshPanel(int id, const std::string& name, co
     show(UpgradeButton, upgradable);
     show(CoinPanel, upgradable);
     show(GemsPanel, upgradable);
+    show(completeNote, !upgradable);
     GoRefreshPanel();
 }
 

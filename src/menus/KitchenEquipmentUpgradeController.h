@@ -44,6 +44,7 @@ public:
     kv::CompRef<kv::UILabel> coinAmount, gemsAmount;
     int itemId = 0;
     kv::ObjectRef UpgradeButton, CoinPanel, GemsPanel;
+    kv::ObjectRef completeNote;  // said in the button's place once the item is complete
     kv::ObjectRef massegePopUp;
     kv::CompRef<kv::UILabel> PopUpMassege;
     kv::SoundClip upgradeSound;
