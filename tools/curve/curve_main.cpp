@@ -131,13 +131,17 @@ bool collect(const std::vector<Job>& jobs, Measured& into) {
 // jobs, so they start first) and, unless `withoutPurchases` is false, every kitchen without.
 bool measure(int seeds, int parallel, bool withoutPurchases, Measured& measured) {
     std::vector<Job> values(1);
-    for (int theme : kKitchens) values[0].args += (values[0].args.empty() ? "--values " : " ") + std::to_string(theme);
+    values[0].args = "--values";
+    for (int theme : kKitchens) values[0].args += " " + std::to_string(theme);
     runJobs(values, 1);
     if (!collect(values, measured)) return false;
 
     std::string order;
-    for (const auto& [theme, levels] : measured.levelCounts)
-        order += (order.empty() ? "" : ",") + std::to_string(theme) + ":" + std::to_string(levels);
+    // Appended piece by piece: GCC 12 at -O3 sees an overlapping copy in `(cond ? "" : ",") + str`.
+    for (const auto& [theme, levels] : measured.levelCounts) {
+        if (!order.empty()) order += ',';
+        order += std::to_string(theme) + ":" + std::to_string(levels);
+    }
     std::vector<Job> jobs;
     for (int seed = 1; seed <= seeds; ++seed)
         for (Player player : {Player::Skilled, Player::Careless})
