@@ -161,8 +161,8 @@ TEST_F(ModeFlow, TheCareerMapOpensItemsUpToTheAdvance) {
     store().setString("gameMode", "CAREER");
     tap("Level-4");
     EXPECT_EQ(store().getInt("careerLevelID"), 4);
-    EXPECT_EQ(store().getInt("careerGoalBallance"), 85);
-    EXPECT_EQ(store().getInt("careerAvailableTime"), 130);
+    EXPECT_EQ(store().getInt("careerGoalBallance"), 115);
+    EXPECT_EQ(store().getInt("careerAvailableTime"), 100);
     EXPECT_EQ(store().getInt("careerPrize"), 150);
     EXPECT_EQ(store().getInt("canUseCandy"), 0);
     EXPECT_EQ(store().getInt("availableProducts"), 4);
@@ -172,9 +172,9 @@ TEST_F(ModeFlow, TheCareerMapOpensItemsUpToTheAdvance) {
     ASSERT_EQ(world.activeScene(), "Game-c#");
     frames(1);
     EXPECT_EQ(Globals::currentLavel, 4);
-    EXPECT_FLOAT_EQ(MainGameController::requiredBalance, 85);
+    EXPECT_FLOAT_EQ(MainGameController::requiredBalance, 115);
     EXPECT_FALSE(MainGameController::canUseCandy);
-    EXPECT_EQ(world.find("GameController")->getComponent<MainGameController>()->availableTime, 130);
+    EXPECT_EQ(world.find("GameController")->getComponent<MainGameController>()->availableTime, 100);
     EXPECT_EQ(ModeFlowLevel::products->back(), (std::vector<int>{5, 5, 3, 1}));
 }
 
