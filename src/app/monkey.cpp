@@ -32,6 +32,12 @@ constexpr double kLongestFrameCpu = 0.050;
 constexpr int kStoreCheckFrames = 10;        // the store's progress is read this often
 constexpr int kRecentInputs = 50;            // shown with a breach
 constexpr double kWaitsBeforeStuck = 3;      // a level with nobody left to come ends within this many waits
+// Store commits in a simulated minute that no input asked for, besides level ends. A purchase, a
+// setting or a button that changes scene commits in the frames of its tap; what the game writes by
+// itself (a splash moving on, a level given up) is a few a minute; a screen writing every frame
+// makes about 3,000.
+constexpr long kMostUnaskedCommitsPerMinute = 30;
+constexpr int kFramesOfATap = 5;  // commits this many frames after the last input are its own
 
 // Store values the game only ever raises (spending coins is allowed, so balances are not here):
 // progress, and what was bought (patience steps, equipment levels, interior purchases).
@@ -116,6 +122,26 @@ std::string Invariants::afterFrame(World& w, double frameCpuSeconds) {
                 return e.key + " went down from " + std::to_string(it->second) + " to " + std::to_string(v);
             it->second = v;
         }
+    }
+
+    // The store is written when something changed, and a level's changes once at its end: what
+    // the player did not ask for is a few commits a minute, never one a frame.
+    const bool touched = in.mouseButton() || in.mouseButtonUp() || in.touchCount() > 0 || in.anyKey();
+    framesSinceInput_ = touched ? 0 : framesSinceInput_ + 1;
+    const long commits = w.store().commitsMade();
+    const bool levelEnded = MainGameController::gameIsFinished && !levelWasFinished_;
+    levelWasFinished_ = MainGameController::gameIsFinished;
+    if (!levelEnded && framesSinceInput_ > kFramesOfATap) unaskedCommits_ += commits - commitsSeen_;
+    commitsSeen_ = commits;
+    if (w.time().unscaledTime - minuteStart_ >= 60) {
+        minuteStart_ = w.time().unscaledTime;
+        unaskedCommits_ = 0;
+    }
+    if (unaskedCommits_ > kMostUnaskedCommitsPerMinute) {
+        std::snprintf(why, sizeof why,
+                      "%ld store commits no input asked for within a simulated minute, besides level ends (at most %ld)",
+                      unaskedCommits_, kMostUnaskedCommitsPerMinute);
+        return why;
     }
 
     // A level always ends: once every customer of the level has come and none is left, it must end

@@ -34,6 +34,12 @@ private:
     int framesWithNothingHeld_ = 0;
     uint64_t scenesLoaded_ = 0;
     double nobodyLeftSince_ = -1;  // game time since every customer of the level came and went
+    // Durable commits of the store in the current simulated minute that no input asked for,
+    // besides those of level ends.
+    double minuteStart_ = 0;
+    long commitsSeen_ = 0, unaskedCommits_ = 0;
+    int framesSinceInput_ = 0;
+    bool levelWasFinished_ = false;
 };
 
 // CPU time of this thread, in seconds (what a frame costs the engine, whatever else runs).

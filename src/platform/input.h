@@ -65,6 +65,8 @@ public:
     bool key(std::string_view k) const { return has(keysHeld_, k) || has(keysDown_, k); }
     bool keyDown(std::string_view k) const { return has(keysDown_, k); }
     bool keyUp(std::string_view k) const { return has(keysUp_, k); }
+    // Any key held, pressed or let go this frame.
+    bool anyKey() const { return !keysHeld_.empty() || !keysDown_.empty() || !keysUp_.empty(); }
     // Pointer movement along x this frame, in screen widths x 10 (small, signed, frame-rate free).
     float horizontalAxis() const { return axisX_; }
 

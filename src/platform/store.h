@@ -94,6 +94,10 @@ public:
     void hold() { held_ = true; }
     bool held() const { return held_; }
 
+    // Durable commits that wrote something, since the store opened (the browser's store keeps
+    // each write as it is made and counts none).
+    long commitsMade() const { return commitsMade_; }
+
     // What the player has not been told yet, oldest first; each kind once per run.
     std::vector<StoreNotice> takeNotices() { return std::exchange(notices_, {}); }
     bool hasNotices() const { return !notices_.empty(); }
@@ -101,7 +105,9 @@ public:
 protected:
     // A change to the key's value (nullopt: deleted), already known to differ from what it holds.
     virtual void record(const std::string& key, std::optional<StoreEntry> value) = 0;
+    // Writes every change since the last commit; counts it with countCommit() when it wrote any.
     virtual bool writeChanges() = 0;
+    void countCommit() { ++commitsMade_; }
     // Keeps a value no game could have stored beside the live ones, for the record.
     virtual void keepAside(const StoreEntry& e) = 0;
     void notify(StoreNotice n) {
@@ -135,6 +141,7 @@ private:
     }
     static inline const StoreValueRules* rules_ = nullptr;
     bool held_ = false;
+    long commitsMade_ = 0;
     std::vector<StoreNotice> told_;
     std::vector<StoreNotice> notices_;
 };

@@ -655,6 +655,7 @@ bool SqliteStore::writeAll(bool wholeStore) {
             if (!writeToFile(key, value)) return failed("write");
     }
     if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return failed("commit");
+    countCommit();
     unsaved_.clear();
     unsavedClearAll_ = false;
     if (troubleTold_) {
