@@ -1,5 +1,6 @@
-// The layout sweep: every menu scene, and the first frame in play of a mid-level of every kitchen,
-// drawn as the player sees them in one language. From what was drawn (each picture's and text's
+// The layout sweep: every menu scene, the first frame in play of a mid-level of every kitchen, and
+// the store's panel with each of its notices over the main menu, drawn as the player sees them in
+// one language. From what was drawn (each picture's and text's
 // box on the screen and the object it belongs to) it checks that
 //   - every text lies inside the picture of its panel or button (the nearest of its own object
 //     and the objects above it that draws one), or inside the screen where none does;
@@ -31,6 +32,7 @@
 #include "platform/backends/sqlite_store.h"
 #include "platform/engine.h"
 #include "platform/scene_loader.h"
+#include "platform/store_notice_panel.h"
 #include "platform/ui.h"
 
 namespace {
@@ -266,10 +268,9 @@ TEST_P(LayoutSweep, EveryMenuAndKitchenIsLaidOutInsideItsFramesAndTheScreen) {
         const std::string shots = shotFolder(language);
         std::cout << "layout sweep (" << language << "): screenshots in " << shots << "\n";
 
-        for (const Scene& s : sweptScenes(assets)) {
-            SCOPED_TRACE(s.name);
-            kv::resetStatics();
-            kv::World world;
+        // A world in the language, on a store of a player well on, at scene `name`.
+        // (Made after kv::resetStatics(), as a run starts.)
+        auto enter = [&](kv::World& world, const Scene& s) {
             world.setStore(std::make_unique<kv::SqliteStore>(":memory:"));
             world.time().targetFrameRate = 50;
             kv::installSceneLoader(world, assets);
@@ -283,20 +284,51 @@ TEST_P(LayoutSweep, EveryMenuAndKitchenIsLaidOutInsideItsFramesAndTheScreen) {
                 Globals::currentLavel = 15;
                 Globals::buildProductList(s.theme);
             }
-            ASSERT_TRUE(world.loadSceneNow(s.name, err)) << err;
+            std::string why;
+            EXPECT_TRUE(world.loadSceneNow(s.name, why)) << why;
             // A kitchen at its first frame in play; a menu once its opening moves have settled.
             for (int f = 0; f < (s.theme > 0 ? 1 : 100); ++f) world.step();
-            if (world.activeScene() != s.name) continue;  // a scene that passes straight on (the splash)
-
+        };
+        auto sweep = [&](kv::World& world, const std::string& shot) {
             scenePainter.paint(world, painter);
             SDL_RenderPresent(renderer);
-            const std::string file = shots + "/" + s.name + ".png";
-            ASSERT_TRUE(kv::sdl::savePng(surface, file, err)) << err;
-            for (const std::string& fault : layoutFaults(painter.drawn)) ADD_FAILURE() << s.name << ": " << fault;
+            const std::string file = shots + "/" + shot + ".png";
+            std::string why;
+            ASSERT_TRUE(kv::sdl::savePng(surface, file, why)) << why;
+            for (const std::string& fault : layoutFaults(painter.drawn)) ADD_FAILURE() << shot << ": " << fault;
             if (std::getenv("KV_SWEEP_LIST"))  // every box drawn, to see why a fault is one
                 for (const Drawn& d : painter.drawn)
-                    std::cout << s.name << " " << (d.owner.get() ? pathOf(*d.owner.get()) : "?") << " " << d.what << " "
+                    std::cout << shot << " " << (d.owner.get() ? pathOf(*d.owner.get()) : "?") << " " << d.what << " "
                               << d.box.x0 << "," << d.box.y0 << " " << d.box.x1 << "," << d.box.y1 << "\n";
+        };
+
+        for (const Scene& s : sweptScenes(assets)) {
+            SCOPED_TRACE(s.name);
+            kv::resetStatics();
+            kv::World world;
+            enter(world, s);
+            if (world.activeScene() != s.name) continue;  // a scene that passes straight on (the splash)
+            sweep(world, s.name);
+        }
+
+        // Every notice of the store, as the panel says it over the main menu.
+        for (kv::StoreNotice n : {kv::StoreNotice::MovedAside, kv::StoreNotice::JournalDamaged, kv::StoreNotice::Rebuilt,
+                                  kv::StoreNotice::ImpossibleValues, kv::StoreNotice::DiskFull,
+                                  kv::StoreNotice::InUseElsewhere, kv::StoreNotice::CannotSave,
+                                  kv::StoreNotice::ReadOnly, kv::StoreNotice::SavedAgain}) {
+            const std::string shot = kv::StoreNoticePanel::keyOf(n).name;
+            SCOPED_TRACE(shot);
+            kv::resetStatics();
+            kv::World world;
+            enter(world, {"MainScene", 0});
+            kv::GameObject* original = world.findTemplate(kv::StoreNoticePanel::kTemplate);
+            ASSERT_NE(original, nullptr);
+            const kv::ObjectRef made = world.instantiate(original->ref());
+            auto* panel = made ? made.get()->getComponentInChildren<kv::StoreNoticePanel>() : nullptr;
+            ASSERT_NE(panel, nullptr);
+            panel->add(n);
+            world.step();
+            sweep(world, shot);
         }
     }
     SDL_DestroyRenderer(renderer);

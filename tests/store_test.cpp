@@ -21,7 +21,9 @@
 #include "durable_writes.h"
 #include "kavro_binary.h"
 #include "core/ThemeDescription.h"
+#include "platform/assets.h"
 #include "platform/backends/sqlite_store.h"
+#include "platform/json.h"
 
 namespace fs = std::filesystem;
 
@@ -352,24 +354,44 @@ TEST_F(SmallDiskTest, AFullDiskKeepsTheChangesAndSavesThemOnceThereIsRoom) {
     EXPECT_EQ(again.getString("big").size(), 200u * 1024);
 }
 
+// A text of the game's string table of a language.
+std::string tableText(const std::string& language, const std::string& key) {
+    std::ifstream f(kv::defaultAssetRoot() + "/text/" + language + ".json");
+    return kv::Json::parse(f).value(key, std::string());
+}
+
+// A player starting on a store that cannot be read is told in the game's panel, in the device's
+// language: over the splash and the screens after it, until OK. The state dump shows the panel.
 TEST_F(StoreTest, APlayerStartingOnAnUnreadableStoreIsToldInTheGamesPanel) {
-    writeFile(path, std::string(4096, 'x'));
-    const std::string script = (dir / "start.kvs").string();
-    writeFile(script,
-              "load Splash\n"
-              "frames 2\n"
-              "expect @StoreNoticeText.UILabel.text == \"Your saved progress could not be read, so a new game was "
-              "started. The old file was kept.\"\n"
-              // The splash moves on by itself; the panel stays until the player has read it.
-              "wait 4\n"
-              "expect scene == Agescene\n"
-              "expect count:name:StoreNoticeText == 1\n"
-              "tap @StoreNoticeOk\n"
-              "frames 2\n"
-              "expect count:name:StoreNoticeText == 0\n");
-    const BinaryRun run = runKavroBinary("--headless --store " + path + " --script " + script);
-    EXPECT_EQ(run.status, 0) << run.log;
-    EXPECT_EQ(brokenFiles().size(), 1u) << run.log;
+    for (const char* language : {"en", "zh-CN", "ko", "es", "fr", "pt", "ja"}) {
+        SCOPED_TRACE(language);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        writeFile(path, std::string(4096, 'x'));
+        const std::string told = tableText(language, "store.movedAside");
+        ASSERT_FALSE(told.empty());
+        const std::string script = (dir / "start.kvs").string(), dump = (dir / "dump.json").string();
+        writeFile(script, "load Splash\n"
+                          "frames 2\n"
+                          "dump " + dump + "\n"
+                          "expect @StoreNoticeText.UILabel.text == \"" + told + "\"\n"
+                          "expect untranslated == []\n"
+                          // The splash moves on by itself; the panel stays until the player has read it.
+                          "wait 4\n"
+                          "expect scene == Agescene\n"
+                          "expect count:name:StoreNoticeText == 1\n"
+                          "tap @StoreNoticeOk\n"
+                          "frames 2\n"
+                          "expect count:name:StoreNoticeText == 0\n");
+        const BinaryRun run =
+            runKavroBinary("--headless --device-language " + std::string(language) + " --store " + path + " --script " + script);
+        EXPECT_EQ(run.status, 0) << run.log;
+        EXPECT_EQ(brokenFiles().size(), 1u) << run.log;
+        const std::string dumped = readFile(dump);
+        EXPECT_NE(dumped.find("\"StoreNoticePanel\""), std::string::npos) << dumped.substr(0, 400);
+        EXPECT_NE(dumped.find("store.movedAside"), std::string::npos);
+        EXPECT_NE(dumped.find(told), std::string::npos);
+    }
 }
 
 TEST_F(StoreTest, NumbersOutsideTheirMeaningReadAsTheNearestSoundOneKeptAsideAndToldOnce) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "core/StoreKeys.h"
 #include "platform/json.h"
@@ -47,16 +46,13 @@ void EquipmentEffects::start() {
     }
 }
 
-std::string EquipmentEffects::describe(int id, int level, int maxLevel) const {
-    if (id < 0 || static_cast<size_t>(id) >= stationWords.size() || cut(id, 1) <= 0) return "";
-    char line[200];
-    const std::string& what = stationWords[static_cast<size_t>(id)];
-    if (level >= maxLevel)
-        std::snprintf(line, sizeof line, "%s work %d %% faster.", what.c_str(), percent(cut(id, level)));
-    else
-        std::snprintf(line, sizeof line, "%s work %d %% faster a level (now %d %%, next %d %%).", what.c_str(),
-                      percent(cut(id, 1)), percent(cut(id, level)), percent(cut(id, level + 1)));
-    return line;
+kv::LocalText EquipmentEffects::describe(int id, int level, int maxLevel) const {
+    if (id < 0 || static_cast<size_t>(id) >= stationWords.size() || cut(id, 1) <= 0) return {};
+    const std::string what = kv::text(stationWords[static_cast<size_t>(id)]);
+    if (level >= maxLevel) return {{"equipment.effectFull"}, {what, std::to_string(percent(cut(id, level)))}};
+    return {{"equipment.effectPerLevel"},
+            {what, std::to_string(percent(cut(id, 1))), std::to_string(percent(cut(id, level))),
+             std::to_string(percent(cut(id, level + 1)))}};
 }
 
 std::vector<std::string> EquipmentEffects::problems() const {

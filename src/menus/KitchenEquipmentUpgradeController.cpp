@@ -124,7 +124,7 @@ void EquipmenDetailsController::RefreshPanel(int id, const std::string& name, co
     itemNameString_ = name;
     imageName_ = image;
     const EquipmentEffects* effects = EquipmentEffects::inScene();
-    effectString_ = effects ? effects->describe(id, item.progress, ItemBarController::kMaxProgress) : "";
+    effect_ = effects ? effects->describe(id, item.progress, ItemBarController::kMaxProgress) : kv::LocalText{};
     coinAmountValue_ = coin;
     gemsAmountValue_ = gems;
     currentItem_ = kv::CompRef<ItemBarController>(item.objectRef());
@@ -139,7 +139,7 @@ void EquipmenDetailsController::RefreshPanel(int id, const std::string& name, co
 void EquipmenDetailsController::GoRefreshPanel() {
     if (auto* s = itemImage.get()) s->sprite = imageName_;
     setLabelKey(itemName.get(), kv::TextKey{itemNameString_});
-    if (auto* l = effectLabel.get()) l->text = effectString_;
+    setLabelKey(effectLabel.get(), effect_);
     if (auto* l = coinAmount.get()) l->text = kv::formatNumber(coinAmountValue_);
     if (auto* l = gemsAmount.get()) l->text = kv::formatNumber(gemsAmountValue_);
 }

@@ -61,7 +61,8 @@ public:
 
 private:
     float coinAmountValue_ = 0, gemsAmountValue_ = 0;
-    std::string imageName_, itemNameString_, effectString_;  // the picture, the key of the name, what it does
+    std::string imageName_, itemNameString_;  // the picture, the key of the name
+    kv::LocalText effect_;                   // what it does in play
     kv::CompRef<ItemBarController> currentItem_;
 };
 

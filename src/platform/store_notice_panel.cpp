@@ -8,17 +8,7 @@ PerWorld<CompRef<StoreNoticePanel>> StoreNoticePanel::onScreen;
 
 void StoreNoticePanel::bindFields(FieldBinder<StoreNoticePanel>& b) {
     using C = StoreNoticePanel;
-    b.field("messageLabel", &C::messageLabel)
-        .field("movedAside", &C::movedAside)
-        .field("journalDamaged", &C::journalDamaged)
-        .field("rebuilt", &C::rebuilt)
-        .field("impossibleValues", &C::impossibleValues)
-        .field("diskFull", &C::diskFull)
-        .field("inUseElsewhere", &C::inUseElsewhere)
-        .field("cannotSave", &C::cannotSave)
-        .field("readOnly", &C::readOnly)
-        .field("savedAgain", &C::savedAgain)
-        .field("shown", &C::shown);
+    b.field("messageLabel", &C::messageLabel).field("shown", &C::shown).field("waiting", &C::waiting);
     b.staticField("onScreen", &C::onScreen);
     b.method("OnOkClicked", &C::OnOkClicked);
 }
@@ -42,29 +32,42 @@ void StoreNoticePanel::showWaiting(World& world) {
     for (StoreNotice n : world.store().takeNotices()) panel->add(n);
 }
 
-const std::string& StoreNoticePanel::textOf(StoreNotice n) const {
+TextKey StoreNoticePanel::keyOf(StoreNotice n) {
     switch (n) {
-    case StoreNotice::MovedAside: return movedAside;
-    case StoreNotice::JournalDamaged: return journalDamaged;
-    case StoreNotice::Rebuilt: return rebuilt;
-    case StoreNotice::ImpossibleValues: return impossibleValues;
-    case StoreNotice::DiskFull: return diskFull;
-    case StoreNotice::InUseElsewhere: return inUseElsewhere;
-    case StoreNotice::CannotSave: return cannotSave;
-    case StoreNotice::ReadOnly: return readOnly;
-    case StoreNotice::SavedAgain: return savedAgain;
+    case StoreNotice::MovedAside: return {"store.movedAside"};
+    case StoreNotice::JournalDamaged: return {"store.journalDamaged"};
+    case StoreNotice::Rebuilt: return {"store.rebuilt"};
+    case StoreNotice::ImpossibleValues: return {"store.impossibleValues"};
+    case StoreNotice::DiskFull: return {"store.diskFull"};
+    case StoreNotice::InUseElsewhere: return {"store.inUseElsewhere"};
+    case StoreNotice::CannotSave: return {"store.cannotSave"};
+    case StoreNotice::ReadOnly: return {"store.readOnly"};
+    case StoreNotice::SavedAgain: return {"store.savedAgain"};
     }
-    return cannotSave;
+    return {"store.cannotSave"};
 }
 
 void StoreNoticePanel::add(StoreNotice n) {
-    shown.push_back(textOf(n));
-    std::string all;
-    for (const std::string& line : shown) all += (all.empty() ? "" : "\n") + line;
-    if (auto* l = messageLabel.get()) l->text = all;
+    if (shown.empty())
+        show(keyOf(n));
+    else
+        waiting.push_back(keyOf(n));
 }
 
-void StoreNoticePanel::OnOkClicked() { world().destroy(objectRef()); }
+void StoreNoticePanel::show(const TextKey& key) {
+    shown.push_back(key);
+    if (auto* l = messageLabel.get()) l->showKey(key);
+}
+
+void StoreNoticePanel::OnOkClicked() {
+    if (waiting.empty()) {
+        world().destroy(objectRef());
+        return;
+    }
+    const TextKey next = waiting.front();
+    waiting.erase(waiting.begin());
+    show(next);
+}
 
 void StoreNoticePanel::onDestroy() {
     if (onScreen->get() == this) onScreen.get() = {};
