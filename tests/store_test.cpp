@@ -360,6 +360,31 @@ std::string tableText(const std::string& language, const std::string& key) {
     return kv::Json::parse(f).value(key, std::string());
 }
 
+// A store that cannot be saved and holds a value no game could have stored: the player is told
+// both, one after the other, each page with its OK, over the main menu.
+TEST_F(SmallDiskTest, TwoNoticesAreToldOneAfterTheOther) {
+    {
+        kv::SqliteStore s(path);
+        s.setInt("AGE", 1999);
+        s.setFloat("gameCoin", -50);
+        ASSERT_TRUE(s.commit());
+    }
+    ASSERT_EQ(mount("kavro-test", disk.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0) << std::strerror(errno);
+    const std::string script = (dir / "two.kvs").string();
+    writeFile(script, "load MainScene\n"
+                      "frames 2\n"
+                      "expect @StoreNoticeText.UILabel.text == \"" + tableText("en", "store.readOnly") + "\"\n"
+                      "expect store:gameCoin == 0\n"
+                      "tap @StoreNoticeOk\n"
+                      "frames 1\n"
+                      "expect @StoreNoticeText.UILabel.text == \"" + tableText("en", "store.impossibleValues") + "\"\n"
+                      "tap @StoreNoticeOk\n"
+                      "frames 1\n"
+                      "expect count:name:StoreNoticeText == 0\n");
+    const BinaryRun run = runKavroBinary("--headless --store " + path + " --script " + script);
+    EXPECT_EQ(run.status, 0) << run.log;
+}
+
 // A player starting on a store that cannot be read is told in the game's panel, in the device's
 // language: over the splash and the screens after it, until OK. The state dump shows the panel.
 TEST_F(StoreTest, APlayerStartingOnAnUnreadableStoreIsToldInTheGamesPanel) {

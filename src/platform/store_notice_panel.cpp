@@ -8,7 +8,10 @@ PerWorld<CompRef<StoreNoticePanel>> StoreNoticePanel::onScreen;
 
 void StoreNoticePanel::bindFields(FieldBinder<StoreNoticePanel>& b) {
     using C = StoreNoticePanel;
-    b.field("messageLabel", &C::messageLabel).field("shown", &C::shown).field("waiting", &C::waiting);
+    b.field("messageLabel", &C::messageLabel)
+        .field("notices", &C::notices)
+        .field("shown", &C::shown)
+        .field("page", &C::page);
     b.staticField("onScreen", &C::onScreen);
     b.method("OnOkClicked", &C::OnOkClicked);
 }
@@ -48,25 +51,22 @@ TextKey StoreNoticePanel::keyOf(StoreNotice n) {
 }
 
 void StoreNoticePanel::add(StoreNotice n) {
-    if (shown.empty())
-        show(keyOf(n));
-    else
-        waiting.push_back(keyOf(n));
+    notices.push_back(keyOf(n));
+    shown.push_back(text(notices.back()));
+    if (notices.size() == 1) showPage();
 }
 
-void StoreNoticePanel::show(const TextKey& key) {
-    shown.push_back(key);
-    if (auto* l = messageLabel.get()) l->showKey(key);
+void StoreNoticePanel::showPage() {
+    if (auto* l = messageLabel.get()) l->showKey(notices[static_cast<size_t>(page)]);
 }
 
 void StoreNoticePanel::OnOkClicked() {
-    if (waiting.empty()) {
+    if (static_cast<size_t>(page) + 1 >= notices.size()) {
         world().destroy(objectRef());
         return;
     }
-    const TextKey next = waiting.front();
-    waiting.erase(waiting.begin());
-    show(next);
+    ++page;
+    showPage();
 }
 
 void StoreNoticePanel::onDestroy() {

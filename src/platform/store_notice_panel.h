@@ -1,10 +1,11 @@
 // The panel that tells the player what happened to their saved progress: a file that could not
 // be read, a full disk, a store that cannot be written. Each notice the store raises is said
 // once, in the player's language (the texts are the string tables' "store." keys); notices that
-// come while the panel is up wait behind the one shown, and OK shows the next. The panel stays
+// come while the panel is up wait behind the one on screen, and OK shows the next. The panel stays
 // over the scenes that follow until the last OK. The store's notices wait until a scene with the
 // panel's template is on screen (those of the opening come with the first scene).
 #pragma once
+#include <string>
 #include <vector>
 
 #include "component.h"
@@ -23,8 +24,9 @@ class StoreNoticePanel : public Component {
 public:
     static constexpr const char* kTemplate = "StoreNoticePanel";
     CompRef<UILabel> messageLabel;
-    std::vector<TextKey> shown;    // what the panel has said, one entry per notice (on screen: the last)
-    std::vector<TextKey> waiting;  // what it says after the next OKs, oldest first
+    std::vector<TextKey> notices;     // every notice the panel holds, oldest first
+    std::vector<std::string> shown;   // what it says of each, in the language it was told in
+    int page = 0;                     // the notice on screen
     static PerWorld<CompRef<StoreNoticePanel>> onScreen;
     static void bindFields(FieldBinder<StoreNoticePanel>& b);
 
@@ -40,7 +42,7 @@ public:
     void onDestroy() override;
 
 private:
-    void show(const TextKey& key);
+    void showPage();
 };
 
 }  // namespace kv
