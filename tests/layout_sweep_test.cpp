@@ -195,9 +195,17 @@ std::vector<std::string> layoutFaults(const std::vector<Drawn>& drawn) {
     const Apart kApart[] = {{Piece::Button, Piece::TitleBar, "lies on the title bar "},
                             {Piece::Button, Piece::Button, "lies on the button "},
                             {Piece::Text, Piece::Button, "lies on the button "}};
+    // A shade over the whole screen that takes the presses (a panel that waits for its OK) leaves
+    // only what is drawn above it to be told apart: what lies under it cannot be pressed.
+    size_t above = 0;
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        const kv::GameObject* g = drawn[i].owner.get();
+        const auto* sprite = g ? g->getComponent<kv::UISprite>() : nullptr;
+        if (drawn[i].kind == Drawn::Kind::Look && sprite && sprite->blocksPress && kScreen.inside(drawn[i].box)) above = i + 1;
+    }
     for (const Apart& rule : kApart)
-        for (size_t i = 0; i < drawn.size(); ++i)
-            for (size_t j = rule.a == rule.b ? i + 1 : 0; j < drawn.size(); ++j) {
+        for (size_t i = above; i < drawn.size(); ++i)
+            for (size_t j = rule.a == rule.b ? i + 1 : above; j < drawn.size(); ++j) {
                 const Drawn& a = drawn[i];
                 const Drawn& b = drawn[j];
                 if (i == j || pieceOf(a) != rule.a || pieceOf(b) != rule.b || !a.box.overlaps(b.box)) continue;
