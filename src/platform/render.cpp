@@ -70,12 +70,7 @@ void TextMesh::bindFields(FieldBinder<TextMesh>& b) {
 }
 
 void TextMesh::showKey(const TextKey& textKey, std::vector<std::string> textArgs) {
-    key = textKey;
-    args = std::move(textArgs);
-    if (key.empty())
-        text.clear();
-    else
-        applyKeyedText(key, args, text);
+    showKeyedText(key, args, text, textKey, std::move(textArgs));
 }
 
 void TextMesh::onEnable() { applyKeyedText(key, args, text); }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 #include "assets.h"
 #include "json.h"
@@ -173,6 +174,16 @@ std::string formatNumber(double value) {
 
 void applyKeyedText(const TextKey& key, const std::vector<std::string>& args, std::string& shown) {
     if (!key.empty()) shown = text(key, args);
+}
+
+void showKeyedText(TextKey& key, std::vector<std::string>& args, std::string& shown, const TextKey& newKey,
+                   std::vector<std::string> newArgs) {
+    key = newKey;
+    args = std::move(newArgs);
+    if (key.empty())
+        shown.clear();
+    else
+        applyKeyedText(key, args, shown);
 }
 
 namespace {

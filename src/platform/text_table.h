@@ -97,6 +97,11 @@ std::vector<std::string> untranslatedTexts(World& world);
 // key, `shown` is left as it is.
 void applyKeyedText(const TextKey& key, const std::vector<std::string>& args, std::string& shown);
 
+// A label told to show a key from now on (UILabel::showKey, TextMesh::showKey): with no key it
+// shows nothing, where applyKeyedText would leave the old text standing.
+void showKeyedText(TextKey& key, std::vector<std::string>& args, std::string& shown, const TextKey& newKey,
+                   std::vector<std::string> newArgs);
+
 template <>
 struct FieldCodec<TextKey> {
     static const char* typeName() { return "text key"; }

@@ -317,12 +317,7 @@ std::string UILabel::shownText() const {
 }
 
 void UILabel::showKey(const TextKey& textKey, std::vector<std::string> textArgs) {
-    key = textKey;
-    args = std::move(textArgs);
-    if (key.empty())
-        text.clear();
-    else
-        applyKeyedText(key, args, text);
+    showKeyedText(key, args, text, textKey, std::move(textArgs));
 }
 
 void UILabel::onEnable() {
