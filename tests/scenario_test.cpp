@@ -2,10 +2,12 @@
 // layer in-process, and the `kavro` binary is run on fixture scripts for its exit statuses.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "fixtures/fixture_components.h"
@@ -303,7 +305,7 @@ TEST(ScenarioParse, BadLinesNameFileLineAndWhatIsWrong) {
         {"set store k string two words", "cannot read the value two words (quote strings"},
         {"set static NoSuchClass.x 1", "unknown class \"NoSuchClass\""},
         {"set static TapCounter.nothing 1", "class TapCounter has no static field \"nothing\""},
-        {"set colour red", "expected: set store KEY TYPE VALUE"},
+        {"set colour red", "expected: set store KEY int|float|string VALUE, or set static CLASS.FIELD VALUE"},
         {"expect frame", "expected: expect PATH OP VALUE"},
         {"expect frames == 1", "unknown path \"frames\""},
         {"expect @Patty == 1", "path @Patty needs .active, .tag, .name, .position or .COMPONENT.FIELD"},
@@ -334,6 +336,55 @@ TEST(ScenarioParse, BadLinesNameFileLineAndWhatIsWrong) {
         EXPECT_FALSE(kv::Scenario::parse(text, "bad.kvs", s, err)) << c.line;
         EXPECT_NE(err.find(std::string("bad.kvs:4: ") + c.message), std::string::npos) << c.line << "\n  got: " << err;
         EXPECT_NE(err.find(c.line.substr(0, c.line.find('\0'))), std::string::npos) << "the message shows the line: " << err;
+    }
+}
+
+// The help lists the commands from the parser's own table: every listed form names a command the
+// parser knows (alone, it either parses or is told its form), and every command the scripts under
+// tests/ use is listed.
+TEST(ScenarioParse, TheUsageListsEveryCommandTheParserKnows) {
+    std::istringstream usage(kv::Scenario::usage());
+    std::vector<std::string> forms;
+    for (std::string line; std::getline(usage, line);) {
+        ASSERT_EQ(line.rfind("  ", 0), 0u) << line;
+        forms.push_back(line.substr(2, line.find("  ", 2) - 2));
+    }
+    std::set<std::string> listed;
+    std::string names;
+    for (const std::string& form : forms) {
+        // The name: the words before the first placeholder (upper case) or choice (a|b).
+        std::istringstream words(form);
+        std::string name;
+        for (std::string w; words >> w;) {
+            if (w.find('|') != std::string::npos || std::isupper(static_cast<unsigned char>(w[0]))) break;
+            name += (name.empty() ? "" : " ") + w;
+        }
+        listed.insert(name);
+        names += (names.empty() ? "" : ", ") + name;
+        kv::Scenario s;
+        std::string err;
+        if (!kv::Scenario::parse(name + "\n", "usage.kvs", s, err)) {
+            EXPECT_EQ(err, "usage.kvs:1: expected: " + form + "\n    " + name) << "the listed form is the parser's";
+        }
+    }
+    kv::Scenario s;
+    std::string err;
+    EXPECT_FALSE(kv::Scenario::parse("jump 3\n", "usage.kvs", s, err));
+    EXPECT_NE(err.find("unknown command \"jump\" (the commands are " + names + ")"), std::string::npos) << err;
+
+    for (const char* folder : {"/scenarios", "/journey", "/fixtures/scripts"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(std::string(KV_TEST_DIR) + folder)) {
+            if (entry.path().filename() == "bad_line.kvs") continue;  // its unknown command is the point
+            std::ifstream in(entry.path());
+            for (std::string line; std::getline(in, line);) {
+                std::istringstream words(line);
+                std::string first, second;
+                if (!(words >> first) || first[0] == '#') continue;
+                words >> second;
+                EXPECT_TRUE(listed.count(first) || listed.count(first + " " + second))
+                    << entry.path().filename() << ": " << line;
+            }
+        }
     }
 }
 

@@ -39,6 +39,9 @@ struct CommandLine {
 
 // Parses argv; on a bad option returns false with a message naming it.
 bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& err);
+// Every option with what it does, from the parser's own table; printed on a bad option.
 std::string usage();
+// The usage and the commands of scenario scripts: what --help prints.
+std::string helpText();
 
 }  // namespace kv

@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.help) {
-        std::fputs(kv::usage().c_str(), stdout);
+        std::fputs(kv::helpText().c_str(), stdout);
         return 0;
     }
     if (!options.record.empty() && !kv::Recording::writable(options.record, err)) {

@@ -542,35 +542,44 @@ bool parseOp(const std::string& s, CompareOp& op) {
     return false;
 }
 
-// Reads one line into a command; false with a message (without file and line) when it is bad.
-bool parseCommand(const std::string& line, const std::vector<Token>& t, ScenarioCommand& c, std::string& err) {
-    using K = ScenarioCommand::Kind;
-    const std::string& name = t[0].text;
-    size_t n = t.size();
-    auto arity = [&](size_t lo, size_t hi, const char* form) {
-        if (n - 1 < lo || n - 1 > hi) {
-            err = std::string("expected: ") + form;
-            return false;
-        }
-        return true;
-    };
-    auto target = [&](size_t i) {
+}  // namespace
+
+// ---- the commands
+//
+// Every command is one entry of the table below: its name (one word, or two for the `set` family),
+// its form (printed by the help and by a line with too few or too many words), what it does, how a
+// line of it is read and how it runs. The parser and the runner only look commands up there.
+
+namespace {
+// A line being read into a command: its words, t[0] the command's first word.
+struct CommandWords {
+    const std::string& line;
+    const std::vector<Token>& t;
+    ScenarioCommand& c;
+    std::string& err;
+
+    size_t size() const { return t.size(); }
+    const std::string& operator[](size_t i) const { return t[i].text; }
+
+    bool target(size_t i) {
         c.targets.emplace_back();
         return parseTarget(t[i].text, c.targets.back(), err);
-    };
-    auto steps = [&](size_t i, const char* what) {
-        if (i >= n) return true;
+    }
+    // An optional count of steps at word i.
+    bool steps(size_t i, const char* what) {
+        if (i >= t.size()) return true;
         if (!parseWhole(t[i].text, c.count, 1, kLongestRunFrames)) {
             err = std::string(what) + " must be a whole number of at least 1, not " + t[i].text;
             return false;
         }
         return true;
-    };
-    // The raw text from token i to the end of the last token (so lists may hold blanks).
-    auto rest = [&](size_t i) {
-        return i < n ? line.substr(t[i].start, t.back().start + t.back().text.size() - t[i].start) : std::string();
-    };
-    auto choice = [&](size_t i, std::initializer_list<const char*> words) {
+    }
+    // The raw text from word i to the end of the last word (so lists may hold blanks).
+    std::string rest(size_t i) const {
+        return i < t.size() ? line.substr(t[i].start, t.back().start + t.back().text.size() - t[i].start)
+                            : std::string();
+    }
+    bool choice(size_t i, std::initializer_list<const char*> words) {
         for (const char* w : words)
             if (t[i].text == w) {
                 c.word = w;
@@ -580,131 +589,375 @@ bool parseCommand(const std::string& line, const std::vector<Token>& t, Scenario
         for (const char* w : words) all += std::string(all.empty() ? "" : "|") + w;
         err = "expected " + all + ", not " + t[i].text;
         return false;
-    };
+    }
+    bool key(size_t i, std::string& out) { return unquotedKey(t[i].text, out, err); }
+};
+}  // namespace
 
-    if (name == "load") {
-        c.kind = K::Load;
-        return arity(1, 1, "load NAME") && unquotedKey(t[1].text, c.word, err);
-    }
-    if (name == "frames") {
-        c.kind = K::Frames;
-        if (!arity(1, 1, "frames N")) return false;
-        if (!parseWhole(t[1].text, c.count, 0, kLongestRunFrames)) {
-            err = "frames needs a whole number from 0 to " + std::to_string(kLongestRunFrames) + ", not " + t[1].text;
-            return false;
+// ---- running
+
+namespace {
+// References, sounds and materials for `set static`: objects by name or path, templates, the sound
+// and material catalogues.
+class ScriptLoadContext : public LoadContext {
+public:
+    ScriptLoadContext(World& w, const Assets* assets) : world_(w), assets_(assets) {}
+    ObjectRef resolveObject(const std::string& ref, std::string& err) override {
+        static const std::string templatePrefix = "template:";
+        if (ref.compare(0, templatePrefix.size(), templatePrefix) == 0) {
+            if (GameObject* t = world_.findTemplate(ref.substr(templatePrefix.size()))) return t->ref();
+            err = "there is no template \"" + ref.substr(templatePrefix.size()) + "\"";
+            return {};
         }
-        return true;
-    }
-    if (name == "wait") {
-        c.kind = K::Wait;
-        if (!arity(1, 1, "wait SECONDS")) return false;
-        if (!parseReal(t[1].text, c.seconds) || c.seconds < 0 || c.seconds > kLongestRunSeconds) {
-            err = "wait needs a number of seconds from 0 to " + std::to_string(static_cast<int>(kLongestRunSeconds)) +
-                  ", not " + t[1].text;
-            return false;
+        size_t slash = ref.find('/');
+        for (GameObject* g : world_.sceneObjects()) {
+            if (slash == std::string::npos && g->name == ref) return g->ref();
+            if (slash != std::string::npos && !g->transform.parent() && g->name == ref.substr(0, slash))
+                if (GameObject* c = g->transform.find(ref.substr(slash + 1))) return c->ref();
         }
-        return true;
+        err = "there is no object \"" + ref + "\"";
+        return {};
     }
-    if (name == "press" || name == "tap") {
-        c.kind = name == "press" ? K::Press : K::Tap;
-        return arity(1, 1, name == "press" ? "press TARGET" : "tap TARGET") && target(1);
-    }
-    if (name == "move") {
-        c.kind = K::Move;
-        return arity(1, 2, "move TARGET [FRAMES]") && target(1) && steps(2, "FRAMES");
-    }
-    if (name == "release") {
-        c.kind = K::Release;
-        return arity(0, 0, "release");
-    }
-    if (name == "drag") {
-        c.kind = K::Drag;
-        return arity(2, 3, "drag TARGET TARGET [FRAMES]") && target(1) && target(2) && steps(3, "FRAMES");
-    }
-    if (name == "touch") {
-        c.kind = K::Touch;
-        return arity(2, 2, "touch began|moved|ended TARGET") && choice(1, {"began", "moved", "ended"}) && target(2);
-    }
-    if (name == "key") {
-        c.kind = K::Key;
-        if (!arity(2, 2, "key down|up|tap NAME") || !choice(1, {"down", "up", "tap"}) ||
-            !unquotedKey(t[2].text, c.key, err))
-            return false;
-        if (!InputState::isKeyName(c.key)) {
-            err = "unknown key \"" + c.key + "\" (keys are named as on a keyboard: Escape, P, F1, Space, Left, ...)";
-            return false;
-        }
-        return true;
-    }
-    if (name == "app") {
-        c.kind = K::App;
-        return arity(1, 1, "app background|foreground") && choice(1, {"background", "foreground"});
-    }
-    if (name == "set" && n >= 2 && t[1].text == "store") {
-        c.kind = K::SetStore;
-        if (n < 5) {
-            err = "expected: set store KEY int|float|string VALUE";
-            return false;
-        }
-        if (!unquotedKey(t[2].text, c.key, err) || !choice(3, {"int", "float", "string"})) return false;
-        std::string value = rest(4);
-        if (!parseScriptValue(value, c.value, err)) return false;
-        if (c.word == "string") {
-            if (!c.value.is_string()) c.value = trim(value);  // a bare 12 or true is text here
+    bool resolveMaterial(const std::string& name, Material& out, std::string& err) override {
+        if (const Material* m = assets_ ? assets_->material(name) : nullptr) {
+            out = *m;
             return true;
         }
-        bool fits = c.word == "float" ? c.value.is_number()
-                                      : c.value.is_number_integer() && c.value.get<long long>() >= INT32_MIN &&
-                                            c.value.get<long long>() <= INT32_MAX;
-        if (!fits) {
-            err = "\"" + trim(value) + "\" is not a" + (c.word == "int" ? "n int" : " float");
-            return false;
-        }
-        return true;
-    }
-    if (name == "set" && n >= 2 && t[1].text == "static") {
-        c.kind = K::SetStatic;
-        if (n < 4) {
-            err = "expected: set static CLASS.FIELD VALUE";
-            return false;
-        }
-        return parseStaticField(t[2].text, c.path, err) && parseScriptValue(rest(3), c.value, err);
-    }
-    if (name == "set") {
-        err = "expected: set store KEY TYPE VALUE, or set static CLASS.FIELD VALUE";
+        err = "there is no material \"" + name + "\"";
         return false;
     }
-    if (name == "expect") {
-        c.kind = K::Expect;
-        if (n < 4) {
-            err = "expected: expect PATH OP VALUE";
+    bool knowsSound(const std::string& name) override { return SoundCatalogue::instance().has(name); }
+
+private:
+    World& world_;
+    const Assets* assets_;
+};
+
+// One run of a script: the World it drives, where its messages go and where the pointer is.
+class ScriptRun {
+public:
+    ScriptRun(World& w, std::ostream& out, const std::string& file, const Assets* catalogue, Vec2& pointer)
+        : world(w), log(out), assets(catalogue), file_(file), pointer_(pointer) {}
+
+    World& world;
+    std::ostream& log;
+    const Assets* assets;
+
+    std::string where(const ScenarioCommand& c) const { return file_ + ":" + std::to_string(c.line); }
+    int fail(const ScenarioCommand& c, int status, const std::string& why) {
+        log << where(c) << ": " << why << "\n    " << c.source << '\n';
+        return status;
+    }
+    bool running() const { return !world.quitRequested(); }
+    void frame() { world.step(); }
+    Vec2 pointer() const { return pointer_; }
+    void pointer(InputEvent::Kind kind, Vec2 at) {
+        world.input().queue(InputEvent{kind, at, {}});
+        pointer_ = at;
+    }
+
+    // Where a target is now; a target that is not in the scene fails the run like an expect.
+    int aim(const ScenarioCommand& c, const Target& t, Vec2& at) {
+        std::string err;
+        bool missing = false;
+        if (resolveTarget(t, at, err, missing)) return Scenario::kPassed;
+        return fail(c, missing ? Scenario::kExpectFailed : Scenario::kBadInput, err);
+    }
+    int press(const ScenarioCommand& c, const Target& t) {
+        Vec2 at;
+        if (int rc = aim(c, t, at)) return rc;
+        pointer(InputEvent::Kind::MouseDown, at);
+        frame();
+        return Scenario::kPassed;
+    }
+    // The pointer moves to the target in the command's count of steps, one frame each.
+    int moveTo(const ScenarioCommand& c, const Target& t) {
+        Vec2 to;
+        if (int rc = aim(c, t, to)) return rc;
+        const Vec2 from = pointer_;
+        for (long long i = 1; i <= c.count && running(); ++i) {
+            float f = static_cast<float>(i) / static_cast<float>(c.count);
+            pointer(InputEvent::Kind::MouseMove, {from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f});
+            frame();
+        }
+        return Scenario::kPassed;
+    }
+    void release() {
+        if (!running()) return;
+        pointer(InputEvent::Kind::MouseUp, pointer_);
+        frame();
+    }
+
+private:
+    bool resolveTarget(const Target& t, Vec2& out, std::string& err, bool& missing) const {
+        missing = false;
+        if (!t.object) return worldToScreen(t.world, out, err);
+        GameObject* g = pick(world, *t.object, false);
+        if (!g) {
+            missing = true;
+            err = "there is no active object " + t.object->text;
             return false;
         }
-        if (!parsePath(t[1].text, c.path, err)) return false;
-        if (!parseOp(t[2].text, c.op)) {
-            err = "unknown comparison \"" + t[2].text + "\" (use == != < <= > >= or contains)";
-            return false;
-        }
-        if (!parseScriptValue(rest(3), c.value, err)) return false;
-        bool ordering = c.op != CompareOp::Equal && c.op != CompareOp::NotEqual && c.op != CompareOp::Contains;
-        if (ordering && !c.value.is_number()) {
-            err = t[2].text + " compares numbers, and " + trim(rest(3)) + " is not one";
-            return false;
-        }
-        return true;
+        return screenPointOf(*g, out, err);
     }
-    if (name == "dump") {
-        c.kind = K::Dump;
-        return arity(1, 1, "dump FILE") && unquotedKey(t[1].text, c.word, err);
-    }
-    if (name == "screenshot") {
-        c.kind = K::Screenshot;
-        return arity(1, 1, "screenshot FILE") && unquotedKey(t[1].text, c.word, err);
-    }
-    err = "unknown command \"" + name + "\"";
+
+    const std::string& file_;
+    Vec2& pointer_;  // the Scenario's, so that a second run goes on from where the first left it
+};
+}  // namespace
+
+// A command of the script language.
+struct ScenarioVerb {
+    static constexpr size_t kRestOfLine = std::numeric_limits<size_t>::max();
+
+    const char* name;        // one word, or two: "set store"
+    const char* form;        // as the help shows it and a line of the wrong length is told
+    const char* summary;     // what it does
+    size_t fewestWords, mostWords;  // after the name
+    bool (*parse)(CommandWords& w);
+    int (*run)(ScriptRun& r, const ScenarioCommand& c);
+
+    size_t nameWords() const { return std::strchr(name, ' ') ? 2 : 1; }
+};
+
+namespace {
+using E = InputEvent::Kind;
+constexpr int kPassed = Scenario::kPassed;
+
+bool parseLoad(CommandWords& w) { return w.key(1, w.c.word); }
+int runLoad(ScriptRun& r, const ScenarioCommand& c) {
+    std::string err;
+    if (!r.world.loadSceneNow(c.word, err)) return r.fail(c, Scenario::kBadInput, "cannot load scene \"" + c.word + "\": " + err);
+    return kPassed;
+}
+
+bool parseFrames(CommandWords& w) {
+    if (parseWhole(w[1], w.c.count, 0, kLongestRunFrames)) return true;
+    w.err = "frames needs a whole number from 0 to " + std::to_string(kLongestRunFrames) + ", not " + w[1];
     return false;
 }
+int runFrames(ScriptRun& r, const ScenarioCommand& c) {
+    for (long long i = 0; i < c.count && r.running(); ++i) r.frame();
+    return kPassed;
+}
+
+bool parseWait(CommandWords& w) {
+    if (parseReal(w[1], w.c.seconds) && w.c.seconds >= 0 && w.c.seconds <= kLongestRunSeconds) return true;
+    w.err = "wait needs a number of seconds from 0 to " + std::to_string(static_cast<int>(kLongestRunSeconds)) +
+            ", not " + w[1];
+    return false;
+}
+int runWait(ScriptRun& r, const ScenarioCommand& c) {
+    // Frame lengths are floats (1/50 s is a little short), so the sum of a second's frames may
+    // fall just below a second: a quarter of a frame is allowed for that.
+    const TimeState& time = r.world.time();
+    const double until = time.unscaledTime + c.seconds;
+    auto frameLength = [&] { return 1.0 / (time.targetFrameRate > 0 ? time.targetFrameRate : 60); };
+    while (time.unscaledTime + frameLength() / 4 < until && r.running()) r.frame();
+    return kPassed;
+}
+
+bool parseOneTarget(CommandWords& w) { return w.target(1); }
+int runPress(ScriptRun& r, const ScenarioCommand& c) { return r.press(c, c.targets[0]); }
+int runTap(ScriptRun& r, const ScenarioCommand& c) {
+    if (int rc = r.press(c, c.targets[0])) return rc;
+    r.release();
+    return kPassed;
+}
+
+bool parseMove(CommandWords& w) { return w.target(1) && w.steps(2, "FRAMES"); }
+int runMove(ScriptRun& r, const ScenarioCommand& c) { return r.moveTo(c, c.targets[0]); }
+
+bool parseNothing(CommandWords&) { return true; }
+int runRelease(ScriptRun& r, const ScenarioCommand&) {
+    r.release();
+    return kPassed;
+}
+
+bool parseDrag(CommandWords& w) { return w.target(1) && w.target(2) && w.steps(3, "FRAMES"); }
+int runDrag(ScriptRun& r, const ScenarioCommand& c) {
+    if (int rc = r.press(c, c.targets[0])) return rc;
+    if (r.running())
+        if (int rc = r.moveTo(c, c.targets[1])) return rc;
+    r.release();
+    return kPassed;
+}
+
+bool parseTouch(CommandWords& w) { return w.choice(1, {"began", "moved", "ended"}) && w.target(2); }
+int runTouch(ScriptRun& r, const ScenarioCommand& c) {
+    Vec2 at;
+    if (int rc = r.aim(c, c.targets[0], at)) return rc;
+    r.pointer(c.word == "began" ? E::TouchBegan : c.word == "moved" ? E::TouchMoved : E::TouchEnded, at);
+    r.frame();
+    return kPassed;
+}
+
+bool parseKey(CommandWords& w) {
+    if (!w.choice(1, {"down", "up", "tap"}) || !w.key(2, w.c.key)) return false;
+    if (InputState::isKeyName(w.c.key)) return true;
+    w.err = "unknown key \"" + w.c.key + "\" (keys are named as on a keyboard: Escape, P, F1, Space, Left, ...)";
+    return false;
+}
+int runKey(ScriptRun& r, const ScenarioCommand& c) {
+    if (c.word != "up") r.world.input().queue(InputEvent{E::KeyDown, r.pointer(), c.key});
+    if (c.word != "down") r.world.input().queue(InputEvent{E::KeyUp, r.pointer(), c.key});
+    r.frame();
+    return kPassed;
+}
+
+bool parseApp(CommandWords& w) { return w.choice(1, {"background", "foreground"}); }
+int runApp(ScriptRun& r, const ScenarioCommand& c) {
+    r.world.applicationPause(c.word == "background");
+    r.frame();
+    return kPassed;
+}
+
+bool parseSetStore(CommandWords& w) {
+    ScenarioCommand& c = w.c;
+    if (!w.key(2, c.key) || !w.choice(3, {"int", "float", "string"})) return false;
+    const std::string value = w.rest(4);
+    if (!parseScriptValue(value, c.value, w.err)) return false;
+    if (c.word == "string") {
+        if (!c.value.is_string()) c.value = trim(value);  // a bare 12 or true is text here
+        return true;
+    }
+    const bool fits = c.word == "float" ? c.value.is_number()
+                                        : c.value.is_number_integer() && c.value.get<long long>() >= INT32_MIN &&
+                                              c.value.get<long long>() <= INT32_MAX;
+    if (fits) return true;
+    w.err = "\"" + trim(value) + "\" is not a" + (c.word == "int" ? "n int" : " float");
+    return false;
+}
+int runSetStore(ScriptRun& r, const ScenarioCommand& c) {
+    if (c.word == "int")
+        r.world.store().setInt(c.key, c.value.get<int>());
+    else if (c.word == "float")
+        r.world.store().setFloat(c.key, c.value.get<float>());
+    else
+        r.world.store().setString(c.key, c.value.get<std::string>());
+    return kPassed;
+}
+
+bool parseSetStatic(CommandWords& w) {
+    return parseStaticField(w[2], w.c.path, w.err) && parseScriptValue(w.rest(3), w.c.value, w.err);
+}
+int runSetStatic(ScriptRun& r, const ScenarioCommand& c) {
+    ScriptLoadContext ctx(r.world, r.assets);
+    std::string err;
+    if (!c.path.field->load(nullptr, c.value, ctx, err))
+        return r.fail(c, Scenario::kBadInput, "cannot set " + c.path.cls->name + "." + c.path.field->name + ": " + err);
+    return kPassed;
+}
+
+bool parseExpect(CommandWords& w) {
+    ScenarioCommand& c = w.c;
+    if (!parsePath(w[1], c.path, w.err)) return false;
+    if (!parseOp(w[2], c.op)) {
+        w.err = "unknown comparison \"" + w[2] + "\" (use == != < <= > >= or contains)";
+        return false;
+    }
+    if (!parseScriptValue(w.rest(3), c.value, w.err)) return false;
+    const bool ordering = c.op != CompareOp::Equal && c.op != CompareOp::NotEqual && c.op != CompareOp::Contains;
+    if (ordering && !c.value.is_number()) {
+        w.err = w[2] + " compares numbers, and " + trim(w.rest(3)) + " is not one";
+        return false;
+    }
+    return true;
+}
+int runExpect(ScriptRun& r, const ScenarioCommand& c) {
+    std::string note;
+    const Json actual = readScenarioPath(r.world, c.path, &note);
+    if (compareScriptValues(actual, c.op, c.value)) return kPassed;
+    r.log << r.where(c) << ": expect failed\n    " << c.source << "\n    path:   " << c.path.text
+          << "\n    actual: " << actual.dump() << '\n';
+    if (!note.empty()) r.log << "    (" << note << ")\n";
+    return Scenario::kExpectFailed;
+}
+
+bool parseFile(CommandWords& w) { return w.key(1, w.c.word); }
+int runDump(ScriptRun& r, const ScenarioCommand& c) {
+    std::string err;
+    if (!writeStateDump(r.world, c.word, err)) return r.fail(c, Scenario::kBadInput, err);
+    return kPassed;
+}
+int runScreenshot(ScriptRun& r, const ScenarioCommand& c) {
+    std::string err;
+    if (!pictureWriter()) return r.fail(c, Scenario::kBadInput, "this build cannot draw pictures (built without SDL2)");
+    if (!pictureWriter()(r.world, c.word, err)) return r.fail(c, Scenario::kBadInput, err);
+    return kPassed;
+}
+
+constexpr size_t kRest = ScenarioVerb::kRestOfLine;
+
+const ScenarioVerb kVerbs[] = {
+    {"load", "load NAME", "load a scene (takes effect before the next command)", 1, 1, parseLoad, runLoad},
+    {"frames", "frames N", "run N frames", 1, 1, parseFrames, runFrames},
+    {"wait", "wait SECONDS", "run frames until SECONDS of unscaled time have passed", 1, 1, parseWait, runWait},
+    {"press", "press TARGET", "the primary button goes down at TARGET and stays held; one frame", 1, 1,
+     parseOneTarget, runPress},
+    {"move", "move TARGET [FRAMES]", "the pointer moves to TARGET in FRAMES equal steps, one frame each", 1, 2,
+     parseMove, runMove},
+    {"release", "release", "the button comes up where the pointer is; one frame", 0, 0, parseNothing, runRelease},
+    {"tap", "tap TARGET", "press, then release in the next frame", 1, 1, parseOneTarget, runTap},
+    {"drag", "drag TARGET TARGET [FRAMES]", "press at the first, move to the second, release", 2, 3, parseDrag,
+     runDrag},
+    {"touch", "touch began|moved|ended TARGET", "a touch event at TARGET; one frame", 2, 2, parseTouch, runTouch},
+    {"key", "key down|up|tap NAME",
+     "a key (Escape is the phone's back key); tap: down and up in one frame; one frame", 2, 2, parseKey, runKey},
+    {"app", "app background|foreground", "the app-pause notification; one frame", 1, 1, parseApp, runApp},
+    {"set store", "set store KEY int|float|string VALUE", "write a value to the settings store", 3, kRest,
+     parseSetStore, runSetStore},
+    {"set static", "set static CLASS.FIELD VALUE", "set a registered static field", 2, kRest, parseSetStatic,
+     runSetStatic},
+    {"expect", "expect PATH OP VALUE", "check a value; OP: == != < <= > >= contains", 3, kRest, parseExpect,
+     runExpect},
+    {"dump", "dump FILE", "write the state dump now", 1, 1, parseFile, runDump},
+    {"screenshot", "screenshot FILE", "save a picture of this frame (PNG), where the build can draw", 1, 1,
+     parseFile, runScreenshot},
+};
+
+// The entry a line names. A first word that starts only two-word names asks for one of them.
+const ScenarioVerb* verbOf(const std::vector<Token>& t, std::string& err) {
+    std::string forms;
+    for (const ScenarioVerb& v : kVerbs) {
+        const std::string name = v.name;
+        const size_t space = name.find(' ');
+        if (name.substr(0, space) != t[0].text) continue;
+        if (space == std::string::npos || (t.size() >= 2 && name.substr(space + 1) == t[1].text)) return &v;
+        forms += (forms.empty() ? "" : ", or ") + std::string(v.form);
+    }
+    if (!forms.empty()) {
+        err = "expected: " + forms;
+        return nullptr;
+    }
+    std::string names;
+    for (const ScenarioVerb& v : kVerbs) names += (names.empty() ? "" : ", ") + std::string(v.name);
+    err = "unknown command \"" + t[0].text + "\" (the commands are " + names + ")";
+    return nullptr;
+}
+
+// Reads one line into a command; false with a message (without file and line) when it is bad.
+bool parseCommand(const std::string& line, const std::vector<Token>& t, ScenarioCommand& c, std::string& err) {
+    c.verb = verbOf(t, err);
+    if (!c.verb) return false;
+    const size_t words = t.size() - c.verb->nameWords();
+    if (words < c.verb->fewestWords || words > c.verb->mostWords) {
+        err = std::string("expected: ") + c.verb->form;
+        return false;
+    }
+    CommandWords w{line, t, c, err};
+    return c.verb->parse(w);
+}
 }  // namespace
+
+std::string Scenario::usage() {
+    size_t width = 0;
+    for (const ScenarioVerb& v : kVerbs) width = std::max(width, std::strlen(v.form));
+    std::string text;
+    for (const ScenarioVerb& v : kVerbs)
+        text += "  " + std::string(v.form) + std::string(width + 2 - std::strlen(v.form), ' ') + v.summary + "\n";
+    return text;
+}
 
 bool Scenario::parse(const std::string& text, const std::string& file, Scenario& out, std::string& err) {
     out = Scenario();
@@ -759,190 +1012,15 @@ bool Scenario::readFile(const std::string& path, Scenario& out, std::string& err
     return parse(text.str(), path, out, err);
 }
 
-// ---- running
-
-namespace {
-// References, sounds and materials for `set static`: objects by name or path, templates, the sound
-// and material catalogues.
-class ScriptLoadContext : public LoadContext {
-public:
-    ScriptLoadContext(World& w, const Assets* assets) : world_(w), assets_(assets) {}
-    ObjectRef resolveObject(const std::string& ref, std::string& err) override {
-        static const std::string templatePrefix = "template:";
-        if (ref.compare(0, templatePrefix.size(), templatePrefix) == 0) {
-            if (GameObject* t = world_.findTemplate(ref.substr(templatePrefix.size()))) return t->ref();
-            err = "there is no template \"" + ref.substr(templatePrefix.size()) + "\"";
-            return {};
-        }
-        size_t slash = ref.find('/');
-        for (GameObject* g : world_.sceneObjects()) {
-            if (slash == std::string::npos && g->name == ref) return g->ref();
-            if (slash != std::string::npos && !g->transform.parent() && g->name == ref.substr(0, slash))
-                if (GameObject* c = g->transform.find(ref.substr(slash + 1))) return c->ref();
-        }
-        err = "there is no object \"" + ref + "\"";
-        return {};
-    }
-    bool resolveMaterial(const std::string& name, Material& out, std::string& err) override {
-        if (const Material* m = assets_ ? assets_->material(name) : nullptr) {
-            out = *m;
-            return true;
-        }
-        err = "there is no material \"" + name + "\"";
-        return false;
-    }
-    bool knowsSound(const std::string& name) override { return SoundCatalogue::instance().has(name); }
-
-private:
-    World& world_;
-    const Assets* assets_;
-};
-}  // namespace
-
-std::string Scenario::where(const ScenarioCommand& c) const { return file_ + ":" + std::to_string(c.line); }
-
-void Scenario::frame(World& w) { w.step(); }
-
-void Scenario::pointer(World& w, InputEvent::Kind kind, Vec2 at) {
-    w.input().queue(InputEvent{kind, at, {}});
-    pointer_ = at;
-}
-
-bool Scenario::resolveTarget(World& w, const Target& t, Vec2& out, std::string& err, bool& missing) const {
-    missing = false;
-    if (!t.object) return worldToScreen(t.world, out, err);
-    GameObject* g = pick(w, *t.object, false);
-    if (!g) {
-        missing = true;
-        err = "there is no active object " + t.object->text;
-        return false;
-    }
-    return screenPointOf(*g, out, err);
-}
-
-int Scenario::execute(World& w, const ScenarioCommand& c, std::ostream& log) {
-    using K = ScenarioCommand::Kind;
-    using E = InputEvent::Kind;
-    std::string err;
-    auto fail = [&](int status, const std::string& why) {
-        log << where(c) << ": " << why << "\n    " << c.source << '\n';
-        return status;
-    };
-    // Where a target is now; a target that is not in the scene fails the run like an expect.
-    Vec2 at;
-    auto aim = [&](const Target& t) {
-        bool missing = false;
-        if (resolveTarget(w, t, at, err, missing)) return kPassed;
-        return fail(missing ? kExpectFailed : kBadInput, err);
-    };
-    auto running = [&] { return !w.quitRequested(); };
-    auto moveTo = [&](const Target& t) {
-        if (int rc = aim(t)) return rc;
-        Vec2 from = pointer_, to = at;
-        for (long long i = 1; i <= c.count && running(); ++i) {
-            float f = static_cast<float>(i) / static_cast<float>(c.count);
-            pointer(w, E::MouseMove, {from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f});
-            frame(w);
-        }
-        return kPassed;
-    };
-    auto press = [&](const Target& t) {
-        if (int rc = aim(t)) return rc;
-        pointer(w, E::MouseDown, at);
-        frame(w);
-        return kPassed;
-    };
-    auto release = [&] {
-        if (!running()) return;
-        pointer(w, E::MouseUp, pointer_);
-        frame(w);
-    };
-
-    switch (c.kind) {
-    case K::Load:
-        if (!w.loadSceneNow(c.word, err)) return fail(kBadInput, "cannot load scene \"" + c.word + "\": " + err);
-        return kPassed;
-    case K::Frames:
-        for (long long i = 0; i < c.count && running(); ++i) frame(w);
-        return kPassed;
-    case K::Wait: {
-        // Frame lengths are floats (1/50 s is a little short), so the sum of a second's frames
-        // may fall just below a second: a quarter of a frame is allowed for that.
-        double until = w.time().unscaledTime + c.seconds;
-        auto frameLength = [&] { return 1.0 / (w.time().targetFrameRate > 0 ? w.time().targetFrameRate : 60); };
-        while (w.time().unscaledTime + frameLength() / 4 < until && running()) frame(w);
-        return kPassed;
-    }
-    case K::Press: return press(c.targets[0]);
-    case K::Move: return moveTo(c.targets[0]);
-    case K::Release: release(); return kPassed;
-    case K::Tap:
-        if (int rc = press(c.targets[0])) return rc;
-        release();
-        return kPassed;
-    case K::Drag:
-        if (int rc = press(c.targets[0])) return rc;
-        if (running())
-            if (int rc = moveTo(c.targets[1])) return rc;
-        release();
-        return kPassed;
-    case K::Touch: {
-        if (int rc = aim(c.targets[0])) return rc;
-        E kind = c.word == "began" ? E::TouchBegan : c.word == "moved" ? E::TouchMoved : E::TouchEnded;
-        pointer(w, kind, at);
-        frame(w);
-        return kPassed;
-    }
-    case K::Key:
-        if (c.word != "up") w.input().queue(InputEvent{E::KeyDown, pointer_, c.key});
-        if (c.word != "down") w.input().queue(InputEvent{E::KeyUp, pointer_, c.key});
-        frame(w);
-        return kPassed;
-    case K::App:
-        w.applicationPause(c.word == "background");
-        frame(w);
-        return kPassed;
-    case K::SetStore:
-        if (c.word == "int")
-            w.store().setInt(c.key, c.value.get<int>());
-        else if (c.word == "float")
-            w.store().setFloat(c.key, c.value.get<float>());
-        else
-            w.store().setString(c.key, c.value.get<std::string>());
-        return kPassed;
-    case K::SetStatic: {
-        ScriptLoadContext ctx(w, assets_);
-        if (!c.path.field->load(nullptr, c.value, ctx, err))
-            return fail(kBadInput, "cannot set " + c.path.cls->name + "." + c.path.field->name + ": " + err);
-        return kPassed;
-    }
-    case K::Expect: {
-        std::string note;
-        Json actual = readScenarioPath(w, c.path, &note);
-        if (compareScriptValues(actual, c.op, c.value)) return kPassed;
-        log << where(c) << ": expect failed\n    " << c.source << "\n    path:   " << c.path.text
-            << "\n    actual: " << actual.dump() << '\n';
-        if (!note.empty()) log << "    (" << note << ")\n";
-        return kExpectFailed;
-    }
-    case K::Dump:
-        if (!writeStateDump(w, c.word, err)) return fail(kBadInput, err);
-        return kPassed;
-    case K::Screenshot:
-        if (!pictureWriter()) return fail(kBadInput, "this build cannot draw pictures (built without SDL2)");
-        if (!pictureWriter()(w, c.word, err)) return fail(kBadInput, err);
-        return kPassed;
-    }
-    return kPassed;
-}
 
 int Scenario::run(World& w, std::ostream& log) {
     resetStatics();
+    ScriptRun script(w, log, file_, assets_, pointer_);
     for (size_t i = 0; i < commands_.size(); ++i) {
-        if (int rc = execute(w, commands_[i], log)) return rc;
+        if (int rc = commands_[i].verb->run(script, commands_[i])) return rc;
         if (w.quitRequested()) {
             if (i + 1 < commands_.size())
-                log << where(commands_[i]) << ": the game quit here; the " << commands_.size() - i - 1
+                log << script.where(commands_[i]) << ": the game quit here; the " << commands_.size() - i - 1
                     << " command(s) after this line were not run\n";
             return kPassed;
         }

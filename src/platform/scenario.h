@@ -1,23 +1,8 @@
 // Scenario scripts: the text files that drive the game headless for tests, bug reports and
-// acceptance checks. One command per line, `#` starts a comment:
-//
-//   load NAME                      load a scene (takes effect before the next command)
-//   frames N                       run N frames
-//   wait SECONDS                   run frames until SECONDS of unscaled time have passed
-//   press TARGET                   the primary button goes down at TARGET and stays held; one frame
-//   move TARGET [FRAMES]           the pointer moves to TARGET in FRAMES equal steps, one frame each
-//   release                        the button comes up where the pointer is; one frame
-//   tap TARGET                     press, then release in the next frame
-//   drag TARGET TARGET [FRAMES]    press at the first, move to the second, release
-//   touch began|moved|ended TARGET a touch event at TARGET; one frame
-//   key down|up|tap NAME           a key (Escape is the phone's back key); tap: down and up
-//                                  within the same frame; one frame
-//   app background|foreground      the app-pause notification; one frame
-//   set store KEY int|float|string VALUE
-//   set static CLASS.FIELD VALUE
-//   expect PATH OP VALUE           OP: == != < <= > >= contains
-//   dump FILE                      write the state dump now
-//   screenshot FILE                save a picture of this frame (PNG), where the build can draw
+// acceptance checks. One command per line, `#` starts a comment: `load NAME`, `frames N`, `tap TARGET`,
+// `drag TARGET TARGET [FRAMES]`, `set store KEY int|float|string VALUE`, `expect PATH OP VALUE`, ...
+// The commands are one table (scenario.cpp); Scenario::usage() lists them from it with what each does
+// (`kavro --help` prints that list).
 //
 // Selectors: @NAME (first active object with that name, in scene order), @tag:TAG (first active
 // with that tag), @tag:TAG[N] (the N-th, from 0). A name or tag holding spaces or dots is quoted:
@@ -111,10 +96,10 @@ struct ScenarioPath {
     std::string text;
 };
 
+struct ScenarioVerb;  // a command of the language: its entry in the runner's table
+
 struct ScenarioCommand {
-    enum class Kind {
-        Load, Frames, Wait, Press, Move, Release, Tap, Drag, Touch, Key, App, SetStore, SetStatic, Expect, Dump, Screenshot
-    } kind;
+    const ScenarioVerb* verb = nullptr;
     int line = 0;
     std::string source;              // the line as written
     std::vector<Target> targets;
@@ -140,6 +125,8 @@ public:
     // Checks every line; on the first bad one returns false with "FILE:LINE: what is wrong".
     static bool parse(const std::string& text, const std::string& file, Scenario& out, std::string& err);
     static bool readFile(const std::string& path, Scenario& out, std::string& err);
+    // Every command's form and what it does, one a line, from the runner's table.
+    static std::string usage();
 
     // Runs the commands in order against the World, writing failures and errors to `log`. A run
     // starts from the start values of every registered static (resetStatics), as the app does, so
@@ -156,12 +143,6 @@ public:
     const std::vector<ScenarioCommand>& commands() const { return commands_; }
 
 private:
-    void frame(World& w);
-    void pointer(World& w, InputEvent::Kind kind, Vec2 at);
-    bool resolveTarget(World& w, const Target& t, Vec2& out, std::string& err, bool& missing) const;
-    int execute(World& w, const ScenarioCommand& c, std::ostream& log);
-    std::string where(const ScenarioCommand& c) const;
-
     std::string file_;
     std::vector<ScenarioCommand> commands_;
     const Assets* assets_ = nullptr;
