@@ -22,8 +22,8 @@ bool toInteger(const std::string& s, long long& out) {
 // The value after an option, read for it.
 class OptionValue {
 public:
-    OptionValue(const std::vector<std::string>& args, size_t& at, std::string& err)
-        : err(err), args_(args), at_(at), option_(args[at]) {}
+    OptionValue(const std::vector<std::string>& args, size_t& at, std::string& message)
+        : err(message), args_(args), at_(at), option_(args[at]) {}
 
     std::string& err;
 
