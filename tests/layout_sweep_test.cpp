@@ -1,7 +1,8 @@
-// The layout sweep: every menu scene, the first frame in play of a mid-level of every kitchen, and
-// the store's panel with each of its notices over the main menu, drawn as the player sees them in
-// one language. From what was drawn (each picture's and text's
-// box on the screen and the object it belongs to) it checks that
+// The layout sweep: every menu scene (the help scene on each of its pages, turned with its Next
+// button), the first frame in play of a mid-level of every kitchen and a frame of a later level
+// with a customer on every seat showing its wishes, and the store's panel with each of its notices
+// over the main menu, drawn as the player sees them in one language. From what was drawn (each
+// picture's and text's box on the screen and the object it belongs to) it checks that
 //   - every text lies inside the picture of its panel or button (the nearest of its own object
 //     and the objects above it that draws one), or inside the screen where none does;
 //   - nothing is drawn over or under the HUD bar but the HUD itself, the level's pop-ups and
@@ -24,8 +25,8 @@
 #include <memory>
 #include <sstream>
 
-#include "core/Globals.h"
 #include "core/StoreKeys.h"
+#include "level_fixture.h"
 #include "platform/assets.h"
 #include "platform/backends/sdl_art.h"
 #include "platform/backends/sdl_screenshot.h"
@@ -230,9 +231,13 @@ std::vector<std::string> layoutFaults(const std::vector<Drawn>& drawn) {
 struct Scene {
     std::string name;
     int theme = 0;  // a kitchen's theme (0: a menu scene)
+    int level = 0;
+    bool seated = false;  // drawn once a customer sits on every seat, else at the first frame in play
+    std::string shot() const { return seated ? name + "-seated" : name; }
 };
 
-// Every scene of the build list: the menus, and each kitchen at a level in the middle of its 30.
+// Every scene of the build list: the menus, and each kitchen at a level in the middle of its 30 at
+// its first frame, and at a later level (where customers wish for two things) full of customers.
 std::vector<Scene> sweptScenes(const kv::Assets& assets) {
     std::vector<Scene> out;
     for (const std::string& s : assets.buildList()) {
@@ -241,9 +246,26 @@ std::vector<Scene> sweptScenes(const kv::Assets& assets) {
         if (s == "ThemeSeaBeach") theme = 2;
         if (s == "ThemeHome") theme = 3;
         if (s == "ThemeBakery") theme = 4;
-        out.push_back({s, theme});
+        out.push_back({s, theme, 15});
+        if (theme > 0) out.push_back({s, theme, 25, true});
     }
     return out;
+}
+
+// Customers seated with their wishes open (the frame's opening move over), and the seats.
+int seatedWishing() {
+    int n = 0;
+    for (kv::GameObject* g : kv::findAllWithTag("customer")) {
+        const auto* c = g->getComponent<CustomerController>();
+        const kv::GameObject* frame = c ? c->currentNeedsFrame.get() : nullptr;
+        n += c && c->isOnSeat && c->isAbleToRecieve && !c->isLeaving && frame && frame->activeInHierarchy() ? 1 : 0;
+    }
+    return n;
+}
+int seats() {
+    kv::GameObject* g = kv::find("GameController");
+    const auto* driver = g ? g->getComponent<MainGameController>() : nullptr;
+    return driver ? static_cast<int>(driver->seatPositions.size()) : 0;
 }
 
 std::string shotFolder(const std::string& language) {
@@ -289,7 +311,7 @@ TEST_P(LayoutSweep, EveryMenuAndKitchenIsLaidOutInsideItsFramesAndTheScreen) {
             kv::Store::setString("gameMode", s.name == "Game-c#" ? "FREEPLAY" : "CAREER");
             if (s.theme > 0) {
                 Globals::currentTheme = s.theme;
-                Globals::currentLavel = 15;
+                Globals::currentLavel = s.level;
                 Globals::buildProductList(s.theme);
             }
             std::string why;
@@ -311,12 +333,25 @@ TEST_P(LayoutSweep, EveryMenuAndKitchenIsLaidOutInsideItsFramesAndTheScreen) {
         };
 
         for (const Scene& s : sweptScenes(assets)) {
-            SCOPED_TRACE(s.name);
+            SCOPED_TRACE(s.shot());
             kv::resetStatics();
             kv::World world;
             enter(world, s);
             if (world.activeScene() != s.name) continue;  // a scene that passes straight on (the splash)
-            sweep(world, s.name);
+            if (s.seated) {  // a customer on every seat with its wishes above its head
+                ASSERT_GT(seats(), 0);
+                for (int f = 0; f < 50 * 90 && seatedWishing() < seats(); ++f) world.step();
+                ASSERT_EQ(seatedWishing(), seats()) << "customers seated with their wishes showing";
+            }
+            sweep(world, s.shot());
+            if (s.name == "HelperScene") {  // its later pages, as Next shows them
+                for (int page = 2; page <= 3; ++page) {
+                    tapObject(world, "NextButton");
+                    for (int f = 0; f < 25; ++f) world.step();
+                    ASSERT_EQ(world.activeScene(), "HelperScene");
+                    sweep(world, s.name + "-page" + std::to_string(page));
+                }
+            }
         }
 
         // Every notice of the store, as the panel says it over the main menu.

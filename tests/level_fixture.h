@@ -20,6 +20,20 @@
 #include "platform/ui.h"
 #include "tutorial/HelpHandController.h"
 
+// Taps a scene's button or object at its screen point, a press and a release one frame each, as a
+// finger does.
+inline void tapObject(kv::World& world, const std::string& name) {
+    kv::GameObject* g = world.find(name);
+    ASSERT_NE(g, nullptr) << name;
+    kv::Vec2 p;
+    std::string err;
+    ASSERT_TRUE(kv::screenPointOf(*g, p, err)) << err;
+    for (kv::InputEvent::Kind kind : {kv::InputEvent::Kind::MouseDown, kv::InputEvent::Kind::MouseUp}) {
+        world.input().queue({kind, p, ""});
+        world.step();
+    }
+}
+
 class LevelWorld : public ::testing::Test {
 protected:
     kv::World world;
@@ -107,17 +121,7 @@ protected:
         }
     }
     // Taps a scene's button or object at its screen point (menus, maps), as a finger does.
-    void tapOn(const char* name) {
-        kv::GameObject* g = world.find(name);
-        ASSERT_NE(g, nullptr) << name;
-        kv::Vec2 p;
-        std::string err;
-        ASSERT_TRUE(kv::screenPointOf(*g, p, err)) << err;
-        for (kv::InputEvent::Kind kind : {kv::InputEvent::Kind::MouseDown, kv::InputEvent::Kind::MouseUp}) {
-            world.input().queue({kind, p, ""});
-            world.step();
-        }
-    }
+    void tapOn(const char* name) { tapObject(world, name); }
     bool active(const char* name) {
         for (kv::GameObject* g : world.sceneObjects())
             if (g->name == name) return g->activeInHierarchy();

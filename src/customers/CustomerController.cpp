@@ -162,12 +162,13 @@ kv::Routine CustomerController::goToSeat() {
         isWaitingInLine = stop < destination.x;
         p.x += kv::Time::deltaTime() * speed;
         if (isWaitingInLine) p.x = std::min(p.x, std::max(transform().position().x, stop));
-        p.y = startingPosition.y - 0.25f + std::sin((kv::Time::time() + timeVariance) * 10) * 0.125f;
+        p.y = stepHeight(kv::Time::time() + timeVariance);
         if (p.x >= destination.x) {
             isOnSeat = true;
             isWaitingInLine = false;
             p.z = 0;
             transform().setPosition(p);
+            hangWishesAtSeatHeight();
             patienceBarSliderFlag = true;
             creationTime = kv::Time::time();
             if (kv::GameObject* frame = currentNeedsFrame.get()) frame->setActive(true);
@@ -208,6 +209,19 @@ void CustomerController::showRecipeCard() {
         if (auto* c = shown->getComponent<RecipeCard>(); c && c->show(pictures[id])) kv::Store::setInt(key, 1);
         return;
     }
+}
+
+void CustomerController::hangWishesAtSeatHeight() {
+    // A row of wishes at one height reads as a row, and the highest stays clear of the HUD bar.
+    const float scale = transform().lossyScale().y;
+    const float lift = transform().position().y - (startingPosition.y - kStepDip);
+    if (scale == 0 || lift == 0) return;
+    for (kv::ObjectRef f : wishHolderFrame)
+        if (kv::GameObject* frame = f.get()) {
+            kv::Vec3 at = frame->transform.localPosition();
+            at.y -= lift / scale;
+            frame->transform.setLocalPosition(at);
+        }
 }
 
 int CustomerController::placeInLine() const {
@@ -337,7 +351,7 @@ kv::Routine CustomerController::leave() {
     kv::Vec3 p = transform().position();
     while (p.x < kRemovedX) {
         p.x += kv::Time::deltaTime() * speed;
-        p.y = startingPosition.y - 0.25f + std::sin(kv::Time::time() * 10) * 0.125f;
+        p.y = stepHeight(kv::Time::time());
         p.z = 0.1f;
         transform().setPosition(p);
         if (p.x >= kCountedGoneX && !isThisDead) {

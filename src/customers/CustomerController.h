@@ -4,6 +4,7 @@
 // walks out to the right. The driver counts it gone a little way out; it frees its seat and is
 // removed at the edge of the screen.
 #pragma once
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,12 @@ private:
     // Shades the mood's colour while something carried is close (the proximity highlight).
     void tint(bool close);
     void playSfx(const kv::SoundClip& clip);
+    // The height of a walking customer at time t: it dips and rises with each step.
+    float stepHeight(float t) const { return startingPosition.y - kStepDip + std::sin(t * 10) * kStepRise; }
+    // Moves the wish frames so they hang at the height they have over a customer in the middle of
+    // its step, whatever the step it sat down in.
+    void hangWishesAtSeatHeight();
+    static constexpr float kStepDip = 0.25f, kStepRise = 0.125f;
 
     kv::Color moodColor_;  // the colour of the material the mood last set, before any highlight
     float nextWarningShake_ = 0;  // engine time of the next shake while about to leave
