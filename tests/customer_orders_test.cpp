@@ -137,12 +137,12 @@ TEST_F(WishDraw, OneWishBelowLevel20AndNoRepeats) {
 // Above level 20 the draw avoids the product accepted last, and stops early only when no other
 // product is left: a table of two products still gives two wishes, the last accepted one second.
 TEST_F(WishDraw, TwoProductTableAboveLevel20GivesTwoWishes) {
-    Globals::Theme1_ProductList.get()[24] = {1, 2, 2};
+    (*Globals::productList(1))[24] = {1, 2, 2};
     for (int i = 0; i < 50; ++i) {
         Globals::prevDemand = 0;
         EXPECT_EQ(draw(1, 25, 2), (std::vector<int>{1, 0}));
     }
-    Globals::Theme1_ProductList.get()[24] = {3};
+    (*Globals::productList(1))[24] = {3};
     Globals::prevDemand = 2;
     EXPECT_TRUE(draw(1, 25, 2).empty()) << "the only product was accepted last";
     Globals::prevDemand = 0;
@@ -161,8 +161,8 @@ TEST_F(WishDraw, RepeatedEntriesAreDrawnMoreOften) {
     EXPECT_EQ(Globals::productTable(2, 20)->back(), 8);
     EXPECT_EQ(Globals::productTable(2, 21)->back(), 9);
     // Choosing a theme twice appends a second copy; the first 30 tables stay the ones used.
-    Globals::SetAllProduct();
-    EXPECT_EQ(Globals::Theme1_ProductList->size(), 60u);
+    Globals::buildProductList(1);
+    EXPECT_EQ(Globals::productList(1)->size(), 60u);
     EXPECT_EQ(*Globals::productTable(1, 16), (std::vector<int>{1, 2, 5, 3, 5}));
 }
 

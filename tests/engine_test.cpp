@@ -11,6 +11,7 @@
 
 #include "platform/engine.h"
 #include "platform/json.h"
+#include "platform/state_dump.h"
 
 namespace {
 
@@ -937,6 +938,96 @@ TEST_F(EngineTest, ResetStaticsRestoresStartValuesAndKeepsLiveReferences) {
     Tally::count = 5;
     kv::resetStatics(Tally::staticClassInfo());
     EXPECT_EQ(Tally::count, 3);
+}
+
+// A shared class that other translation units extend at its places (a kitchen adds its tables to
+// a shared class): one field is added before the class registers, the others after, with their
+// ranks out of order, and two places sit between the same two fields.
+class Pantry : public kv::Component {
+    KV_COMPONENT(Pantry)
+public:
+    int first = 0, last = 0;
+    kv::FieldSlots<std::vector<int>> shelves;
+    kv::FieldSlots<kv::ObjectRef> labels;
+    static kv::PerWorld<int> count, stockA, stockB;
+    static void bindFields(kv::FieldBinder<Pantry>& b) {
+        b.field("first", &Pantry::first).place("shelves").place("labels").field("last", &Pantry::last);
+        b.staticField("count", &count).staticPlace("stock");
+    }
+};
+kv::PerWorld<int> Pantry::count{1}, Pantry::stockA{10}, Pantry::stockB{20};
+
+bool extendPantry(bool registered) {
+    if (!registered) {
+        kv::addSlotField("Pantry", "shelves", 2, "shelfB", &Pantry::shelves, 2);
+        kv::addStaticField("Pantry", "stock", 1, "stockA", &Pantry::stockA);
+        return true;
+    }
+    kv::addSlotField("Pantry", "shelves", 3, "shelfC", &Pantry::shelves, 3);
+    kv::addSlotField("Pantry", "labels", 2, "labelB", &Pantry::labels, 2);
+    kv::addSlotField("Pantry", "shelves", 1, "shelfA", &Pantry::shelves, 1);
+    kv::addSlotField("Pantry", "labels", 1, "labelA", &Pantry::labels, 1);
+    kv::addStaticField("Pantry", "stock", 2, "stockB", &Pantry::stockB);
+    return true;
+}
+
+[[maybe_unused]] const bool pantryExtendedEarly = extendPantry(false);
+KV_REGISTER_COMPONENT(Pantry)
+[[maybe_unused]] const bool pantryExtendedLate = extendPantry(true);
+
+TEST_F(EngineTest, FieldsAddedFromOutsideAClassSitAtItsPlacesInRankOrder) {
+    std::vector<std::string> names, staticNames;
+    for (const kv::FieldInfo* f : Pantry::staticClassInfo().allFields()) names.push_back(f->name);
+    for (const kv::FieldInfo& f : Pantry::staticClassInfo().statics) staticNames.push_back(f.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"first", "shelfA", "shelfB", "shelfC", "labelA", "labelB", "last"}));
+    EXPECT_EQ(staticNames, (std::vector<std::string>{"count", "stockA", "stockB"}));
+    EXPECT_TRUE(kv::ClassRegistry::instance().unplacedFields().empty());
+
+    // Written by name, each added field is its own slot; the state shows them in that order.
+    kv::ObjectRef tpl = w.createTemplate("Larder");
+    kv::ObjectRef jar = w.createTemplate("jar", tpl);
+    Pantry& p = tpl->addComponent<Pantry>();
+    std::string err;
+    EXPECT_TRUE(kv::setField(p, "shelfB", kv::Json::parse("[4, 5]"), err)) << err;
+    EXPECT_TRUE(kv::setField(p, "shelfC", kv::Json::parse("[6]"), err)) << err;
+    p.labels[1] = jar;
+    EXPECT_EQ(p.shelves[2], (std::vector<int>{4, 5}));
+    EXPECT_TRUE(p.shelves[1].empty()) << "a slot nobody wrote is empty";
+    EXPECT_EQ(kv::componentState(p).dump(),
+              R"({"enabled":true,"first":0,"shelfA":[],"shelfB":[4,5],"shelfC":[6],"labelA":"jar","labelB":null,)"
+              R"("last":0})");
+
+    // A clone copies them, with a reference into the template pointing into the clone.
+    kv::ObjectRef clone = w.instantiate(tpl, {}, {});
+    Pantry* copy = clone->getComponent<Pantry>();
+    EXPECT_EQ(copy->shelves[2], (std::vector<int>{4, 5}));
+    EXPECT_EQ(copy->labels[1], clone->transform.find("jar")->ref());
+
+    // Added statics are written by name and reset like the class's own.
+    EXPECT_TRUE(kv::setStaticField("Pantry", "stockB", kv::Json(25), err)) << err;
+    EXPECT_EQ(Pantry::stockB, 25);
+    kv::resetStatics(Pantry::staticClassInfo());
+    EXPECT_EQ(Pantry::stockB, 20);
+}
+
+TEST(FieldPlaces, AClashAtAPlaceStopsTheProgramNamingIt) {
+    struct Case {
+        const char* place;
+        int rank;
+        const char* name;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"nowhere", 5, "fresh", "Pantry.fresh: cannot be added at the place \"nowhere\": the class has no such place"},
+        {"shelves", 2, "fresh", "another field there has the rank 2"},
+        {"shelves", 9, "first", "the class has a field of that name"},
+        {"shelves", 9, "shelfA", "the class has a field of that name"},
+    };
+    for (const Case& c : cases) {
+        kv::ClassInfo info = Pantry::staticClassInfo();
+        EXPECT_DEATH(info.insertAt(c.place, false, c.rank, kv::FieldInfo{c.name, "int", {}, {}, {}}), c.message)
+            << c.place << " " << c.name;
+    }
 }
 
 TEST_F(EngineTest, FieldsAreWrittenByNameFromPlainValues) {

@@ -22,6 +22,8 @@
 #include "menus/LevelBlockController.h"
 #include "menus/ThemeSelection.h"
 #include "platform/engine.h"
+#include "platform/json.h"
+#include "platform/state_dump.h"
 #include "platform/ui.h"
 
 namespace {
@@ -146,6 +148,10 @@ TEST_F(ThemeModule, AFifthKitchenIsReachedFromItsCardAndPlayedToAWin) {
     ASSERT_EQ(world.activeScene(), fixture().playScene);
     EXPECT_EQ(Globals::currentTheme, kFixtureTheme);
     EXPECT_EQ(Globals::currentLavel, 1);
+    // Its product tables, registered by the kitchen's own files, are built and shown under their name.
+    const kv::Json lists = kv::stateDump(world).at("statics").at("Globals").at("Theme5_ProductList");
+    ASSERT_GE(lists.size(), 30u);
+    EXPECT_EQ(lists[0], kv::Json::parse("[1]"));
     frames(1);
     EXPECT_EQ(find("LevelLabel")->getComponent<kv::UILabel>()->text, "121") << "the global level number";
     EXPECT_EQ(serveEveryone(), 2);

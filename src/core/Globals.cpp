@@ -12,10 +12,6 @@ kv::PerWorld<int> Globals::maxAllowedLevel{30};
 kv::PerWorld<bool> Globals::isSoundOn{true};
 kv::PerWorld<std::string> Globals::prevSceneName;
 kv::PerWorld<int> Globals::prevDemand{1000};
-kv::PerWorld<ThemeProductList> Globals::Theme1_ProductList;
-kv::PerWorld<ThemeProductList> Globals::Theme2_ProductList;
-kv::PerWorld<ThemeProductList> Globals::Theme3_ProductList;
-kv::PerWorld<ThemeProductList> Globals::Theme4_ProductList;
 
 const char* Globals::playScene(int theme) {
     const ThemeDescription* d = ThemeDescription::find(theme);
@@ -48,10 +44,7 @@ void Globals::bindFields(kv::FieldBinder<kv::Component>& b) {
         .staticField("isSoundOn", &isSoundOn)
         .staticField("prevSceneName", &prevSceneName)
         .staticField("prevDemand", &prevDemand)
-        .staticField("Theme1_ProductList", &Theme1_ProductList)
-        .staticField("Theme2_ProductList", &Theme2_ProductList)
-        .staticField("Theme3_ProductList", &Theme3_ProductList)
-        .staticField("Theme4_ProductList", &Theme4_ProductList);
+        .staticPlace(kProductListsPlace);
 }
 
 KV_REGISTER_STATICS(Globals)

@@ -1,5 +1,6 @@
 // Game-wide state that lives for the whole run of the app: what is being played, the balances
-// mirrored from the settings store, the sound flag and the four theme product tables.
+// mirrored from the settings store, the sound flag, and (registered by the kitchens) the themes'
+// product tables.
 //
 // A plain holder of statics, attached to no scene object. Each value is copied from the store by
 // the screen that needs it and written back by the screen that changes it; nothing loads it all.
@@ -24,20 +25,16 @@ public:
     static kv::PerWorld<bool> isSoundOn;
     static kv::PerWorld<std::string> prevSceneName;  // where the upgrade page goes back to
     static kv::PerWorld<int> prevDemand;          // product id of the last wish accepted for any customer
-    static kv::PerWorld<ThemeProductList> Theme1_ProductList;
-    static kv::PerWorld<ThemeProductList> Theme2_ProductList;
-    static kv::PerWorld<ThemeProductList> Theme3_ProductList;
-    static kv::PerWorld<ThemeProductList> Theme4_ProductList;
 
     static constexpr int kLevelsPerTheme = 30;
 
-    // Builders of the theme product tables: each appends the theme's 30 level tables in level order.
-    // A theme chosen twice holds two copies; only the first 30 entries are ever looked up.
-    static void SetAllProduct();
-    static void SetAllProductTheme2();
-    static void SetAllProductTheme3();
-    static void SetAllProductTheme4();
-    // The builder of a registered theme (ThemeDescription::buildProducts); other numbers build nothing.
+    // The statics' place of the themes' product tables: each kitchen's folder keeps its own table
+    // and registers it here, ranked by its theme number (ThemeProducts::registerList).
+    static constexpr const char* kProductListsPlace = "productLists";
+
+    // Builds a registered theme's product tables (ThemeDescription::buildProducts): its 30 level
+    // tables appended in level order. A theme chosen twice holds two copies; only the first 30
+    // entries are ever looked up. Other numbers build nothing.
     static void buildProductList(int theme);
 
     // The table of a registered theme's list for a level (1 to 30), or null when it has not been built.

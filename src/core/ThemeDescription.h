@@ -11,7 +11,6 @@
 #include "platform/math.h"
 #include "platform/object.h"
 
-class CustomerController;
 class HelpHandController;
 class IngredientsController;
 class PlateController;
@@ -82,9 +81,8 @@ struct ThemeDescription {
     void (*buildProducts)() = nullptr;
     int productCount = 0;  // product ids 0 to productCount - 1
 
-    // Which of the customer's template arrays hold this theme's products and their wish pictures.
-    ProductRefs CustomerController::*productTemplates = nullptr;
-    ProductRefs CustomerController::*productPictures = nullptr;
+    // (Its customers' product templates and wish pictures are the shared ones unless the kitchen
+    // registers its own: CustomerController::addKitchenProducts.)
     // Wish pictures of plate dishes and of single items are flat models laid face up to the
     // camera; single-item pictures may be drawn smaller.
     bool dishPicturesFaceUp = false;

@@ -17,4 +17,13 @@ inline void appendLevels(ThemeProductList& list, std::initializer_list<LevelRang
         for (int level = r.first; level <= r.last; ++level) list.emplace_back(r.entries);
 }
 
+// Registers a kitchen's product tables among the statics of Globals under the name that scenes and
+// scripts use ("Globals.Theme2_ProductList"), ranked by the theme's number. For a static initialiser
+// of the file that defines the tables.
+template <class List>
+bool registerList(int theme, const char* name, kv::PerWorld<List>* list) {
+    kv::addStaticField("Globals", Globals::kProductListsPlace, theme, name, list);
+    return true;
+}
+
 }  // namespace ThemeProducts

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "core/Globals.h"
 #include "core/Labels.h"
@@ -30,6 +31,16 @@ float distanceBetween(kv::ObjectRef a, kv::ObjectRef b) {
 // brightness, so the highlight never hides how the customer feels.
 constexpr float kCloseShade = 0.5f;
 const kv::Color kComplaintRed{1, 0, 0, 1};
+
+// Where the kitchens' own product lists sit among the fields: after the shared ones.
+constexpr const char* kKitchenProductsPlace = "kitchenProducts";
+constexpr const char* kKitchenPicturesPlace = "kitchenPictures";
+
+// The themes that registered product lists of their own (addKitchenProducts).
+std::set<int>& kitchensWithOwnProducts() {
+    static std::set<int> themes;
+    return themes;
+}
 
 float smoothstep01(float u) {
     u = std::clamp(u, 0.f, 1.f);
@@ -77,13 +88,9 @@ void CustomerController::bindFields(kv::FieldBinder<CustomerController>& b) {
         .field("wishHolderFrame", &C::wishHolderFrame)
         .field("currentNeedsFrame", &C::currentNeedsFrame)
         .field("availableProducts", &C::availableProducts)
-        .field("availableProductTheme2", &C::availableProductTheme2)
-        .field("availableProductTheme3", &C::availableProductTheme3)
-        .field("availableProductTheme4", &C::availableProductTheme4)
+        .place(kKitchenProductsPlace)
         .field("availableProductsToShow", &C::availableProductsToShow)
-        .field("availableProductsToShowTheme2", &C::availableProductsToShowTheme2)
-        .field("availableProductsToShowTheme3", &C::availableProductsToShowTheme3)
-        .field("availableProductsToShowTheme4", &C::availableProductsToShowTheme4)
+        .place(kKitchenPicturesPlace)
         .field("isAbleToRecieve", &C::isAbleToRecieve)
         .field("deliveryPlate", &C::deliveryPlate)
         .field("isCloseEnoughToDelivery", &C::isCloseEnoughToDelivery)
@@ -410,13 +417,21 @@ kv::Routine CustomerController::animate(float /*_time*/, kv::ObjectRef _go, floa
 // ---- wishes
 
 const std::vector<kv::ObjectRef>& CustomerController::productTemplates() const {
-    const ThemeDescription& theme = ThemeDescription::current();
-    return theme.productTemplates ? this->*theme.productTemplates : availableProducts;
+    const int theme = ThemeDescription::current().number;
+    return kitchensWithOwnProducts().count(theme) ? kitchenProducts[theme] : availableProducts;
 }
 
 const std::vector<kv::ObjectRef>& CustomerController::productPictures() const {
-    const ThemeDescription& theme = ThemeDescription::current();
-    return theme.productPictures ? this->*theme.productPictures : availableProductsToShow;
+    const int theme = ThemeDescription::current().number;
+    return kitchensWithOwnProducts().count(theme) ? kitchenPictures[theme] : availableProductsToShow;
+}
+
+bool CustomerController::addKitchenProducts(int theme, const char* productsField, const char* picturesField) {
+    const char* cls = "CustomerController";
+    kv::addSlotField(cls, kKitchenProductsPlace, theme, productsField, &CustomerController::kitchenProducts, theme);
+    kv::addSlotField(cls, kKitchenPicturesPlace, theme, picturesField, &CustomerController::kitchenPictures, theme);
+    kitchensWithOwnProducts().insert(theme);
+    return true;
 }
 
 namespace {

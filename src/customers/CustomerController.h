@@ -57,11 +57,11 @@ public:
     std::vector<int> IntgredientsLength;            // per wish, its recipe's length
     std::vector<kv::ObjectRef> wishHolderFrame;     // frames for 1, 2 and 3 wishes
     kv::ObjectRef currentNeedsFrame;
-    // Per theme, indexed by product id: the product templates and the pictures shown in the wish frame.
-    std::vector<kv::ObjectRef> availableProducts, availableProductTheme2, availableProductTheme3,
-        availableProductTheme4;
-    std::vector<kv::ObjectRef> availableProductsToShow, availableProductsToShowTheme2,
-        availableProductsToShowTheme3, availableProductsToShowTheme4;
+    // Indexed by product id: the product templates and the pictures shown in the wish frame. A
+    // kitchen with products of its own keeps them in kitchenProducts and kitchenPictures, by theme
+    // number, under the field names it registers (addKitchenProducts); the others use these.
+    std::vector<kv::ObjectRef> availableProducts, availableProductsToShow;
+    kv::FieldSlots<std::vector<kv::ObjectRef>> kitchenProducts, kitchenPictures;
     bool isAbleToRecieve = false;
     kv::ObjectRef deliveryPlate;
     bool isCloseEnoughToDelivery = false;
@@ -96,6 +96,9 @@ public:
     static constexpr float kRemovedX = 15;
 
     static void bindFields(kv::FieldBinder<CustomerController>& b);
+    // Registers the fields of a kitchen's own product templates and wish pictures under the names
+    // its scenes give them; its customers then use those. For a static initialiser of its folder.
+    static bool addKitchenProducts(int theme, const char* productsField, const char* picturesField);
 
     void awake() override;
     void update() override;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <limits>
 
 #include "json.h"
@@ -210,6 +211,56 @@ bool ClassInfo::isA(const ClassInfo& other) const {
     for (const ClassInfo* c = this; c; c = c->base)
         if (c == &other) return true;
     return false;
+}
+
+void ClassInfo::insertAt(const std::string& placeName, bool isStatic, int rank, FieldInfo f) {
+    const auto clash = [&](const std::string& what) {
+        std::fprintf(stderr, "%s.%s: cannot be added at the place \"%s\": %s\n", name.c_str(), f.name.c_str(),
+                     placeName.c_str(), what.c_str());
+        std::abort();
+    };
+    std::vector<FieldInfo>& list = isStatic ? statics : fields;
+    auto place = std::find_if(places.begin(), places.end(),
+                              [&](const FieldPlace& p) { return p.name == placeName && p.statics == isStatic; });
+    if (place == places.end()) clash("the class has no such place");
+    if (std::find(place->ranks.begin(), place->ranks.end(), rank) != place->ranks.end())
+        clash("another field there has the rank " + std::to_string(rank));
+    for (const FieldInfo& other : list)
+        if (other.name == f.name) clash("the class has a field of that name");
+    const size_t k = static_cast<size_t>(std::upper_bound(place->ranks.begin(), place->ranks.end(), rank) -
+                                         place->ranks.begin());
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(place->start + k), std::move(f));
+    place->ranks.insert(place->ranks.begin() + static_cast<std::ptrdiff_t>(k), rank);
+    // The places after this one in the same list move one field on.
+    for (auto q = places.begin(); q != places.end(); ++q)
+        if (q != place && q->statics == isStatic && (q->start > place->start || (q->start == place->start && q > place)))
+            ++q->start;
+}
+
+void ClassRegistry::addField(const std::string& className, const std::string& place, bool isStatic, int rank,
+                             FieldInfo f) {
+    auto it = byName_.find(className);
+    if (it != byName_.end())
+        it->second->insertAt(place, isStatic, rank, std::move(f));
+    else
+        pending_.push_back({className, place, isStatic, rank, std::move(f)});
+}
+
+void ClassRegistry::placePending(ClassInfo& cls) {
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        if (it->className != cls.name) {
+            ++it;
+            continue;
+        }
+        cls.insertAt(it->place, it->isStatic, it->rank, std::move(it->field));
+        it = pending_.erase(it);
+    }
+}
+
+std::vector<std::string> ClassRegistry::unplacedFields() const {
+    std::vector<std::string> out;
+    for (const PendingField& p : pending_) out.push_back(p.className + "." + p.field.name);
+    return out;
 }
 
 ClassRegistry& ClassRegistry::instance() {

@@ -26,6 +26,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "component.h"
@@ -64,6 +65,23 @@ class RefRemap {
 public:
     virtual ~RefRemap() = default;
     virtual ObjectRef map(ObjectRef r) const = 0;
+};
+
+// Values of a component that other translation units register fields for (addSlotField): one
+// value per slot number, an empty value until that slot is written. A shared class keeps what a
+// kitchen's folder adds to it (the kitchen's own product lists, its recipes) in one of these.
+template <class T>
+class FieldSlots {
+public:
+    T& operator[](int slot) { return values_[slot]; }
+    const T& operator[](int slot) const {
+        static const T none{};
+        auto it = values_.find(slot);
+        return it == values_.end() ? none : it->second;
+    }
+
+private:
+    std::map<int, T> values_;
 };
 
 // How a field type is saved to JSON, read from scene values and copied by a clone. Specialise for
@@ -216,12 +234,26 @@ struct ClassInfo {
     std::vector<FieldInfo> statics;
     std::map<std::string, std::function<void(Component*)>, std::less<>> methods;
 
+    // A named place in the field list (or the statics) where other translation units add fields
+    // (addSlotField, addStaticField): they sit there in the order of their ranks, whichever
+    // translation unit starts first, so that the state dump lists them the same way every run.
+    struct FieldPlace {
+        std::string name;
+        bool statics = false;
+        size_t start = 0;        // index of the place's first field
+        std::vector<int> ranks;  // of the fields added there, ascending
+    };
+    std::vector<FieldPlace> places;
+
     // Own fields after the base class's, in registration order.
     std::vector<const FieldInfo*> allFields() const;
     const FieldInfo* field(std::string_view n) const;
     const FieldInfo* staticField(std::string_view n) const;
     const std::function<void(Component*)>* method(std::string_view n) const;
     bool isA(const ClassInfo& other) const;
+    // Inserts a field at a place of this class; a place, rank or name it has already is a
+    // programming error that stops the program at start-up, naming what clashes.
+    void insertAt(const std::string& place, bool isStatic, int rank, FieldInfo f);
 };
 
 class ClassRegistry {
@@ -233,9 +265,25 @@ public:
     const std::vector<ClassInfo*>& all() const { return order_; }
     std::unique_ptr<Component> create(std::string_view name) const;
 
+    // A field for a place of the class of that name: put there at once when the class is
+    // registered, else kept until it registers (placePending), so that no class is registered
+    // early, out of its own order, because another translation unit extends it.
+    void addField(const std::string& className, const std::string& place, bool isStatic, int rank, FieldInfo f);
+    void placePending(ClassInfo& cls);
+    // "Class.field" of every field still waiting for its class: none once every class the program
+    // links has registered, unless a name is wrong.
+    std::vector<std::string> unplacedFields() const;
+
 private:
+    struct PendingField {
+        std::string className, place;
+        bool isStatic;
+        int rank;
+        FieldInfo field;
+    };
     std::map<std::string, std::unique_ptr<ClassInfo>, std::less<>> byName_;
     std::vector<ClassInfo*> order_;
+    std::vector<PendingField> pending_;
 };
 
 template <class T>
@@ -245,6 +293,34 @@ struct refersToObjects<CompRef<T>> : std::true_type {};
 template <class T>
 struct refersToObjects<std::vector<T>> : refersToObjects<T> {};
 
+// A field of class C reached through get (to load and copy it) and read (to save it).
+template <class C, class Get, class Read>
+FieldInfo fieldOf(const char* name, Get get, Read read) {
+    using T = std::remove_reference_t<decltype(get(std::declval<C&>()))>;
+    using Codec = FieldCodec<T>;
+    return FieldInfo{name, Codec::typeName(),
+                     [read](const Component* c, Json& out) { Codec::save(read(*static_cast<const C*>(c)), out); },
+                     [get](Component* c, const Json& j, LoadContext& ctx, std::string& err) {
+                         return Codec::load(get(*static_cast<C*>(c)), j, ctx, err);
+                     },
+                     [get, read](Component* d, const Component* s, const RefRemap& m) {
+                         Codec::copy(get(*static_cast<C*>(d)), read(*static_cast<const C*>(s)), m);
+                     }};
+}
+
+// A static field held per World (see FieldBinder::staticField).
+template <class T>
+FieldInfo staticFieldOf(const char* name, PerWorld<T>* value) {
+    using Codec = FieldCodec<T>;
+    FieldInfo f{name, Codec::typeName(), [value](const Component*, Json& out) { Codec::save(value->get(), out); },
+                [value](Component*, const Json& j, LoadContext& ctx, std::string& err) {
+                    return Codec::load(value->get(), j, ctx, err);
+                },
+                {}, [] {}, [] {}};
+    if constexpr (!refersToObjects<T>::value) f.restoreStart = [value] { value->get() = value->start(); };
+    return f;
+}
+
 template <class C>
 class FieldBinder {
 public:
@@ -252,16 +328,8 @@ public:
 
     template <class T>
     FieldBinder& field(const char* name, T C::*member) {
-        using Codec = FieldCodec<T>;
-        info_.fields.push_back(FieldInfo{
-            name, Codec::typeName(),
-            [member](const Component* c, Json& out) { Codec::save(static_cast<const C*>(c)->*member, out); },
-            [member](Component* c, const Json& j, LoadContext& ctx, std::string& err) {
-                return Codec::load(static_cast<C*>(c)->*member, j, ctx, err);
-            },
-            [member](Component* d, const Component* s, const RefRemap& m) {
-                Codec::copy(static_cast<C*>(d)->*member, static_cast<const C*>(s)->*member, m);
-            }});
+        info_.fields.push_back(fieldOf<C>(
+            name, [member](C& c) -> T& { return c.*member; }, [member](const C& c) -> const T& { return c.*member; }));
         return *this;
     }
 
@@ -290,14 +358,18 @@ public:
     // World starts it at its start value, and resetStatics puts it back there.
     template <class T>
     FieldBinder& staticField(const char* name, PerWorld<T>* value) {
-        using Codec = FieldCodec<T>;
-        FieldInfo f{name, Codec::typeName(), [value](const Component*, Json& out) { Codec::save(value->get(), out); },
-                    [value](Component*, const Json& j, LoadContext& ctx, std::string& err) {
-                        return Codec::load(value->get(), j, ctx, err);
-                    },
-                    {}, [] {}, [] {}};
-        if constexpr (!refersToObjects<T>::value) f.restoreStart = [value] { value->get() = value->start(); };
-        info_.statics.push_back(std::move(f));
+        info_.statics.push_back(staticFieldOf(name, value));
+        return *this;
+    }
+
+    // Where other translation units add fields (ClassInfo::FieldPlace): here, between the fields
+    // listed before and after.
+    FieldBinder& place(const char* name) {
+        info_.places.push_back({name, false, info_.fields.size(), {}});
+        return *this;
+    }
+    FieldBinder& staticPlace(const char* name) {
+        info_.places.push_back({name, true, info_.statics.size(), {}});
         return *this;
     }
 
@@ -333,6 +405,7 @@ const ClassInfo& registerComponentClass(const char* name) {
     if constexpr (!std::is_abstract_v<C>) info.create = [] { return std::unique_ptr<Component>(new C()); };
     FieldBinder<C> binder(info);
     C::bindFields(binder);
+    ClassRegistry::instance().placePending(info);
     return info;
 }
 
@@ -341,7 +414,32 @@ const ClassInfo& registerStaticsClass(const char* name) {
     ClassInfo& info = ClassRegistry::instance().add(name);
     FieldBinder<Component> binder(info);
     C::bindFields(binder);
+    ClassRegistry::instance().placePending(info);
     return info;
+}
+
+// Fields that a class's own bindFields does not list, registered from another translation unit
+// under the class's name: a kitchen's folder adds its product lists and recipes to the shared
+// classes, under the names the scenes and scripts use, at the place the class keeps for them.
+//
+//   // the class: kv::FieldSlots<Recipe> recipes;   in bindFields: b.place("recipes");
+//   kv::addSlotField("Plate", "recipes", 30, "SandwichRecipe", &Plate::recipes, 30);
+//
+// The field reads and writes slot `slot` of the component's `slots`.
+template <class C, class T>
+void addSlotField(const char* className, const char* place, int rank, const char* name, FieldSlots<T> C::*slots,
+                  int slot) {
+    ClassRegistry::instance().addField(
+        className, place, false, rank,
+        fieldOf<C>(
+            name, [slots, slot](C& c) -> T& { return (c.*slots)[slot]; },
+            [slots, slot](const C& c) -> const T& { return (c.*slots)[slot]; }));
+}
+
+// A static held per World, added to a class's statics at one of its static places.
+template <class T>
+void addStaticField(const char* className, const char* place, int rank, const char* name, PerWorld<T>* value) {
+    ClassRegistry::instance().addField(className, place, true, rank, staticFieldOf(name, value));
 }
 
 }  // namespace kv

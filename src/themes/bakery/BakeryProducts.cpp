@@ -1,9 +1,15 @@
 // The level content of the bakery (theme 4): for every level, the product numbers its
 // customers may wish (product id + 1; a number written twice is drawn twice as often).
+#include "themes/bakery/BakeryProducts.h"
+
 #include "core/ThemeProducts.h"
 
-void Globals::SetAllProductTheme4() {
-    ThemeProducts::appendLevels(Theme4_ProductList, {
+kv::PerWorld<ThemeProductList> BakeryProducts::levels;
+[[maybe_unused]] static const bool kv_registered_levels =
+    ThemeProducts::registerList(BakeryProducts::kTheme, "Theme4_ProductList", &BakeryProducts::levels);
+
+void BakeryProducts::build() {
+    ThemeProducts::appendLevels(levels, {
         {1, 1, {6, 6, 6}},
         {2, 2, {7, 5, 6}},
         {3, 3, {1, 1, 1}},

@@ -2,6 +2,7 @@
 #include "core/ThemeDescription.h"
 #include "customers/CustomerController.h"
 #include "themes/bakery/BakeryPlayer.h"
+#include "themes/bakery/BakeryProducts.h"
 #include "tutorial/HelpHandController.h"
 
 namespace {
@@ -9,17 +10,15 @@ namespace {
 ThemeDescription makeBakeryTheme() {
     using H = HelpHandController;
     ThemeDescription d;
-    d.number = 4;
+    d.number = BakeryProducts::kTheme;
     d.playScene = "ThemeBakery";
     d.mapScene = "BakeryThemeLevel";
     d.cardScroll = 1;
     d.cardFragment = "fragments/cards/bakery.json";
     d.themeScreenButtons = {{"OnClickedToBakery", "BakeryThemeLevel"}, {"OnBakeryClicked", "LevelScene"}};
     d.winLevelText = "unlock.winBakeryLevel";
-    d.products = &Globals::Theme4_ProductList;
-    d.buildProducts = &Globals::SetAllProductTheme4;
-    d.productTemplates = &CustomerController::availableProductTheme4;
-    d.productPictures = &CustomerController::availableProductsToShowTheme4;
+    d.products = &BakeryProducts::levels;
+    d.buildProducts = &BakeryProducts::build;
     d.dishPicturesFaceUp = true;
     d.itemPictureScale = 0.7f;
     d.plateMatching = PlateMatching::NoPlates;
@@ -37,5 +36,9 @@ ThemeDescription makeBakeryTheme() {
 }
 
 }  // namespace
+
+// Its customers' product templates and wish pictures, under the names its kitchen scene gives them.
+[[maybe_unused]] static const bool kv_registered_products = CustomerController::addKitchenProducts(
+    BakeryProducts::kTheme, "availableProductTheme4", "availableProductsToShowTheme4");
 
 KV_REGISTER_THEME(makeBakeryTheme)

@@ -1,9 +1,15 @@
 // The level content of the home (theme 3): for every level, the product numbers its
 // customers may wish (product id + 1; a number written twice is drawn twice as often).
+#include "themes/home/HomeProducts.h"
+
 #include "core/ThemeProducts.h"
 
-void Globals::SetAllProductTheme3() {
-    ThemeProducts::appendLevels(Theme3_ProductList, {
+kv::PerWorld<ThemeProductList> HomeProducts::levels;
+[[maybe_unused]] static const bool kv_registered_levels =
+    ThemeProducts::registerList(HomeProducts::kTheme, "Theme3_ProductList", &HomeProducts::levels);
+
+void HomeProducts::build() {
+    ThemeProducts::appendLevels(levels, {
         {1, 2, {3, 3, 3}},
         {3, 3, {6, 6, 6}},
         {4, 5, {6, 3, 3, 6}},

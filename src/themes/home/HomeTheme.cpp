@@ -5,6 +5,7 @@
 #include "kitchen/IngredientsController.h"
 #include "kitchen/PlateController.h"
 #include "themes/home/HomePlayer.h"
+#include "themes/home/HomeProducts.h"
 #include "tutorial/HelpHandController.h"
 
 namespace {
@@ -12,7 +13,7 @@ namespace {
 ThemeDescription makeHomeTheme() {
     using H = HelpHandController;
     ThemeDescription d;
-    d.number = 3;
+    d.number = HomeProducts::kTheme;
     d.playScene = "ThemeHome";
     d.mapScene = "HomeThemeLevel";
     d.cardScroll = 0.66629f;
@@ -20,10 +21,8 @@ ThemeDescription makeHomeTheme() {
     d.cardFragment = "fragments/cards/home.json";
     d.themeScreenButtons = {{"OnClickedToHomeThmeme", "HomeThemeLevel"}, {"OnKitchenClicked", "LevelScene"}};
     d.winLevelText = "unlock.winHomeLevel";
-    d.products = &Globals::Theme3_ProductList;
-    d.buildProducts = &Globals::SetAllProductTheme3;
-    d.productTemplates = &CustomerController::availableProductTheme3;
-    d.productPictures = &CustomerController::availableProductsToShowTheme3;
+    d.products = &HomeProducts::levels;
+    d.buildProducts = &HomeProducts::build;
     d.dishPicturesFaceUp = true;
     d.plateMatching = PlateMatching::InOrder;
     d.plateStarters = {{4, "sandwitch"}, {1, "omlate"}};
@@ -48,5 +47,9 @@ ThemeDescription makeHomeTheme() {
 }
 
 }  // namespace
+
+// Its customers' product templates and wish pictures, under the names its kitchen scene gives them.
+[[maybe_unused]] static const bool kv_registered_products = CustomerController::addKitchenProducts(
+    HomeProducts::kTheme, "availableProductTheme3", "availableProductsToShowTheme3");
 
 KV_REGISTER_THEME(makeHomeTheme)

@@ -1,9 +1,15 @@
 // The level content of the restaurant (theme 1): for every level, the product numbers its
 // customers may wish (product id + 1; a number written twice is drawn twice as often).
+#include "themes/restaurant/RestaurantProducts.h"
+
 #include "core/ThemeProducts.h"
 
-void Globals::SetAllProduct() {
-    ThemeProducts::appendLevels(Theme1_ProductList, {
+kv::PerWorld<ThemeProductList> RestaurantProducts::levels;
+[[maybe_unused]] static const bool kv_registered_levels =
+    ThemeProducts::registerList(RestaurantProducts::kTheme, "Theme1_ProductList", &RestaurantProducts::levels);
+
+void RestaurantProducts::build() {
+    ThemeProducts::appendLevels(levels, {
         {1, 1, {1, 1, 1}},
         {2, 2, {1, 1, 1, 1}},
         {3, 3, {2, 2, 2, 2}},

@@ -2,9 +2,9 @@
 // coffee, juice and popcorn handed over singly.
 #include "core/ModeFlowKitchen.h"
 #include "core/ThemeDescription.h"
-#include "customers/CustomerController.h"
 #include "kitchen/PlateController.h"
 #include "themes/restaurant/RestaurantPlayer.h"
+#include "themes/restaurant/RestaurantProducts.h"
 #include "tutorial/HelpHandController.h"
 
 namespace {
@@ -12,7 +12,7 @@ namespace {
 ThemeDescription restaurantKitchen() {
     using H = HelpHandController;
     ThemeDescription d;
-    d.number = 1;
+    d.number = RestaurantProducts::kTheme;
     d.playScene = "ThemeRestaurent";
     d.mapScene = "RestaurentThemeLevel";
     d.cardScroll = 0;
@@ -21,11 +21,9 @@ ThemeDescription restaurantKitchen() {
     d.themeScreenButtons = {{"OnClickedToRestaurent", "LevelScene"}, {"OnRestaurentClicked", "LevelScene"}};
     d.helpScene = "HelperScene";
     d.winLevelText = "unlock.winRestaurantLevel";
-    d.products = &Globals::Theme1_ProductList;
+    d.products = &RestaurantProducts::levels;
     d.productCount = 7;  // burger, hot dog, coffee, popcorn, juice, cheese hot dog, cheese burger
-    d.buildProducts = &Globals::SetAllProduct;
-    d.productTemplates = &CustomerController::availableProducts;
-    d.productPictures = &CustomerController::availableProductsToShow;
+    d.buildProducts = &RestaurantProducts::build;
     d.dishPicturesFaceUp = true;
     d.itemPicturesFaceUp = true;
     d.plateMatching = PlateMatching::InOrder;

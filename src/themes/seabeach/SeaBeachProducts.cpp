@@ -1,9 +1,15 @@
 // The level content of the sea beach (theme 2): for every level, the product numbers its
 // customers may wish (product id + 1; a number written twice is drawn twice as often).
+#include "themes/seabeach/SeaBeachProducts.h"
+
 #include "core/ThemeProducts.h"
 
-void Globals::SetAllProductTheme2() {
-    ThemeProducts::appendLevels(Theme2_ProductList, {
+kv::PerWorld<ThemeProductList> SeaBeachProducts::levels;
+[[maybe_unused]] static const bool kv_registered_levels =
+    ThemeProducts::registerList(SeaBeachProducts::kTheme, "Theme2_ProductList", &SeaBeachProducts::levels);
+
+void SeaBeachProducts::build() {
+    ThemeProducts::appendLevels(levels, {
         {1, 2, {8, 8, 8}},
         {3, 3, {9, 9, 9}},
         {4, 4, {9, 9, 9, 9}},
@@ -22,5 +28,5 @@ void Globals::SetAllProductTheme2() {
     });
     // From level 20 on the two fish dishes take turns: even levels offer number 8, odd levels 9.
     for (int level = 20; level <= 30; ++level)
-        Theme2_ProductList->push_back({1, 2, 3, 4, 5, 6, 7, level % 2 == 0 ? 8 : 9});
+        levels->push_back({1, 2, 3, 4, 5, 6, 7, level % 2 == 0 ? 8 : 9});
 }

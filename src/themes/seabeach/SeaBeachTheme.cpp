@@ -3,6 +3,7 @@
 #include "core/ThemeDescription.h"
 #include "customers/CustomerController.h"
 #include "themes/seabeach/SeaBeachPlayer.h"
+#include "themes/seabeach/SeaBeachProducts.h"
 #include "tutorial/HelpHandController.h"
 
 namespace {
@@ -10,7 +11,7 @@ namespace {
 ThemeDescription makeSeaBeachTheme() {
     using H = HelpHandController;
     ThemeDescription d;
-    d.number = 2;
+    d.number = SeaBeachProducts::kTheme;
     d.playScene = "ThemeSeaBeach";
     d.mapScene = "SeaThemeLevel";
     d.cardScroll = 0.33189f;
@@ -18,10 +19,8 @@ ThemeDescription makeSeaBeachTheme() {
     d.cardFragment = "fragments/cards/seabeach.json";
     d.themeScreenButtons = {{"OnClickedToSeaBeach", "SeaThemeLevel"}, {"OnSeaBeachClicked", "SeaThemeLevel"}};
     d.winLevelText = "unlock.winSeaBeachLevel";
-    d.products = &Globals::Theme2_ProductList;
-    d.buildProducts = &Globals::SetAllProductTheme2;
-    d.productTemplates = &CustomerController::availableProductTheme2;
-    d.productPictures = &CustomerController::availableProductsToShowTheme2;
+    d.products = &SeaBeachProducts::levels;
+    d.buildProducts = &SeaBeachProducts::build;
     d.plateMatching = PlateMatching::AnyOrder;
     d.tutorialRows = {
         {1, "firstfish1", "tutorial.firstfish1", &H::DesableFish1Ingredients, {}, "fish1",
@@ -37,5 +36,9 @@ ThemeDescription makeSeaBeachTheme() {
 }
 
 }  // namespace
+
+// Its customers' product templates and wish pictures, under the names its kitchen scene gives them.
+[[maybe_unused]] static const bool kv_registered_products = CustomerController::addKitchenProducts(
+    SeaBeachProducts::kTheme, "availableProductTheme2", "availableProductsToShowTheme2");
 
 KV_REGISTER_THEME(makeSeaBeachTheme)
