@@ -248,6 +248,162 @@ private:
     Vec2 pointer_{InputState::kScreenWidth / 2, InputState::kScreenHeight / 2};
 };
 
+// One monkey run: the hand that plays, the checks after every frame, and the recording that a
+// breach leaves behind.
+class MonkeyRun {
+public:
+    MonkeyRun(GameSession& game, const CommandLine& options, std::ostream& out)
+        : game_(game), options_(options), out_(out), w_(game.world()), recording_(startOf(game)), driver_(w_, &recording_),
+          hand_(game.seed()), checksums_(options.checksum, out), kitchens_(kitchensToPlay(options)),
+          scenes_(options.scene.empty() ? w_.buildList() : std::vector<std::string>{options.scene}) {}
+
+    int play() {
+        std::string err;
+        while (w_.time().unscaledTime < options_.minutes * 60) {
+            if (w_.quitRequested() && !startAgain(err)) return breach("the game could not start again: " + err);
+            if (w_.time().unscaledTime >= episodeEnds_ && !hand_.busy() && backInFrames_ < 0 && !startEpisode(err))
+                return breach("an episode could not start: " + err);
+            if (!hand_.busy()) planNextMove();
+            if (!stepAndCheck()) return 1;
+        }
+        return finish();
+    }
+
+private:
+    static Recording startOf(GameSession& game) {
+        Recording r;
+        r.seed = game.seed();
+        r.startScene = game.world().activeScene();
+        return r;
+    }
+
+    // Every kitchen with a map and a player; none with --scene (that scene alone is played).
+    static std::vector<int> kitchensToPlay(const CommandLine& options) {
+        std::vector<int> kitchens;
+        for (const ThemeDescription* d : ThemeDescription::all())
+            if (options.scene.empty() && !d->mapScene.empty() && makeKitchenPlayer(d->number)) kitchens.push_back(d->number);
+        return kitchens;
+    }
+
+    // The game was quit (the exit panel): the player starts it again, at the first scene.
+    bool startAgain(std::string& err) {
+        w_.relaunched();
+        ++relaunches_;
+        hand_.lift(w_);
+        backInFrames_ = -1;
+        if (!scenes_.empty() && !driver_.loadScene(scenes_.front(), err)) return false;
+        episodeEnds_ = w_.time().unscaledTime + hand_.between(20, 120);
+        player_.reset();
+        return true;
+    }
+
+    // A new episode: a level of a kitchen, as from its map, or any scene of the build list.
+    bool startEpisode(std::string& err) {
+        hand_.lift(w_);
+        ++episodes_;
+        bool ok;
+        if (!kitchens_.empty() && hand_.chance() < 0.7) {
+            const int theme = kitchens_[static_cast<size_t>(hand_.between(0, static_cast<int>(kitchens_.size()) - 1))];
+            ok = driver_.startLevel(theme, hand_.between(1, 30), err);
+            player_ = makeKitchenPlayer(theme);
+            ++levels_;
+        } else {
+            ok = scenes_.empty() ||
+                 driver_.loadScene(scenes_[static_cast<size_t>(hand_.between(0, static_cast<int>(scenes_.size()) - 1))], err);
+            player_.reset();
+        }
+        if (ok) episodeEnds_ = w_.time().unscaledTime + hand_.between(20, 120);
+        return ok;
+    }
+
+    // What the hand does next: an order step as the autoplayer makes it, a tap or drag on
+    // something hittable or anywhere, two fingers, a key, the home button, or a rest.
+    void planNextMove() {
+        const double roll = hand_.chance();
+        Gesture g;
+        Vec2 a, b;
+        if (roll < 0.45 && player_ && !MainGameController::gameIsFinished && player_->nextGesture(w_, g)) {
+            hand_.drag(g.from, g.to, hand_.between(3, 12));
+        } else if (roll < 0.75 && hand_.hittable(w_, a)) {
+            if (hand_.chance() < 0.5 || !hand_.hittable(w_, b))
+                hand_.tap(a);
+            else
+                hand_.drag(a, b, hand_.between(1, 20));
+        } else if (roll < 0.85) {
+            hand_.drag(hand_.anywhere(), hand_.anywhere(), hand_.between(1, 10));
+        } else if (roll < 0.88) {
+            hand_.twoFingers(hand_.anywhere(), hand_.anywhere());
+        } else if (roll < 0.90) {
+            hand_.key(hand_.chance() < 0.7 ? "Escape" : "P");
+        } else if (roll < 0.91) {
+            driver_.appPause(true);  // the phone's home button; back after a while
+            backInFrames_ = hand_.between(1, 30);
+            hand_.rest(backInFrames_);
+        } else {
+            hand_.rest(hand_.between(1, 25));
+        }
+    }
+
+    // One frame of the plan, then the invariants; false after a breach.
+    bool stepAndCheck() {
+        if (backInFrames_ >= 0 && backInFrames_-- == 0) driver_.appPause(false);
+        hand_.frame(w_);
+        const double before = threadCpuSeconds();
+        w_.step();
+        checksums_.afterFrame(w_);
+        const std::string broken = invariants_.afterFrame(w_, threadCpuSeconds() - before);
+        if (broken.empty()) return true;
+        breach(broken);
+        return false;
+    }
+
+    // Tells what broke and the inputs before it, and writes the recording that replays it.
+    int breach(const std::string& what) {
+        const std::string file =
+            options_.record.empty() ? "monkey-" + std::to_string(game_.seed()) + ".kvr" : options_.record;
+        recording_.frames = w_.time().frameCount;
+        out_ << "monkey: seed " << game_.seed() << ", frame " << w_.time().frameCount << " (" << w_.activeScene()
+             << "): " << what << "\nthe last inputs:\n";
+        const auto& actions = recording_.actions;
+        const size_t from = actions.size() > kRecentInputs ? actions.size() - kRecentInputs : 0;
+        for (size_t i = from; i < actions.size(); ++i) out_ << "  " << describe(actions[i]) << "\n";
+        std::string why;
+        if (recording_.write(file, why))
+            out_ << "recording: " << file << " (kavro --headless --replay " << file << " replays it)\n";
+        else
+            out_ << "kavro: " << why << "\n";
+        return 1;
+    }
+
+    int finish() {
+        out_ << "monkey: seed " << game_.seed() << ": " << options_.minutes << " simulated minutes, "
+             << w_.time().frameCount << " frames, " << episodes_ << " episodes (" << levels_ << " levels), "
+             << relaunches_ << " quits, no breach\n";
+        if (options_.record.empty()) return 0;
+        recording_.frames = w_.time().frameCount;
+        std::string err;
+        if (recording_.write(options_.record, err)) return 0;
+        out_ << "kavro: " << err << "\n";
+        return 2;
+    }
+
+    GameSession& game_;
+    const CommandLine& options_;
+    std::ostream& out_;
+    World& w_;
+    Recording recording_;
+    DriverActions driver_;
+    MonkeyHand hand_;
+    Invariants invariants_;
+    ChecksumLines checksums_;
+    const std::vector<int> kitchens_;
+    const std::vector<std::string> scenes_;
+    std::unique_ptr<KitchenPlayer> player_;
+    double episodeEnds_ = 0;
+    int episodes_ = 0, levels_ = 0, relaunches_ = 0;
+    int backInFrames_ = -1;  // frames until the app comes back from the background
+};
+
 }  // namespace
 
 int runMonkey(GameSession& game, const CommandLine& options, std::ostream& out) {
@@ -256,116 +412,7 @@ int runMonkey(GameSession& game, const CommandLine& options, std::ostream& out) 
         out << "kavro: " << err << "\n";
         return 2;
     }
-    World& w = game.world();
-    Recording recording;
-    recording.seed = game.seed();
-    recording.startScene = w.activeScene();
-    DriverActions driver(w, &recording);
-    MonkeyHand hand(game.seed());
-    Invariants invariants;
-    ChecksumLines checksums(options.checksum, out);
-
-    // Every kitchen and every scene of the build list; with --scene, that scene alone.
-    std::vector<int> kitchens;
-    for (const ThemeDescription* d : ThemeDescription::all())
-        if (options.scene.empty() && !d->mapScene.empty() && makeKitchenPlayer(d->number)) kitchens.push_back(d->number);
-    const std::vector<std::string> scenes = options.scene.empty() ? w.buildList() : std::vector<std::string>{options.scene};
-    std::unique_ptr<KitchenPlayer> player;
-    const double simulatedSeconds = options.minutes * 60;
-    double episodeEnds = 0;
-    int episodes = 0, levels = 0;
-    int backInFrames = -1;  // frames until the app comes back from the background
-
-    auto breach = [&](const std::string& what) {
-        const std::string file = options.record.empty() ? "monkey-" + std::to_string(game.seed()) + ".kvr" : options.record;
-        recording.frames = w.time().frameCount;
-        out << "monkey: seed " << game.seed() << ", frame " << w.time().frameCount << " (" << w.activeScene()
-            << "): " << what << "\nthe last inputs:\n";
-        const size_t from = recording.actions.size() > kRecentInputs ? recording.actions.size() - kRecentInputs : 0;
-        for (size_t i = from; i < recording.actions.size(); ++i) out << "  " << describe(recording.actions[i]) << "\n";
-        std::string why;
-        if (recording.write(file, why))
-            out << "recording: " << file << " (kavro --headless --replay " << file << " replays it)\n";
-        else
-            out << "kavro: " << why << "\n";
-        return 1;
-    };
-
-    int relaunches = 0;
-    while (w.time().unscaledTime < simulatedSeconds) {
-        // The game was quit (the exit panel): the player starts it again, at the first scene.
-        if (w.quitRequested()) {
-            w.relaunched();
-            ++relaunches;
-            hand.lift(w);
-            backInFrames = -1;
-            if (!scenes.empty() && !driver.loadScene(scenes.front(), err))
-                return breach("the game could not start again: " + err);
-            episodeEnds = w.time().unscaledTime + hand.between(20, 120);
-            player.reset();
-        }
-        // A new episode: a level of a kitchen, as from its map, or any scene of the build list.
-        if (w.time().unscaledTime >= episodeEnds && !hand.busy() && backInFrames < 0) {
-            hand.lift(w);
-            ++episodes;
-            bool ok;
-            if (!kitchens.empty() && hand.chance() < 0.7) {
-                const int theme = kitchens[static_cast<size_t>(hand.between(0, static_cast<int>(kitchens.size()) - 1))];
-                ok = driver.startLevel(theme, hand.between(1, 30), err);
-                player = makeKitchenPlayer(theme);
-                ++levels;
-            } else {
-                ok = scenes.empty() || driver.loadScene(scenes[static_cast<size_t>(hand.between(0, static_cast<int>(scenes.size()) - 1))], err);
-                player.reset();
-            }
-            if (!ok) return breach("an episode could not start: " + err);
-            episodeEnds = w.time().unscaledTime + hand.between(20, 120);
-        }
-
-        if (!hand.busy()) {
-            const double roll = hand.chance();
-            Gesture g;
-            Vec2 a, b;
-            if (roll < 0.45 && player && !MainGameController::gameIsFinished && player->nextGesture(w, g)) {
-                hand.drag(g.from, g.to, hand.between(3, 12));  // an order step as the autoplayer makes it
-            } else if (roll < 0.75 && hand.hittable(w, a)) {
-                if (hand.chance() < 0.5 || !hand.hittable(w, b))
-                    hand.tap(a);
-                else
-                    hand.drag(a, b, hand.between(1, 20));
-            } else if (roll < 0.85) {
-                hand.drag(hand.anywhere(), hand.anywhere(), hand.between(1, 10));
-            } else if (roll < 0.88) {
-                hand.twoFingers(hand.anywhere(), hand.anywhere());
-            } else if (roll < 0.90) {
-                hand.key(hand.chance() < 0.7 ? "Escape" : "P");
-            } else if (roll < 0.91) {
-                driver.appPause(true);  // the phone's home button; back after a while
-                backInFrames = hand.between(1, 30);
-                hand.rest(backInFrames);
-            } else {
-                hand.rest(hand.between(1, 25));
-            }
-        }
-
-        if (backInFrames >= 0 && backInFrames-- == 0) driver.appPause(false);
-        hand.frame(w);
-        const double before = threadCpuSeconds();
-        w.step();
-        checksums.afterFrame(w);
-        const std::string broken = invariants.afterFrame(w, threadCpuSeconds() - before);
-        if (!broken.empty()) return breach(broken);
-    }
-    out << "monkey: seed " << game.seed() << ": " << options.minutes << " simulated minutes, " << w.time().frameCount
-        << " frames, " << episodes << " episodes (" << levels << " levels), " << relaunches << " quits, no breach\n";
-    if (!options.record.empty()) {
-        recording.frames = w.time().frameCount;
-        if (!recording.write(options.record, err)) {
-            out << "kavro: " << err << "\n";
-            return 2;
-        }
-    }
-    return 0;
+    return MonkeyRun(game, options, out).play();
 }
 
 }  // namespace kv

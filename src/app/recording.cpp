@@ -127,8 +127,9 @@ bool Recording::writable(const std::string& path, std::string& err) {
     return true;
 }
 
-bool Recording::read(const std::string& path, std::string& err) {
-    // Only a regular file: a fifo would wait for a writer and a device such as /dev/zero never ends.
+namespace {
+// Only a regular file: a fifo would wait for a writer and a device such as /dev/zero never ends.
+bool openRecording(const std::string& path, std::ifstream& in, std::string& err) {
     struct stat st;
     if (stat(path.c_str(), &st) != 0) {
         err = "cannot read the recording " + path + ": " + std::strerror(errno);
@@ -142,11 +143,59 @@ bool Recording::read(const std::string& path, std::string& err) {
         err = "the recording " + path + " is larger than " + std::to_string(kMaxBytes >> 20) + " MB";
         return false;
     }
-    std::ifstream in(path);
+    in.open(path);
     if (!in) {
         err = "cannot read the recording " + path;
         return false;
     }
+    return true;
+}
+
+// The action of a line "frame F ACTION ...", after its frame number; false with why it is bad.
+bool readAction(std::istringstream& words, const std::string& what, RecordedAction& a, std::string& why) {
+    if (what == "app-background" || what == "app-foreground") {
+        a.kind = RecordedAction::Kind::AppPause;
+        a.paused = what == "app-background";
+    } else if (what == "start-level") {
+        a.kind = RecordedAction::Kind::StartLevel;
+        unsigned long long theme = 0, level = 0;
+        const int lastTheme = ThemeDescription::lastOnCard();
+        if (!wholeNumber(words, static_cast<unsigned long long>(lastTheme), theme) || theme < 1 ||
+            !wholeNumber(words, Globals::kLevelsPerTheme, level) || level < 1) {
+            why = "expected: start-level THEME LEVEL, a theme from 1 to " + std::to_string(lastTheme) +
+                  " and a level from 1 to " + std::to_string(Globals::kLevelsPerTheme);
+            return false;
+        }
+        a.theme = static_cast<int>(theme);
+        a.level = static_cast<int>(level);
+    } else if (what == "load") {
+        a.kind = RecordedAction::Kind::LoadScene;
+        if (!(words >> a.scene)) {
+            why = "expected: load SCENE";
+            return false;
+        }
+    } else if (inputKindOf(what, a.input.kind)) {
+        unsigned long long pointer = 0;
+        const bool ok = isKeyEvent(a.input.kind)
+                            ? static_cast<bool>(words >> a.input.key)
+                            : finiteNumber(words, a.input.position.x) && finiteNumber(words, a.input.position.y) &&
+                                  wholeNumber(words, kMaxPointer, pointer);
+        a.input.pointer = static_cast<int>(pointer);
+        if (!ok) {
+            why = "the " + what + " event is incomplete or out of range";
+            return false;
+        }
+    } else {
+        why = "unknown action \"" + what + "\"";
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+bool Recording::read(const std::string& path, std::string& err) {
+    std::ifstream in;
+    if (!openRecording(path, in, err)) return false;
     *this = Recording();
     std::string line;
     int number = 0;
@@ -180,40 +229,13 @@ bool Recording::read(const std::string& path, std::string& err) {
             ended = true;
         } else if (word == "frame") {
             RecordedAction a;
-            std::string what;
+            std::string what, why;
             unsigned long long at = 0;
             if (!wholeNumber(words, kMaxFrames, at) || !(words >> what))
                 return bad("expected: frame F ACTION, F from 0 to " + std::to_string(kMaxFrames));
             a.frame = at;
             if (!actions.empty() && a.frame < actions.back().frame) return bad("frames go back");
-            if (what == "app-background" || what == "app-foreground") {
-                a.kind = RecordedAction::Kind::AppPause;
-                a.paused = what == "app-background";
-            } else if (what == "start-level") {
-                a.kind = RecordedAction::Kind::StartLevel;
-                unsigned long long theme = 0, level = 0;
-                const int lastTheme = ThemeDescription::lastOnCard();
-                if (!wholeNumber(words, static_cast<unsigned long long>(lastTheme), theme) || theme < 1 ||
-                    !wholeNumber(words, Globals::kLevelsPerTheme, level) || level < 1)
-                    return bad("expected: start-level THEME LEVEL, a theme from 1 to " +
-                               std::to_string(lastTheme) + " and a level from 1 to " +
-                               std::to_string(Globals::kLevelsPerTheme));
-                a.theme = static_cast<int>(theme);
-                a.level = static_cast<int>(level);
-            } else if (what == "load") {
-                a.kind = RecordedAction::Kind::LoadScene;
-                if (!(words >> a.scene)) return bad("expected: load SCENE");
-            } else if (inputKindOf(what, a.input.kind)) {
-                unsigned long long pointer = 0;
-                bool ok = isKeyEvent(a.input.kind)
-                              ? static_cast<bool>(words >> a.input.key)
-                              : finiteNumber(words, a.input.position.x) && finiteNumber(words, a.input.position.y) &&
-                                    wholeNumber(words, kMaxPointer, pointer);
-                a.input.pointer = static_cast<int>(pointer);
-                if (!ok) return bad("the " + what + " event is incomplete or out of range");
-            } else {
-                return bad("unknown action \"" + what + "\"");
-            }
+            if (!readAction(words, what, a, why)) return bad(why);
             actions.push_back(a);
         } else {
             return bad("unknown line \"" + word + "\"");

@@ -177,6 +177,131 @@ public:
     std::string rendererName;  // SDL's: "software", "opengl", "opengles2", ...
 };
 
+// The window's frames: the player's events into the input layer, a step of the game, the picture
+// and the pacing to the target frame rate, until the player or the game quits.
+class WindowLoop {
+public:
+    WindowLoop(World& world, const CommandLine& options, const Window& win, sdl::SceneDrawer& drawer)
+        : world_(world), options_(options), win_(win), drawer_(drawer), ticksPerSecond_(SDL_GetPerformanceFrequency()) {
+        stats_.renderer = win.rendererName;
+    }
+
+    void run(const std::function<bool(World&)>& beforeFrame) {
+        Uint64 last = SDL_GetPerformanceCounter();
+        for (long long frame = 0; !quit_ && !world_.quitRequested() && (options_.frames < 0 || frame < options_.frames);
+             ++frame) {
+            const Uint64 frameStart = SDL_GetPerformanceCounter();
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) take(e);
+
+            const Uint64 now = SDL_GetPerformanceCounter();
+            float dt = static_cast<float>(now - last) / static_cast<float>(ticksPerSecond_);
+            last = now;
+            if (frame == 0) dt = 1.f / static_cast<float>(std::max(1, world_.time().targetFrameRate));
+            if (beforeFrame && !beforeFrame(world_)) break;
+            world_.step(std::min(dt, kLongestFrame));
+            world_.audio().poll();
+            show(frame, frameStart, dt);
+            pace(frameStart);
+        }
+    }
+
+    // The picture of --screenshot (the last frame, or the window as it was last drawn when it was
+    // closed by hand) and the bench line; the exit status.
+    int finish() {
+        int status = 0;
+        if (!options_.screenshot.empty()) {
+            if (!lastFrame_) {
+                drawer_.draw(world_);
+                lastFrame_ = readFrame(win_.renderer);
+            }
+            std::string err;
+            if (!lastFrame_ || !sdl::savePng(lastFrame_, options_.screenshot, err)) {
+                std::fprintf(stderr, "kavro: %s\n", lastFrame_ ? err.c_str() : SDL_GetError());
+                status = 2;
+            }
+        }
+        SDL_FreeSurface(lastFrame_);
+        lastFrame_ = nullptr;
+        bench_.finished(shown_);
+        return status;
+    }
+
+private:
+    void take(const SDL_Event& e) {
+        InputState& in = world_.input();
+        switch (e.type) {
+        case SDL_QUIT: quit_ = true; break;
+        // Touches arrive as mouse events too (SDL's default): the mouse is the one pointer stream.
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT) in.queue({InputEvent::Kind::MouseDown, pointer(e.button.x, e.button.y), {}});
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT) in.queue({InputEvent::Kind::MouseUp, pointer(e.button.x, e.button.y), {}});
+            break;
+        case SDL_MOUSEMOTION: in.queue({InputEvent::Kind::MouseMove, pointer(e.motion.x, e.motion.y), {}}); break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (e.key.repeat) break;
+            const bool down = e.type == SDL_KEYDOWN;
+            if (down && e.key.keysym.sym == SDLK_F1) overlay_ = !overlay_;
+            in.queue({down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, {}, keyName(e.key.keysym)});
+            break;
+        }
+        case SDL_WINDOWEVENT: {
+            const Uint8 w = e.window.event;
+            const bool away = w == SDL_WINDOWEVENT_FOCUS_LOST || w == SDL_WINDOWEVENT_MINIMIZED || w == SDL_WINDOWEVENT_HIDDEN;
+            const bool back = w == SDL_WINDOWEVENT_FOCUS_GAINED || w == SDL_WINDOWEVENT_RESTORED || w == SDL_WINDOWEVENT_SHOWN;
+            if ((away && !paused_) || (back && paused_)) {
+                paused_ = away;
+                world_.applicationPause(paused_);
+            }
+            break;
+        }
+        default: break;
+        }
+    }
+
+    // Draws the frame (with the F1 overlay), keeps the last one for --screenshot, presents it.
+    void show(long long frame, Uint64 frameStart, float dt) {
+        drawer_.draw(world_);
+        const float workMs = static_cast<float>(SDL_GetPerformanceCounter() - frameStart) * 1000.f / ticksPerSecond_;
+        stats_.frameMs = stats_.frameMs * 0.9f + workMs * 0.1f;
+        if (dt > 0) stats_.fps = stats_.fps * 0.9f + 0.1f / dt;
+        if (overlay_) drawer_.drawOverlay(world_, stats_);
+        const bool lastWanted = !options_.screenshot.empty() &&
+                                (world_.quitRequested() || (options_.frames >= 0 && frame + 1 >= options_.frames));
+        if (lastWanted && !lastFrame_) lastFrame_ = readFrame(win_.renderer);
+        SDL_RenderPresent(win_.renderer);
+        bench_.presented(frame, win_.rendererName);
+        ++shown_;
+        drawer_.endFrame();
+    }
+
+    // Frame pacing: the target frame rate. What is left of the frame goes first to making pictures
+    // the scene will show (keeping a few milliseconds spare), then to sleep.
+    void pace(Uint64 frameStart) {
+        const double frameSeconds = 1.0 / std::max(1, world_.time().targetFrameRate);
+        constexpr double kSpareSeconds = 0.004;
+        auto spentSeconds = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / ticksPerSecond_; };
+        while (spentSeconds() < frameSeconds - kSpareSeconds && drawer_.prepareAhead(world_)) {
+        }
+        const double spent = spentSeconds();
+        if (spent < frameSeconds) SDL_Delay(static_cast<Uint32>((frameSeconds - spent) * 1000));
+    }
+
+    World& world_;
+    const CommandLine& options_;
+    const Window& win_;
+    sdl::SceneDrawer& drawer_;
+    const Uint64 ticksPerSecond_;
+    bool overlay_ = false, paused_ = false, quit_ = false;
+    sdl::FrameStats stats_;
+    BenchReport bench_;
+    long long shown_ = 0;
+    SDL_Surface* lastFrame_ = nullptr;
+};
+
 }  // namespace
 
 int runWindowed(World& world, const CommandLine& options, const std::function<bool(World&)>& beforeFrame) {
@@ -197,99 +322,9 @@ int runWindowed(World& world, const CommandLine& options, const std::function<bo
     world.setAudio(sdl::openGameAudio(root));
     restartLoops(world);
 
-    bool overlay = false, paused = false, quit = false;
-    sdl::FrameStats stats;
-    BenchReport bench;
-    long long shown = 0;
-    stats.renderer = win.rendererName;
-    const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
-    Uint64 last = SDL_GetPerformanceCounter();
-    SDL_Surface* lastFrame = nullptr;
-    for (long long frame = 0; !quit && !world.quitRequested() && (options.frames < 0 || frame < options.frames); ++frame) {
-        const Uint64 frameStart = SDL_GetPerformanceCounter();
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            InputState& in = world.input();
-            switch (e.type) {
-            case SDL_QUIT: quit = true; break;
-            // Touches arrive as mouse events too (SDL's default): the mouse is the one pointer stream.
-            case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT)
-                    in.queue({InputEvent::Kind::MouseDown, pointer(e.button.x, e.button.y), {}});
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT)
-                    in.queue({InputEvent::Kind::MouseUp, pointer(e.button.x, e.button.y), {}});
-                break;
-            case SDL_MOUSEMOTION: in.queue({InputEvent::Kind::MouseMove, pointer(e.motion.x, e.motion.y), {}}); break;
-            case SDL_KEYDOWN:
-            case SDL_KEYUP: {
-                if (e.key.repeat) break;
-                bool down = e.type == SDL_KEYDOWN;
-                if (down && e.key.keysym.sym == SDLK_F1) overlay = !overlay;
-                in.queue({down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, {}, keyName(e.key.keysym)});
-                break;
-            }
-            case SDL_WINDOWEVENT: {
-                Uint8 w = e.window.event;
-                bool away = w == SDL_WINDOWEVENT_FOCUS_LOST || w == SDL_WINDOWEVENT_MINIMIZED || w == SDL_WINDOWEVENT_HIDDEN;
-                bool back = w == SDL_WINDOWEVENT_FOCUS_GAINED || w == SDL_WINDOWEVENT_RESTORED || w == SDL_WINDOWEVENT_SHOWN;
-                if ((away && !paused) || (back && paused)) {
-                    paused = away;
-                    world.applicationPause(paused);
-                }
-                break;
-            }
-            default: break;
-            }
-        }
-
-        const Uint64 now = SDL_GetPerformanceCounter();
-        float dt = static_cast<float>(now - last) / static_cast<float>(ticksPerSecond);
-        last = now;
-        if (frame == 0) dt = 1.f / static_cast<float>(std::max(1, world.time().targetFrameRate));
-        if (beforeFrame && !beforeFrame(world)) break;
-        world.step(std::min(dt, kLongestFrame));
-        world.audio().poll();
-
-        drawer.draw(world);
-        const float workMs = static_cast<float>(SDL_GetPerformanceCounter() - frameStart) * 1000.f / ticksPerSecond;
-        stats.frameMs = stats.frameMs * 0.9f + workMs * 0.1f;
-        if (dt > 0) stats.fps = stats.fps * 0.9f + 0.1f / dt;
-        if (overlay) drawer.drawOverlay(world, stats);
-        const bool lastWanted = !options.screenshot.empty() &&
-                                (world.quitRequested() || (options.frames >= 0 && frame + 1 >= options.frames));
-        if (lastWanted && !lastFrame) lastFrame = readFrame(win.renderer);
-        SDL_RenderPresent(win.renderer);
-        bench.presented(frame, win.rendererName);
-        ++shown;
-        drawer.endFrame();
-
-        // Frame pacing: the target frame rate. What is left of the frame goes first to making
-        // pictures the scene will show (keeping a few milliseconds spare), then to sleep.
-        const double frameSeconds = 1.0 / std::max(1, world.time().targetFrameRate);
-        constexpr double kSpareSeconds = 0.004;
-        auto spentSeconds = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / ticksPerSecond; };
-        while (spentSeconds() < frameSeconds - kSpareSeconds && drawer.prepareAhead(world)) {
-        }
-        const double spent = spentSeconds();
-        if (spent < frameSeconds) SDL_Delay(static_cast<Uint32>((frameSeconds - spent) * 1000));
-    }
-
-    int status = 0;
-    if (!options.screenshot.empty()) {
-        // Closed by hand: the picture is of the window as it was last drawn.
-        if (!lastFrame) {
-            drawer.draw(world);
-            lastFrame = readFrame(win.renderer);
-        }
-        if (!lastFrame || !sdl::savePng(lastFrame, options.screenshot, err)) {
-            std::fprintf(stderr, "kavro: %s\n", lastFrame ? err.c_str() : SDL_GetError());
-            status = 2;
-        }
-    }
-    SDL_FreeSurface(lastFrame);
-    bench.finished(shown);
+    WindowLoop loop(world, options, win, drawer);
+    loop.run(beforeFrame);
+    const int status = loop.finish();
     world.setAudio(nullptr);  // the mixer closes before SDL does
     return status;
 }

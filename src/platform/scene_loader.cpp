@@ -166,7 +166,20 @@ private:
             fail(path, "", "expected a JSON object with \"objects\", \"templates\" and \"include\"");
             return false;
         }
-        const bool isScene = includedFrom.empty();
+        bool ok = checkTopKeys(path, d, includedFrom.empty(), sceneName);
+        if (auto inc = d.find("include"); inc != d.end()) {
+            includeStack.push_back(key);
+            ok = readIncludes(path, *inc, sceneName, includeStack) && ok;
+            includeStack.pop_back();
+        }
+        // A fragment's templates and objects come before those of the file that includes it.
+        ok = collectList(file, "templates", templateEntries_) && ok;
+        ok = collectList(file, "objects", objectEntries_) && ok;
+        return ok;
+    }
+
+    // A file holds scene (a scene's own, naming it), include, templates and objects, and notes.
+    bool checkTopKeys(const std::string& path, const Json& d, bool isScene, const std::string& sceneName) {
         bool ok = true;
         for (auto it = d.begin(); it != d.end(); ++it) {
             const std::string& k = it.key();
@@ -182,36 +195,34 @@ private:
                                (k == "scene" ? " (a fragment has no scene name)" : " (expected scene, include, templates, objects)"));
             ok = false;
         }
-        if (auto inc = d.find("include"); inc != d.end()) {
-            if (!inc->is_array()) {
-                fail(path, "include", "expected a list of fragment paths, got " + inc->dump());
-                ok = false;
-            } else {
-                includeStack.push_back(key);
-                for (const Json& entry : *inc) {
-                    if (!entry.is_string() || entry.get<std::string>().empty()) {
-                        fail(path, "include", "expected a fragment path (relative to the asset root), got " + entry.dump());
-                        ok = false;
-                        continue;
-                    }
-                    // Said before anything is opened: a scene reads fragments of the game's own
-                    // assets only. (A list the game defines names its fragments itself.)
-                    const std::string& name = entry.get<std::string>();
-                    if (name[0] != '@' && !staysInAssets(name)) {
-                        fail(path, "include",
-                             "\"" + name + "\" leaves the asset folder (a fragment path is relative to it, without ..)");
-                        ok = false;
-                        continue;
-                    }
-                    for (const std::string& fragment : expandInclude(name, path, ok))
-                        ok = readFile(fragment, sceneName, includeStack, path) && ok;
-                }
-                includeStack.pop_back();
-            }
+        return ok;
+    }
+
+    // The fragments a file's "include" names, each read in turn (with the file on the include stack).
+    bool readIncludes(const std::string& path, const Json& inc, const std::string& sceneName,
+                      std::vector<std::string>& includeStack) {
+        if (!inc.is_array()) {
+            fail(path, "include", "expected a list of fragment paths, got " + inc.dump());
+            return false;
         }
-        // A fragment's templates and objects come before those of the file that includes it.
-        ok = collectList(file, "templates", templateEntries_) && ok;
-        ok = collectList(file, "objects", objectEntries_) && ok;
+        bool ok = true;
+        for (const Json& entry : inc) {
+            if (!entry.is_string() || entry.get<std::string>().empty()) {
+                fail(path, "include", "expected a fragment path (relative to the asset root), got " + entry.dump());
+                ok = false;
+                continue;
+            }
+            // Said before anything is opened: a scene reads fragments of the game's own assets
+            // only. (A list the game defines names its fragments itself.)
+            const std::string& name = entry.get<std::string>();
+            if (name[0] != '@' && !staysInAssets(name)) {
+                fail(path, "include", "\"" + name + "\" leaves the asset folder (a fragment path is relative to it, without ..)");
+                ok = false;
+                continue;
+            }
+            for (const std::string& fragment : expandInclude(name, path, ok))
+                ok = readFile(fragment, sceneName, includeStack, path) && ok;
+        }
         return ok;
     }
 

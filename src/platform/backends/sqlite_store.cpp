@@ -176,6 +176,19 @@ void SqliteStore::lockFile() {
 
 SqliteStore::Verdict SqliteStore::openAndCheck(std::string& err) {
     const bool readOnly = !readOnly_.empty();
+    if (Verdict v = openConnection(readOnly, err); v != Verdict::Sound) return v;
+    if (Verdict v = checkIntegrity(err); v != Verdict::Sound) return v;
+    if (Verdict v = checkItIsOurs(err); v != Verdict::Sound) return v;
+    if (!readOnly)
+        if (Verdict v = setUpDurableWrites(err); v != Verdict::Sound) return v;
+    sqlite3_busy_timeout(db_, kPlayBusyMs);
+    if (readOnly) return Verdict::Sound;
+    prepareStatements();
+    if (!put_ || !del_) return failure("", err);
+    return Verdict::Sound;
+}
+
+SqliteStore::Verdict SqliteStore::openConnection(bool readOnly, std::string& err) {
     std::string uri = uriOf(path_);
     // A read-only store whose journal was closed cleanly is read as it stands (no lock or index
     // files can be made beside it); with a journal left by a kill, SQLite needs its index file.
@@ -191,38 +204,46 @@ SqliteStore::Verdict SqliteStore::openAndCheck(std::string& err) {
     // a damaged file is moved aside together with its newest commits.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_busy_timeout(db_, kOpenBusyMs);
+    return Verdict::Sound;
+}
 
-    auto failure = [&](const std::string& what) {
-        err = what + sqlite3_errmsg(db_);
-        bool damaged = isDamageCode(sqlite3_extended_errcode(db_));
-        int code = sqlite3_errcode(db_);
-        if (code == SQLITE_BUSY || code == SQLITE_LOCKED) err = "it is in use by another program (" + err + ")";
-        close();
-        return damaged ? Verdict::Damaged : Verdict::Failed;
-    };
+SqliteStore::Verdict SqliteStore::failure(const std::string& what, std::string& err) {
+    err = what + sqlite3_errmsg(db_);
+    bool damaged = isDamageCode(sqlite3_extended_errcode(db_));
+    int code = sqlite3_errcode(db_);
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED) err = "it is in use by another program (" + err + ")";
+    close();
+    return damaged ? Verdict::Damaged : Verdict::Failed;
+}
 
-    // A file that opens but is damaged shows itself here.
+// A file that opens but is damaged shows itself here.
+SqliteStore::Verdict SqliteStore::checkIntegrity(std::string& err) {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st, nullptr) != SQLITE_OK) return failure("");
+    if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st, nullptr) != SQLITE_OK) return failure("", err);
     int rc = sqlite3_step(st);
     const unsigned char* verdict = rc == SQLITE_ROW ? sqlite3_column_text(st, 0) : nullptr;
     std::string said = verdict ? reinterpret_cast<const char*>(verdict) : "";
     sqlite3_finalize(st);
-    if (rc != SQLITE_ROW) return failure("");
+    if (rc != SQLITE_ROW) return failure("", err);
     if (said != "ok") {
         err = "the database failed its integrity check: " + said;
         close();
         return Verdict::Damaged;
     }
+    return Verdict::Sound;
+}
 
-    // A sound database of some other program is not ours to change: it goes aside as it is.
+// A sound database of some other program is not ours to change: it goes aside as it is.
+SqliteStore::Verdict SqliteStore::checkItIsOurs(std::string& err) {
     std::set<std::string> found;
+    sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db_, "SELECT name FROM sqlite_schema", -1, &st, nullptr) != SQLITE_OK)
-        return failure("");
+        return failure("", err);
+    int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW)
         found.insert(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
     sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) return failure("");
+    if (rc != SQLITE_DONE) return failure("", err);
     for (const std::string& name : found) {
         if (name != "settings" && name != "sqlite_autoindex_settings_1") {
             err = "it holds another program's data (" + name + ")";
@@ -230,41 +251,37 @@ SqliteStore::Verdict SqliteStore::openAndCheck(std::string& err) {
             return Verdict::Foreign;
         }
     }
-    if (found.count("settings")) {
-        std::vector<std::string> columns;
-        if (sqlite3_prepare_v2(db_, "SELECT name FROM pragma_table_info('settings')", -1, &st, nullptr) != SQLITE_OK)
-            return failure("");
-        while (sqlite3_step(st) == SQLITE_ROW) columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-        sqlite3_finalize(st);
-        if (columns != std::vector<std::string>{"key", "type", "value"}) {
-            err = "its settings table is not the game's";
-            close();
-            return Verdict::Foreign;
-        }
+    if (!found.count("settings")) return Verdict::Sound;
+    std::vector<std::string> columns;
+    if (sqlite3_prepare_v2(db_, "SELECT name FROM pragma_table_info('settings')", -1, &st, nullptr) != SQLITE_OK)
+        return failure("", err);
+    while (sqlite3_step(st) == SQLITE_ROW) columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    if (columns != std::vector<std::string>{"key", "type", "value"}) {
+        err = "its settings table is not the game's";
+        close();
+        return Verdict::Foreign;
     }
+    return Verdict::Sound;
+}
 
-    if (!readOnly) {
-        char* msg = nullptr;
-        // Durable writes: every statement commits on its own and syncs before returning.
-        // The journal is kept small: check-pointed often and cut back, so that a nearly full disk
-        // that holds the file can hold its journal too.
-        const std::string setup = "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA wal_autocheckpoint=" +
-                                  std::to_string(kJournalPages) +
-                                  "; PRAGMA journal_size_limit=" + std::to_string(kJournalLimitBytes) + "; " + kSchema;
-        if (sqlite3_exec(db_, setup.c_str(), nullptr, nullptr, &msg) != SQLITE_OK) {
-            std::string what = msg ? msg : "";
-            sqlite3_free(msg);
-            err = what;
-            bool damaged = isDamageCode(sqlite3_extended_errcode(db_));
-            close();
-            return damaged ? Verdict::Damaged : Verdict::Failed;
-        }
-        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+SqliteStore::Verdict SqliteStore::setUpDurableWrites(std::string& err) {
+    char* msg = nullptr;
+    // Durable writes: every statement commits on its own and syncs before returning.
+    // The journal is kept small: check-pointed often and cut back, so that a nearly full disk
+    // that holds the file can hold its journal too.
+    const std::string setup = "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA wal_autocheckpoint=" +
+                              std::to_string(kJournalPages) +
+                              "; PRAGMA journal_size_limit=" + std::to_string(kJournalLimitBytes) + "; " + kSchema;
+    if (sqlite3_exec(db_, setup.c_str(), nullptr, nullptr, &msg) != SQLITE_OK) {
+        std::string what = msg ? msg : "";
+        sqlite3_free(msg);
+        err = what;
+        bool damaged = isDamageCode(sqlite3_extended_errcode(db_));
+        close();
+        return damaged ? Verdict::Damaged : Verdict::Failed;
     }
-    sqlite3_busy_timeout(db_, kPlayBusyMs);
-    if (readOnly) return Verdict::Sound;
-    prepareStatements();
-    if (!put_ || !del_) return failure("");
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return Verdict::Sound;
 }
 

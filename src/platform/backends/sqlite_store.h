@@ -70,7 +70,14 @@ private:
         bool known = false;
         bool operator==(const FileId& o) const { return known == o.known && dev == o.dev && ino == o.ino; }
     };
+    // Opens the file and checks, step by step, that it is a sound store of the game's; each step
+    // but the last returns Sound to go on, or closes the file and says what it found.
     Verdict openAndCheck(std::string& err);
+    Verdict openConnection(bool readOnly, std::string& err);
+    Verdict checkIntegrity(std::string& err);
+    Verdict checkItIsOurs(std::string& err);
+    Verdict setUpDurableWrites(std::string& err);
+    Verdict failure(const std::string& what, std::string& err);
     void openFresh();
     void prepareStatements();
     void close();

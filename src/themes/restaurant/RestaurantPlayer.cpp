@@ -161,16 +161,21 @@ private:
         return out;
     }
 
-    bool kitchenGesture(World& w, Gesture& out) {
-        const Kitchen k = look(w);
-        const bool tutorial = HelpHandController::isThisTutorial;
-        const std::vector<const Order*> orders = priorities(k);
+    // Which plate makes which order, and the plates with an order, most urgent first.
+    struct PlatePlan {
+        std::vector<const Order*> orders;  // by priority
+        std::vector<const Order*> plan;    // by plate; null for a plate without an order
+        std::vector<bool> covered;         // by order
+        std::vector<size_t> byRank;        // plates with an order, in the orders' priority
 
-        // Which plate makes which order: plates already started keep a dish they are the start
-        // of, the fullest first; an empty plate takes the first order left. A careless player
-        // uses one plate at a time.
-        std::vector<const Order*> plan(k.plates.size(), nullptr);
-        std::vector<bool> covered(orders.size(), false);
+        bool anOrderWaits() const { return std::find(covered.begin(), covered.end(), false) != covered.end(); }
+    };
+
+    // Plates already started keep a dish they are the start of, the fullest first; an empty plate
+    // takes the first order left. A careless player uses one plate at a time.
+    PlatePlan planPlates(const Kitchen& k) const {
+        PlatePlan pp{priorities(k), std::vector<const Order*>(k.plates.size(), nullptr), {}, {}};
+        pp.covered.assign(pp.orders.size(), false);
         std::vector<size_t> byContent(k.plates.size());
         for (size_t i = 0; i < byContent.size(); ++i) byContent[i] = i;
         std::stable_sort(byContent.begin(), byContent.end(), [&](size_t a, size_t b) {
@@ -180,73 +185,93 @@ private:
         for (size_t p : byContent) {
             const auto& content = k.plates[p]->deliveredProduct;
             if (style.careless && content.empty() && platesInUse > 0) continue;
-            for (size_t o = 0; o < orders.size(); ++o)
-                if (!covered[o] && isPrefix(content, *orders[o]->recipe)) {
-                    plan[p] = orders[o];
-                    covered[o] = true;
+            for (size_t o = 0; o < pp.orders.size(); ++o)
+                if (!pp.covered[o] && isPrefix(content, *pp.orders[o]->recipe)) {
+                    pp.plan[p] = pp.orders[o];
+                    pp.covered[o] = true;
                     ++platesInUse;
                     break;
                 }
         }
         auto rank = [&](size_t p) {
-            return static_cast<size_t>(std::find(orders.begin(), orders.end(), plan[p]) - orders.begin());
+            return static_cast<size_t>(std::find(pp.orders.begin(), pp.orders.end(), pp.plan[p]) - pp.orders.begin());
         };
-        std::vector<size_t> byRank;
         for (size_t p = 0; p < k.plates.size(); ++p)
-            if (plan[p]) byRank.push_back(p);
-        std::stable_sort(byRank.begin(), byRank.end(), [&](size_t a, size_t b) { return rank(a) < rank(b); });
+            if (pp.plan[p]) pp.byRank.push_back(p);
+        std::stable_sort(pp.byRank.begin(), pp.byRank.end(), [&](size_t a, size_t b) { return rank(a) < rank(b); });
+        return pp;
+    }
 
-        // 1. A finished dish goes to its customer, but not while a customer walking in or out
-        // passes close: that one would take it.
-        for (size_t p : byRank) {
-            const CustomerController& c = *plan[p]->customer;
-            if (k.plates[p]->deliveredProduct == *plan[p]->recipe && c.isAbleToRecieve &&
+    // In this order: a finished dish to its customer, a burnt piece into the bin, a useless plate
+    // emptied, a raw piece onto a grill or pan, a cooked or plain piece onto its plate.
+    bool kitchenGesture(World& w, Gesture& out) {
+        const Kitchen k = look(w);
+        const PlatePlan pp = planPlates(k);
+        return serveFinishedDish(w, k, pp, out) || throwAwayBurntPiece(k, out) || emptyUselessPlate(k, pp, out) ||
+               cookAhead(k, pp, out) || nextPieceOntoPlate(k, pp, out);
+    }
+
+    // A finished dish goes to its customer, but not while a customer walking in or out passes
+    // close: that one would take it.
+    static bool serveFinishedDish(World& w, const Kitchen& k, const PlatePlan& pp, Gesture& out) {
+        for (size_t p : pp.byRank) {
+            const CustomerController& c = *pp.plan[p]->customer;
+            if (k.plates[p]->deliveredProduct == *pp.plan[p]->recipe && c.isAbleToRecieve &&
                 AutoplaySide::onlyReceiverNear(w, c, where(c)))
                 return worldDrag(where(*k.plates[p]), where(c), "serve " + k.plates[p]->gameObject().name, out);
         }
+        return false;
+    }
 
-        // 2. A burnt piece goes into the bin.
+    static bool throwAwayBurntPiece(const Kitchen& k, Gesture& out) {
         if (k.trashBin)
             for (const Device& d : k.devices)
                 if (d.piece && d.piece->isOverburned)
                     return worldDrag(where(*d.piece), k.trashBin->transform.position(), "throw away a burnt piece", out);
+        return false;
+    }
 
-        // 3. A plate nobody can use any more is emptied, when another order waits for a plate.
-        const bool orderWaits = std::find(covered.begin(), covered.end(), false) != covered.end();
-        if (!tutorial && k.trashBin && orderWaits)
-            for (size_t p = 0; p < k.plates.size(); ++p)
-                if (!plan[p] && !k.plates[p]->deliveredProduct.empty())
-                    return worldDrag(where(*k.plates[p]), k.trashBin->transform.position(), "empty a plate nobody wants", out);
+    // A plate nobody can use any more is emptied, when another order waits for a plate.
+    static bool emptyUselessPlate(const Kitchen& k, const PlatePlan& pp, Gesture& out) {
+        if (HelpHandController::isThisTutorial || !k.trashBin || !pp.anOrderWaits()) return false;
+        for (size_t p = 0; p < k.plates.size(); ++p)
+            if (!pp.plan[p] && !k.plates[p]->deliveredProduct.empty())
+                return worldDrag(where(*k.plates[p]), k.trashBin->transform.position(), "empty a plate nobody wants", out);
+        return false;
+    }
 
-        // 4. What cooks takes longest: a raw piece goes on a grill or pan as soon as its plate is
-        // ready for it, and for the most urgent plate one piece before, so that it is ready when
-        // the plate is (a careless player waits for its plate). Earlier it would burn while the
-        // plate catches up.
+    // What cooks takes longest: a raw piece goes on a grill or pan as soon as its plate is ready
+    // for it, and for the most urgent plate one piece before, so that it is ready when the plate
+    // is (a careless player waits for its plate). Earlier it would burn while the plate catches up.
+    bool cookAhead(const Kitchen& k, const PlatePlan& pp, Gesture& out) const {
         std::vector<const Order*> soon;
-        for (size_t p : byRank) {
-            const size_t lead = !style.careless && p == byRank.front() ? 1 : 0;
-            if (nextRawIndex(k, *plan[p]->recipe, k.plates[p]->deliveredProduct.size()) <=
+        for (size_t p : pp.byRank) {
+            const size_t lead = !style.careless && p == pp.byRank.front() ? 1 : 0;
+            if (nextRawIndex(k, *pp.plan[p]->recipe, k.plates[p]->deliveredProduct.size()) <=
                 k.plates[p]->deliveredProduct.size() + lead)
-                soon.push_back(plan[p]);
+                soon.push_back(pp.plan[p]);
         }
         for (size_t di = 0; di < k.dispensers.size(); ++di)
-            if (cookFor(k, soon, plan, static_cast<int>(di) + 1, out)) return true;
+            if (cookFor(k, soon, pp.plan, static_cast<int>(di) + 1, out)) return true;
+        return false;
+    }
 
-        // 5. A cooked piece onto the plate waiting for it, before it burns; then the next piece
-        // of each plate, most urgent first.
-        for (size_t p : byRank) {
+    // A cooked piece onto the plate waiting for it, before it burns; then the next piece of each
+    // plate, most urgent first.
+    static bool nextPieceOntoPlate(const Kitchen& k, const PlatePlan& pp, Gesture& out) {
+        for (size_t p : pp.byRank) {
             const auto& content = k.plates[p]->deliveredProduct;
-            if (content.size() >= plan[p]->recipe->size()) continue;
-            const int id = (*plan[p]->recipe)[content.size()];
+            if (content.size() >= pp.plan[p]->recipe->size()) continue;
+            const int id = (*pp.plan[p]->recipe)[content.size()];
             for (const Device& dev : k.devices)
                 if (dev.piece && dev.piece->factoryID == id && dev.piece->isProcessed && !dev.piece->isOverburned)
                     return worldDrag(where(*dev.piece), where(*k.plates[p]), "cooked " + std::to_string(id) + " onto " +
                                 k.plates[p]->gameObject().name, out);
         }
-        for (size_t p : byRank) {
+        for (size_t p : pp.byRank) {
             const auto& content = k.plates[p]->deliveredProduct;
-            if (content.size() >= plan[p]->recipe->size()) continue;
-            const int id = (*plan[p]->recipe)[content.size()];
+            if (content.size() >= pp.plan[p]->recipe->size()) continue;
+            const int id = (*pp.plan[p]->recipe)[content.size()];
             const Dispenser* d = k.dispenser(id);
             if (!d || d->raw || !d->station->canCreate) continue;
             return worldDrag(where(*d->station), where(*k.plates[p]), "piece " + std::to_string(id) + " onto " +
