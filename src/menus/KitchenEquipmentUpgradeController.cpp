@@ -107,6 +107,7 @@ void EquipmenDetailsController::bindFields(kv::FieldBinder<EquipmenDetailsContro
         .field("CoinPanel", &C::CoinPanel)
         .field("GemsPanel", &C::GemsPanel)
         .field("completeNote", &C::completeNote)
+        .field("nextStep", &C::nextStep)
         .field("massegePopUp", &C::massegePopUp)
         .field("PopUpMassege", &C::PopUpMassege)
         .field("upgradeSound", &C::upgradeSound);
@@ -132,6 +133,7 @@ void EquipmenDetailsController::RefreshPanel(int id, const std::string& name, co
     show(UpgradeButton, upgradable);
     show(CoinPanel, upgradable);
     show(GemsPanel, upgradable);
+    show(nextStep, upgradable);
     show(completeNote, !upgradable);
     GoRefreshPanel();
 }
