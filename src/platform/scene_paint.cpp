@@ -131,6 +131,19 @@ std::vector<std::string> wrapLines(const std::vector<std::string>& pieces, float
     return lines;
 }
 
+// The same lines made as even as they go: the narrowest width that takes no more lines than the
+// box's own, so that a last line is not left with one word.
+std::vector<std::string> evenLines(const std::vector<std::string>& pieces, float width, float line, Painter& p) {
+    std::vector<std::string> lines = wrapLines(pieces, width, line, p);
+    if (lines.size() < 2) return lines;
+    float lo = 0, hi = width;
+    while (hi - lo > 1) {
+        const float mid = (lo + hi) / 2;
+        (wrapLines(pieces, mid, line, p).size() <= lines.size() ? hi : lo) = mid;
+    }
+    return wrapLines(pieces, hi, line, p);
+}
+
 }  // namespace
 
 LabelLayout layoutLabel(const UILabel& label, const std::string& shown, Painter& p) {
@@ -142,7 +155,7 @@ LabelLayout layoutLabel(const UILabel& label, const std::string& shown, Painter&
     LabelLayout out;
     for (float shrink = 1;; shrink -= 0.1f) {
         out.line = full * std::max(shrink, kMinTextShrink);
-        out.lines = box ? wrapLines(pieces, r.width, out.line, p) : std::vector<std::string>{shown};
+        out.lines = box ? evenLines(pieces, r.width, out.line, p) : std::vector<std::string>{shown};
         float widest = 0;
         for (const std::string& l : out.lines) widest = std::max(widest, p.textWidth(l, out.line));
         out.fits = widest <= r.width + 0.5f && out.lines.size() * out.line <= std::max(r.height, full) + 0.5f;

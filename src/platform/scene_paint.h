@@ -69,7 +69,7 @@ class UILabel;
 
 // How a label's text sits in its rectangle: its lines and their height. A rectangle at least two
 // lines high is a text box: its text wraps at the width, between words and between any two Chinese,
-// Japanese or Korean letters. A text wider (or a box fuller) than its rectangle shrinks, down to
+// Japanese or Korean letters, into lines as even as they go. A text wider (or a box fuller) than its rectangle shrinks, down to
 // kMinTextShrink of its size; `fits` says whether it then fits.
 struct LabelLayout {
     std::vector<std::string> lines;
