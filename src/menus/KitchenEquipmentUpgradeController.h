@@ -45,6 +45,7 @@ public:
     int itemId = 0;
     kv::ObjectRef UpgradeButton, CoinPanel, GemsPanel;
     kv::ObjectRef completeNote;  // said in the button's place once the item is complete
+    kv::ObjectRef nextStep;      // the caption of the next level's price, gone with the price
     kv::ObjectRef massegePopUp;
     kv::CompRef<kv::UILabel> PopUpMassege;
     kv::SoundClip upgradeSound;
