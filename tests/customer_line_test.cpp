@@ -36,14 +36,7 @@ protected:
 
 TEST_F(CustomerLine, FromTheMainMenuTheBurgerTutorialsCustomersWaitInLineForSeatOne) {
     kv::Store::setInt("AGE", 2008);
-    std::string err;
-    ASSERT_TRUE(world.loadSceneNow("MainScene", err)) << err;
-    seconds(0.5f);
-    tapOn("PlayButton");
-    frames(1);
-    ASSERT_EQ(world.activeScene(), "RestaurentThemeLevel");
-    tapOn("Level1");
-    frames(1);
+    openRestaurantLevelFromMainMenu(1);
     ASSERT_EQ(world.activeScene(), "HelperScene");
     for (int page = 0; page < 3; ++page) tapOn("NextButton");
     frames(1);

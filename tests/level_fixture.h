@@ -122,6 +122,17 @@ protected:
     }
     // Taps a scene's button or object at its screen point (menus, maps), as a finger does.
     void tapOn(const char* name) { tapObject(world, name); }
+    // From the main menu to a restaurant level, as a player opens it: Play, then its button on the map.
+    void openRestaurantLevelFromMainMenu(int level) {
+        std::string err;
+        ASSERT_TRUE(world.loadSceneNow("MainScene", err)) << err;
+        seconds(0.5f);
+        tapOn("PlayButton");
+        frames(1);
+        ASSERT_EQ(world.activeScene(), "RestaurentThemeLevel");
+        tapOn(("Level" + std::to_string(level)).c_str());
+        frames(1);
+    }
     bool active(const char* name) {
         for (kv::GameObject* g : world.sceneObjects())
             if (g->name == name) return g->activeInHierarchy();

@@ -22,14 +22,7 @@ protected:
 TEST_F(WishFrames, FromTheMainMenuTheWishesOfEverySeatHangInOneRowBelowTheHudBar) {
     kv::Store::setInt("AGE", 2008);
     kv::Store::setInt("UnlockLevel", 25);
-    std::string err;
-    ASSERT_TRUE(world.loadSceneNow("MainScene", err)) << err;
-    seconds(0.5f);
-    tapOn("PlayButton");
-    frames(1);
-    ASSERT_EQ(world.activeScene(), "RestaurentThemeLevel");
-    tapOn("Level25");
-    frames(1);
+    openRestaurantLevelFromMainMenu(25);
     ASSERT_EQ(world.activeScene(), "HelperScene");  // the help pages, once
     for (int page = 0; page < 3; ++page) tapOn("NextButton");
     frames(1);

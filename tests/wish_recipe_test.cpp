@@ -143,14 +143,7 @@ TEST_F(WishRecipes, FromTheMainMenuEachNewDishComesWithItsRecipeCardOnce) {
     kv::Store::setInt("UnlockLevel", 7);
     kv::Store::setInt("showindicator", 1);
     for (const char* key : {"firstburger", "firsthotdog", "firstCheesBurger"}) kv::Store::setInt(key, 1);
-    std::string err;
-    ASSERT_TRUE(world.loadSceneNow("MainScene", err)) << err;
-    seconds(0.5f);
-    tapOn("PlayButton");
-    frames(1);
-    ASSERT_EQ(world.activeScene(), "RestaurentThemeLevel");
-    tapOn("Level7");
-    frames(1);
+    openRestaurantLevelFromMainMenu(7);
     ASSERT_EQ(world.activeScene(), "ThemeRestaurent");
 
     // Level 7 wishes for burgers and cheese burgers: product template -> its dish.
