@@ -102,21 +102,23 @@ public:
     }
     void drawText(const std::string& s, float x, float y, float height, int align, kv::Color color,
                   float wrapWidth) override {
-        if (color.a > 0) {
-            const kv::PixelRect r = textRect(s, x, y, height, align, wrapWidth);
-            Drawn d{Drawn::Kind::Text, {r.x, r.y, r.x + r.w, r.y + r.h}, owner_, s};
-            // A text's rim is the same text drawn a little off around it first: one box for all.
-            if (!drawn.empty() && drawn.back().text() && drawn.back().what == s && drawn.back().owner == owner_) {
-                Box& b = drawn.back().box;
-                b = {std::max(b.x0, d.box.x0), std::max(b.y0, d.box.y0), std::min(b.x1, d.box.x1), std::min(b.y1, d.box.y1)};
-            } else {
-                drawn.push_back(d);
-            }
-        }
+        recordText(s, x, y, height, align, color, wrapWidth);
         ArtTextures::drawText(s, x, y, height, align, color, wrapWidth);
+    }
+    // A rimmed text is told by its letters' box (the rim may touch what lies around it).
+    void drawRimmedText(const std::string& s, float x, float y, float height, int align, kv::Color color,
+                        const kv::TextRim& rim) override {
+        recordText(s, x, y, height, align, color, 0);
+        ArtTextures::drawRimmedText(s, x, y, height, align, color, rim);
     }
 
 private:
+    void recordText(const std::string& s, float x, float y, float height, int align, kv::Color color, float wrapWidth) {
+        if (color.a <= 0) return;
+        const kv::PixelRect r = textRect(s, x, y, height, align, wrapWidth);
+        drawn.push_back({Drawn::Kind::Text, {r.x, r.y, r.x + r.w, r.y + r.h}, owner_, s});
+    }
+
     kv::ObjectRef owner_;
 };
 

@@ -177,6 +177,16 @@ PixelRect Painter::textRect(const std::string& text, float x, float y, float hei
     return {align < 0 ? x : align > 0 ? x - widest : x - widest / 2, y - h / 2, widest, h};
 }
 
+void Painter::drawRimmedText(const std::string& text, float x, float y, float height, int align, Color color,
+                             const TextRim& rim) {
+    Color under = rim.color;
+    under.a *= color.a;
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+            if (dx != 0 || dy != 0) drawText(text, x + dx * rim.pixels, y + dy * rim.pixels, height, align, under);
+    drawText(text, x, y, height, align, color);
+}
+
 Vec2 turnedBox(const LookPart& p) {
     if (p.angle == 0) return p.size;
     const float rad = p.angle * 3.14159265f / 180.f, c = std::fabs(std::cos(rad)), s = std::fabs(std::sin(rad));
@@ -274,16 +284,11 @@ void ScenePainter::paintWorld(World& w, Painter& p) {
             float x, y;
             proj.point(pos, x, y);
             const float height = std::fabs(item.text->characterSize * kTextMeshLineUnits * tr.lossyScale().y * proj.sy);
-            if (item.text->outline > 0) {
-                // The rim: the text in the outline colour a little off in eight directions, under it.
-                const float d = std::max(1.f, item.text->outline * height);
-                Color rim = item.text->outlineColor;
-                rim.a *= item.text->color.a;
-                for (int dx = -1; dx <= 1; ++dx)
-                    for (int dy = -1; dy <= 1; ++dy)
-                        if (dx != 0 || dy != 0) p.drawText(item.text->text, x + dx * d, y + dy * d, height, 0, rim);
-            }
-            p.drawText(item.text->text, x, y, height, 0, item.text->color);
+            if (item.text->outline > 0)
+                p.drawRimmedText(item.text->text, x, y, height, 0, item.text->color,
+                                 {std::max(1.f, item.text->outline * height), item.text->outlineColor});
+            else
+                p.drawText(item.text->text, x, y, height, 0, item.text->color);
             continue;
         }
         const Renderer& r = *item.renderer;

@@ -32,6 +32,12 @@ struct PixelRect {
     float x = 0, y = 0, w = 0, h = 0;
 };
 
+// The rim around the letters of a text (see Painter::drawRimmedText).
+struct TextRim {
+    float pixels = 1;
+    Color color{0, 0, 0, 1};
+};
+
 class Painter {
 public:
     virtual ~Painter() = default;
@@ -43,6 +49,12 @@ public:
     // the point (x, y): x is the left edge, centre or right edge, y the vertical centre.
     virtual void drawText(const std::string& text, float x, float y, float height, int align, Color color,
                           float wrapWidth = 0) = 0;
+    // One line of text with a rim `rim.pixels` wide in `rim.color` around every letter, so it reads
+    // on any background (the rim's alpha is taken times the text's). This one draws the text in the
+    // rim's colour a little off in eight directions, then the text over it; a painter may instead
+    // make the rimmed text one picture.
+    virtual void drawRimmedText(const std::string& text, float x, float y, float height, int align, Color color,
+                                const TextRim& rim);
     // Width in pixels of a text at this line height (one line).
     virtual float textWidth(const std::string& text, float height) = 0;
     // The box that drawText with these values covers (pixels, y down). This one measures each

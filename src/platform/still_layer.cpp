@@ -70,8 +70,27 @@ void StillLayer::drawText(const std::string& text, float x, float y, float heigh
     c.height = height;
     c.align = align;
     c.wrapWidth = wrapWidth;
-    const PixelRect r = target_.textRect(text, x, y, height, align, wrapWidth);
-    c.bounds = {r.x - kBleed, r.y - kBleed, r.w + 2 * kBleed, r.h + 2 * kBleed};
+    recordText(std::move(c), text, 0);
+}
+
+void StillLayer::drawRimmedText(const std::string& text, float x, float y, float height, int align, Color color,
+                                const TextRim& rim) {
+    Call c;
+    c.kind = Call::Kind::RimmedText;
+    c.color = color;
+    c.x = x;
+    c.y = y;
+    c.height = height;
+    c.align = align;
+    c.rim = rim;
+    recordText(std::move(c), text, rim.pixels);
+}
+
+// A text covers its box, grown by its rim, and what smoothing touches around it.
+void StillLayer::recordText(Call c, const std::string& text, float grow) {
+    const PixelRect r = target_.textRect(text, c.x, c.y, c.height, c.align, c.wrapWidth);
+    const float out = grow + kBleed;
+    c.bounds = {r.x - out, r.y - out, r.w + 2 * out, r.h + 2 * out};
     c.text = text;
     record(std::move(c));
 }
@@ -118,6 +137,7 @@ void StillLayer::record(Call c) {
     h.add(c.height);
     h.add(c.wrapWidth);
     h.add(c.align);
+    if (c.kind == Call::Kind::RimmedText) h.add(c.rim);
     h.add(c.clipped);
     if (c.clipped) h.add(c.clipRect);
     c.key = h.h;
@@ -156,6 +176,7 @@ void StillLayer::replay(const std::vector<size_t>& which) {
         case Call::Kind::Clear: target_.clear(c.color); break;
         case Call::Kind::Look: target_.drawLook(*c.look, c.quad, c.color); break;
         case Call::Kind::Text: target_.drawText(c.text, c.x, c.y, c.height, c.align, c.color, c.wrapWidth); break;
+        case Call::Kind::RimmedText: target_.drawRimmedText(c.text, c.x, c.y, c.height, c.align, c.color, c.rim); break;
         }
     }
     if (clipped) target_.clearClip();

@@ -33,6 +33,8 @@ public:
     void drawLook(const Look& look, const Quad& q, Color tint) override;
     void drawText(const std::string& text, float x, float y, float height, int align, Color color,
                   float wrapWidth = 0) override;
+    void drawRimmedText(const std::string& text, float x, float y, float height, int align, Color color,
+                        const TextRim& rim) override;
     float textWidth(const std::string& text, float height) override { return target_.textWidth(text, height); }
     PixelRect textRect(const std::string& text, float x, float y, float height, int align,
                        float wrapWidth = 0) override {
@@ -58,13 +60,14 @@ public:
 
 private:
     struct Call {
-        enum class Kind { Clear, Look, Text } kind = Kind::Clear;
+        enum class Kind { Clear, Look, Text, RimmedText } kind = Kind::Clear;
         const Look* look = nullptr;
         Quad quad;
         Color color;
         std::string text;
         float x = 0, y = 0, height = 0, wrapWidth = 0;
         int align = 0;
+        TextRim rim;  // of a RimmedText
         bool clipped = false;
         PixelRect clipRect;
         PixelRect bounds;  // what it may cover on the screen, clip included
@@ -78,6 +81,7 @@ private:
         uint32_t wait = kStillFrames;
     };
     void record(Call c);
+    void recordText(Call c, const std::string& text, float grow);
     PixelRect lookBounds(const Look& look, const Quad& q);
     // Draws the calls (indexes into calls_) onto the target, setting and clearing its clip as they need.
     void replay(const std::vector<size_t>& which);

@@ -355,15 +355,7 @@ ArtTextures::TextEntry* ArtTextures::text(const std::string& s, int px, float wr
                       std::to_string(reinterpret_cast<uintptr_t>(font)) + "|" + s;
     auto it = texts_.find(key);
     if (it == texts_.end()) {
-        SDL_Color white{255, 255, 255, 255};
-        SDL_Surface* surf;
-        if (wrap > 0 || s.find('\n') != std::string::npos) {
-            TTF_SetFontWrappedAlign(font, align < 0 ? TTF_WRAPPED_ALIGN_LEFT
-                                          : align > 0 ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_CENTER);
-            surf = TTF_RenderUTF8_Blended_Wrapped(font, s.c_str(), white, static_cast<Uint32>(wrap));
-        } else {
-            surf = TTF_RenderUTF8_Blended(font, s.c_str(), white);
-        }
+        SDL_Surface* surf = renderText(font, s, wrap, align);
         if (!surf) return nullptr;
         TextEntry e;
         e.texture = upload(renderer_, surf);
@@ -375,6 +367,52 @@ ArtTextures::TextEntry* ArtTextures::text(const std::string& s, int px, float wr
     }
     it->second.lastUsed = frame_;
     return &it->second;
+}
+
+SDL_Surface* renderText(TTF_Font* font, const std::string& s, int wrap, int align) {
+    const SDL_Color white{255, 255, 255, 255};
+    if (wrap > 0 || s.find('\n') != std::string::npos) {
+        TTF_SetFontWrappedAlign(font, align < 0 ? TTF_WRAPPED_ALIGN_LEFT
+                                      : align > 0 ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_CENTER);
+        return TTF_RenderUTF8_Blended_Wrapped(font, s.c_str(), white, static_cast<Uint32>(wrap));
+    }
+    return TTF_RenderUTF8_Blended(font, s.c_str(), white);
+}
+
+SDL_Surface* rimLetters(SDL_Surface* letters, const Uint8 fill[3], const Uint8 rim[4], int border) {
+    SDL_Surface* src = SDL_ConvertSurfaceFormat(letters, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!src) return nullptr;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, src->w + 2 * border, src->h + 2 * border, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (out) {
+        // How much of the letters covers a pixel of `src` (0 outside it).
+        auto cover = [src](int x, int y) {
+            if (x < 0 || y < 0 || x >= src->w || y >= src->h) return 0.f;
+            return static_cast<float>(static_cast<const Uint32*>(src->pixels)[y * (src->pitch / 4) + x] >> 24) / 255.f;
+        };
+        const float rimAlpha = rim[3] / 255.f;
+        for (int y = 0; y < out->h; ++y) {
+            Uint32* row = static_cast<Uint32*>(out->pixels) + y * (out->pitch / 4);
+            for (int x = 0; x < out->w; ++x) {
+                // The eight copies of the rim blend over one another, then the letters over them.
+                float clear = 1;
+                for (int dx = -1; dx <= 1; ++dx)
+                    for (int dy = -1; dy <= 1; ++dy)
+                        if (dx != 0 || dy != 0) clear *= 1 - rimAlpha * cover(x - border - dx * border, y - border - dy * border);
+                const float under = 1 - clear, top = cover(x - border, y - border);
+                const float a = top + (1 - top) * under;
+                Uint32 p = 0;
+                if (a > 0) {
+                    auto mix = [&](int i) {
+                        return static_cast<Uint32>(std::lround((fill[i] * top + rim[i] * (1 - top) * under) / a));
+                    };
+                    p = (static_cast<Uint32>(std::lround(a * 255)) << 24) | (mix(0) << 16) | (mix(1) << 8) | mix(2);
+                }
+                row[x] = p;
+            }
+        }
+    }
+    SDL_FreeSurface(src);
+    return out;
 }
 
 // DejaVu, unless the text holds a letter it lacks: then a CJK font that has it, the one of the
@@ -423,6 +461,41 @@ void ArtTextures::drawText(const std::string& s, float x, float y, float height,
     PixelRect at;
     if (TextEntry* e = placeText(s, x, y, height, align, wrapWidth, at))
         drawTexture(e->texture, Quad::upright(at.x, at.y, at.w, at.h), color);
+}
+
+void ArtTextures::drawRimmedText(const std::string& s, float x, float y, float height, int align, Color color,
+                                 const TextRim& rim) {
+    if (color.a <= 0 || s.empty() || height < 1) return;
+    const int px = textBucket(height);
+    TTF_Font* font = fontFor(s, px);
+    const float scale = height / static_cast<float>(TTF_FontHeight(font));  // screen pixels per picture pixel
+    const int border = std::max(1, static_cast<int>(std::lround(rim.pixels / scale)));
+    const Uint8 fill[3] = {byte(color.r), byte(color.g), byte(color.b)};
+    const Uint8 under[4] = {byte(rim.color.r), byte(rim.color.g), byte(rim.color.b), byte(rim.color.a)};
+    std::string key = "rim|" + std::to_string(px) + "|" + std::to_string(border) + "|" + std::to_string(align) + "|" +
+                      std::to_string(reinterpret_cast<uintptr_t>(font)) + "|";
+    key.append(reinterpret_cast<const char*>(fill), 3).append(reinterpret_cast<const char*>(under), 4).append("|" + s);
+    auto it = texts_.find(key);
+    if (it == texts_.end()) {
+        SDL_Surface* letters = renderText(font, s, 0, align);
+        SDL_Surface* rimmed = letters ? rimLetters(letters, fill, under, border) : nullptr;
+        if (letters) SDL_FreeSurface(letters);
+        if (!rimmed) return;
+        TextEntry e;
+        e.texture = upload(renderer_, rimmed);
+        e.width = rimmed->w;
+        e.height = rimmed->h;
+        SDL_FreeSurface(rimmed);
+        if (!e.texture) return;
+        it = texts_.emplace(key, e).first;
+    }
+    TextEntry& e = it->second;
+    e.lastUsed = frame_;
+    // Placed as the letters alone would be, the rim around them.
+    const float w = static_cast<float>(e.width - 2 * border) * scale, h = static_cast<float>(e.height) * scale;
+    const float b = static_cast<float>(border) * scale;
+    const float left = (align < 0 ? x : align > 0 ? x - w : x - w / 2) - b;
+    drawTexture(e.texture, Quad::upright(left, y - h / 2, w + 2 * b, h), {1, 1, 1, color.a});
 }
 
 PixelRect ArtTextures::textRect(const std::string& s, float x, float y, float height, int align, float wrapWidth) {

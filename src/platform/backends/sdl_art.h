@@ -33,6 +33,15 @@ SDL_Surface* renderEmoji(TTF_Font* emojiFont, const std::string& emoji);
 // transparent border does not darken the picture's edge. A new surface; null when out of memory.
 SDL_Surface* halve(SDL_Surface* src);
 
+// A text's letters as a new surface, white, their cover in the alpha (several lines when `wrap`
+// pixels or a "\n" breaks them, each placed by `align`); null when the font cannot render them.
+SDL_Surface* renderText(TTF_Font* font, const std::string& s, int wrap, int align);
+// The letters of a text (a renderText surface) in `fill`, with a rim in `rim` (RGBA) `border`
+// pixels around them, as if the rim's colour had been drawn eight times off by `border`
+// (across, up and down and aslant) and the letters over it. A new ARGB8888 surface, `border`
+// larger on each side; null when out of memory.
+SDL_Surface* rimLetters(SDL_Surface* letters, const Uint8 fill[3], const Uint8 rim[4], int border);
+
 class ArtTextures : public Painter {
 public:
     explicit ArtTextures(SDL_Renderer* renderer);
@@ -49,6 +58,9 @@ public:
     void drawLook(const Look& look, const Quad& q, Color tint) override;
     void drawText(const std::string& text, float x, float y, float height, int align, Color color,
                   float wrapWidth = 0) override;
+    // The letters and their rim are made one picture (per text, size and colours), drawn in one copy.
+    void drawRimmedText(const std::string& text, float x, float y, float height, int align, Color color,
+                        const TextRim& rim) override;
     float textWidth(const std::string& text, float height) override;
     // The box that drawText with these values covers (pixels, y down), wrapped lines and all.
     PixelRect textRect(const std::string& text, float x, float y, float height, int align,
