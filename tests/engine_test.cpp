@@ -546,6 +546,154 @@ TEST_F(EngineTest, FindingByTagFollowsRetaggingActivationClonesAndDestroys) {
     EXPECT_EQ(w.findAllWithTag("nobody"), Found{});
 }
 
+// Finding by name follows renames, clones and destroys, inside a frame as between frames: what
+// an update changes is found so at once, a destroy asked for in a frame takes effect at its end.
+TEST_F(EngineTest, FindingByNameFollowsRenamesClonesAndDestroysInAndBetweenFrames) {
+    struct Case {
+        const char* what;
+        bool inFrame;
+        // Changes the scene; returns the object expected under the name "wanted" right after.
+        std::function<kv::GameObject*(kv::World&, kv::ObjectRef first, kv::ObjectRef second)> change;
+        size_t namedAfterFrame;  // the active objects named "wanted" once the frame has ended
+    };
+    const std::vector<Case> cases = {
+        {"renamed to the name as the first loses it", true, [](kv::World&, kv::ObjectRef a, kv::ObjectRef b) {
+             b->name = "wanted";
+             a->name = "other";
+             return b.get();
+         }, 1},
+        {"renamed away from the name", false, [](kv::World&, kv::ObjectRef a, kv::ObjectRef) {
+             a->name = "other";
+             return static_cast<kv::GameObject*>(nullptr);
+         }, 0},
+        {"renamed away and back, after a younger one took it", true, [](kv::World&, kv::ObjectRef a, kv::ObjectRef b) {
+             a->name += "!";
+             b->name = "wanted";
+             a->name = "wanted";
+             return a.get();  // created first, found first
+         }, 2},
+        {"destroyed in a frame", true, [](kv::World& scene, kv::ObjectRef a, kv::ObjectRef) {
+             scene.destroy(a);
+             return a.get();  // until the frame ends
+         }, 0},
+        {"destroyed between frames", false, [](kv::World& scene, kv::ObjectRef a, kv::ObjectRef) {
+             scene.destroy(a);
+             return static_cast<kv::GameObject*>(nullptr);
+         }, 0},
+        {"hidden, a clone made", true, [](kv::World& scene, kv::ObjectRef a, kv::ObjectRef) {
+             a->setActive(false);
+             kv::ObjectRef copy = scene.instantiate(a, {});
+             copy->setActive(true);
+             copy->name = "wanted";  // a clone is named "<name>(Clone)"
+             return copy.get();
+         }, 1},
+        {"a template named so", false, [](kv::World& scene, kv::ObjectRef a, kv::ObjectRef) {
+             a->setActive(false);
+             scene.createTemplate("wanted");
+             return static_cast<kv::GameObject*>(nullptr);
+         }, 0},
+        {"a child created under it as it dies", true, [](kv::World& scene, kv::ObjectRef a, kv::ObjectRef) {
+             a->name = "other";
+             scene.destroy(a);
+             return scene.create("wanted", a).get();  // it dies with its parent at the frame's end
+         }, 0},
+    };
+    for (const Case& c : cases) {
+        kv::World world;
+        kv::ObjectRef first = world.create("wanted"), second = world.create("second");
+        kv::GameObject* expected = nullptr;
+        kv::GameObject* foundInFrame = nullptr;
+        auto change = [&] {
+            expected = c.change(world, first, second);
+            foundInFrame = world.find("wanted");
+        };
+        if (c.inFrame) {
+            world.create("driver")->addComponent<Actor>().onUpdate = [&, done = false]() mutable {
+                if (!done) change();
+                done = true;
+            };
+        } else {
+            change();
+        }
+        world.step();
+        EXPECT_EQ(foundInFrame, expected) << c.what;
+        EXPECT_EQ(world.find("wanted") != nullptr, c.namedAfterFrame > 0) << c.what;
+        EXPECT_EQ(world.findAllNamed("wanted").size(), c.namedAfterFrame) << c.what;
+    }
+}
+
+// Whatever is created, cloned, renamed, re-tagged, hidden, given components or destroyed, in a
+// frame or between frames, finding by name, by tag and by class answers what a walk of every scene
+// object in creation order answers.
+TEST_F(EngineTest, FindingByNameTagAndClassAgreesWithAWalkOfTheScene) {
+    const std::vector<std::string> names = {"plate", "cup", "egg", "plate(Clone)", "cup(Clone)"};
+    const std::vector<std::string> tags = {"Untagged", "dish", "customer"};
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        kv::World world;
+        std::mt19937 rng(seed);
+        auto pick = [&](size_t n) { return static_cast<size_t>(rng() % n); };
+        std::vector<kv::ObjectRef> made;
+        kv::ObjectRef tpl = world.createTemplate("cup");
+        tpl->addComponent<Inert>();
+        auto any = [&]() -> kv::ObjectRef { return made.empty() ? kv::ObjectRef{} : made[pick(made.size())]; };
+        auto change = [&] {
+            kv::ObjectRef o = any();
+            switch (pick(9)) {
+                case 0: made.push_back(world.create(names[pick(3)], pick(3) == 0 ? o : kv::ObjectRef{})); break;
+                case 1: made.push_back(world.instantiate(pick(2) ? tpl : (o ? o : tpl), {})); break;
+                case 2: if (o) o->name = names[pick(names.size())]; break;
+                case 3: if (o) o->tag = tags[pick(tags.size())]; break;
+                case 4: if (o) o->setActive(!o->activeSelf()); break;
+                case 5: if (o) o->addComponent<Inert>(); break;
+                case 6: if (o) o->addComponent<Probe>(); break;
+                case 7: if (o) world.destroy(o); break;
+                case 8: if (o) world.destroyImmediate(o); break;
+            }
+        };
+        auto check = [&](int step) {
+            const std::vector<kv::GameObject*> all = world.sceneObjects();
+            for (const std::string& n : names) {
+                std::vector<kv::GameObject*> named;
+                for (kv::GameObject* g : all)
+                    if (g->activeInHierarchy() && g->name == n) named.push_back(g);
+                ASSERT_EQ(world.findAllNamed(n), named) << "seed " << seed << " step " << step << " name " << n;
+                ASSERT_EQ(world.find(n), named.empty() ? nullptr : named.front()) << "seed " << seed << " step " << step;
+            }
+            for (const std::string& t : tags) {
+                std::vector<kv::GameObject*> tagged;
+                for (kv::GameObject* g : all)
+                    if (g->activeInHierarchy() && g->tag == t) tagged.push_back(g);
+                ASSERT_EQ(world.findAllWithTag(t), tagged) << "seed " << seed << " step " << step << " tag " << t;
+                ASSERT_EQ(world.findWithTag(t), tagged.empty() ? nullptr : tagged.front()) << "seed " << seed;
+            }
+            std::vector<kv::GameObject*> inert, probed;
+            for (kv::GameObject* g : all) {
+                if (g->getComponent<Inert>()) inert.push_back(g);
+                if (g->getComponent<Probe>()) probed.push_back(g);
+            }
+            ASSERT_EQ(world.objectsWith<Inert>(), inert) << "seed " << seed << " step " << step;
+            ASSERT_EQ(world.objectsWith<Probe>(), probed) << "seed " << seed << " step " << step;
+        };
+        // Half the changes come from an update, checked in the frame they were made in.
+        int step = 0;
+        world.create("driver")->addComponent<Actor>().onUpdate = [&] {
+            for (int i = 0; i < 3; ++i) {
+                change();
+                check(++step);
+            }
+        };
+        for (int frame = 0; frame < 60 && !HasFatalFailure(); ++frame) {
+            for (int i = 0; i < 3 && !HasFatalFailure(); ++i) {
+                change();
+                check(++step);
+            }
+            world.step();
+            if (!HasFatalFailure()) check(++step);
+        }
+        if (HasFatalFailure()) return;
+    }
+}
+
 TEST_F(EngineTest, ParentingKeepsOrMovesTheWorldPosition) {
     kv::ObjectRef parent = w.create("parent");
     parent->transform.setPosition({10, 0, 0});

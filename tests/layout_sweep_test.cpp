@@ -155,7 +155,7 @@ std::vector<std::string> layoutFaults(const std::vector<Drawn>& drawn) {
             for (size_t j = 0; j < i; ++j)
                 if (drawn[j].kind == Drawn::Kind::Look && drawn[j].owner == a->ref()) frame = &drawn[j];
         if (frame && !t.box.inside(frame->box))
-            say(t, "runs out of its " + std::string(frame->owner.get() ? frame->owner->name : "?") + " (" +
+            say(t, "runs out of its " + std::string(frame->owner.get() ? frame->owner->name.str() : "?") + " (" +
                        std::to_string(std::lround(frame->box.x0)) + "," + std::to_string(std::lround(frame->box.y0)) +
                        " to " + std::to_string(std::lround(frame->box.x1)) + "," +
                        std::to_string(std::lround(frame->box.y1)) + ")");

@@ -26,7 +26,7 @@ public:
             .method("OnUpper", &UIFixtureHandler::onUpper)
             .method("OnTheme", &UIFixtureHandler::onTheme);
     }
-    void remember() { lastButton = kv::UIButton::current() ? kv::UIButton::current()->name : "?"; }
+    void remember() { lastButton = kv::UIButton::current() ? kv::UIButton::current()->name.str() : "?"; }
     void onPlay() { ++play, remember(); }
     void onLower() { ++lower, remember(); }
     void onUpper() { ++upper, remember(); }

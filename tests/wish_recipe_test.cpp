@@ -157,7 +157,7 @@ TEST_F(WishRecipes, FromTheMainMenuEachNewDishComesWithItsRecipeCardOnce) {
         if (!card || card->ref() == shown) continue;
         shown = card->ref();
         const RecipePicture& dish = *card->transform.find("Dish")->getComponent<RecipePicture>();
-        const std::string product = dish.product ? dish.product->name : "";
+        const std::string product = dish.product ? dish.product->name.str() : "";
         SCOPED_TRACE(product);
         ++cards[product];
         ASSERT_EQ(recipes.count(product), 1u) << "a card for a dish of the level";

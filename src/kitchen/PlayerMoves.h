@@ -17,13 +17,22 @@ bool pressable(const GameObject& g);
 // The intro's wall still stands over the kitchen: nothing can be pressed yet.
 bool introWallUp(World& w);
 
-// Every component of a kind on show (active and enabled), in scene order.
+// The component of a kind (the first) of every active object that has one, enabled or not, in
+// scene order. From the World's index by class: a look costs what it finds, not the scene.
 template <class T>
-std::vector<T*> onShow(World& w) {
+std::vector<T*> onActive(World& w) {
     std::vector<T*> out;
     for (GameObject* g : w.objectsWith<T>())
         if (g->activeInHierarchy())
-            if (auto* c = g->getComponent<T>(); c && c->isActiveAndEnabled()) out.push_back(c);
+            if (auto* c = g->getComponent<T>()) out.push_back(c);
+    return out;
+}
+
+// Every component of a kind on show (active and enabled), in scene order.
+template <class T>
+std::vector<T*> onShow(World& w) {
+    std::vector<T*> out = onActive<T>(w);
+    std::erase_if(out, [](const T* c) { return !c->enabled(); });
     return out;
 }
 

@@ -240,8 +240,8 @@ kv::Routine ProductMover::processRawIngredient() {
         if (!isHotDog) KitchenInput::setColliderEnabled(&d->gameObject(), false);
     }
     gameObject().tag = "ingredient";
-    std::string& name = gameObject().name;
-    if (name.size() >= 4) name.erase(name.size() - 4);  // drop "-RAW"
+    kv::ObjectName& name = gameObject().name;
+    if (name.size() >= 4) name = name.substr(0, name.size() - 4);  // drop "-RAW"
     target = serverPlate;
     if (TutorialHand::isThisTutorial) co_return;  // a tutorial piece never burns
 

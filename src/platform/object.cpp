@@ -16,15 +16,17 @@ GameObject* ObjectRef::get() const {
 
 GameObject::~GameObject() = default;
 
-ObjectTag& ObjectTag::operator=(std::string_view t) {
-    if (value_ == t) return *this;
+void ObjectText::assign(std::string_view t) {
+    if (value_ == t) return;
     std::string old(t);
     value_.swap(old);
-    owner_.world().onTagChanged(owner_, old);
-    return *this;
+    if (kind_ == Kind::Name)
+        owner_.world().onNameChanged(owner_, old);
+    else
+        owner_.world().onTagChanged(owner_, old);
 }
 
-std::ostream& operator<<(std::ostream& out, const ObjectTag& t) { return out << t.str(); }
+std::ostream& operator<<(std::ostream& out, const ObjectText& t) { return out << t.str(); }
 
 void GameObject::setActive(bool active) {
     if (activeSelf_ == active) return;

@@ -111,38 +111,85 @@ private:
     std::vector<ObjectRef> children_;
 };
 
-// A scene object's tag: reads as its text; assigning it keeps the World's index of tagged objects
-// up to date, so that finding by tag (asked every frame by the kitchens) walks only the objects
-// that carry the tag.
-class ObjectTag {
+// A text of a scene object that the World keeps an index of (its name, its tag): reads as its
+// text; assigning it tells the World, which moves the object in that index, so that finding by
+// name or tag (asked every frame by the kitchens and their model players) walks only the objects
+// that carry it.
+class ObjectText {
 public:
-    explicit ObjectTag(GameObject& owner) : owner_(owner) {}
-    ObjectTag(const ObjectTag&) = delete;
-    ObjectTag& operator=(const ObjectTag& o) { return *this = std::string_view(o.value_); }
-    ObjectTag& operator=(std::string_view t);
-    ObjectTag& operator=(const std::string& t) { return *this = std::string_view(t); }
-    ObjectTag& operator=(const char* t) { return *this = std::string_view(t); }
+    ObjectText(const ObjectText&) = delete;
+    ObjectText& operator=(std::string_view t) {
+        assign(t);
+        return *this;
+    }
+    ObjectText& operator=(const std::string& t) { return *this = std::string_view(t); }
+    ObjectText& operator=(const char* t) { return *this = std::string_view(t); }
 
     const std::string& str() const { return value_; }
     operator const std::string&() const { return value_; }
+    operator std::string_view() const { return value_; }
+    const char* c_str() const { return value_.c_str(); }
+    size_t size() const { return value_.size(); }
+    bool empty() const { return value_.empty(); }
+    size_t find(std::string_view s, size_t from = 0) const { return value_.find(s, from); }
+    size_t rfind(std::string_view s, size_t from = std::string::npos) const { return value_.rfind(s, from); }
+    std::string substr(size_t from, size_t count = std::string::npos) const { return value_.substr(from, count); }
+    bool starts_with(std::string_view s) const { return value_.starts_with(s); }
+    bool ends_with(std::string_view s) const { return value_.ends_with(s); }
     bool operator==(std::string_view t) const { return value_ == t; }
+    bool operator==(const ObjectText& o) const { return value_ == o.value_; }
 
-    static constexpr std::string_view kUntagged = "Untagged";
+protected:
+    enum class Kind : uint8_t { Name, Tag };
+    ObjectText(GameObject& owner, Kind kind, std::string_view initial) : owner_(owner), kind_(kind), value_(initial) {}
+    void assign(std::string_view t);
 
 private:
     GameObject& owner_;
-    std::string value_{kUntagged};
+    Kind kind_;
+    std::string value_;
 };
-std::ostream& operator<<(std::ostream& out, const ObjectTag& t);
+std::ostream& operator<<(std::ostream& out, const ObjectText& t);
+inline std::string operator+(const ObjectText& a, std::string_view b) { return a.str() + std::string(b); }
+inline std::string operator+(const ObjectText& a, char b) { return a.str() + b; }
+inline std::string operator+(std::string_view a, const ObjectText& b) { return std::string(a) + b.str(); }
+inline std::string operator+(const char* a, const ObjectText& b) { return a + b.str(); }
+inline std::string operator+(std::string&& a, const ObjectText& b) { return std::move(a) + b.str(); }
+
+class ObjectName : public ObjectText {
+public:
+    explicit ObjectName(GameObject& owner) : ObjectText(owner, Kind::Name, {}) {}
+    using ObjectText::operator=;
+    ObjectName& operator=(const ObjectName& o) {
+        assign(o.str());
+        return *this;
+    }
+    ObjectName& operator+=(std::string_view t) {
+        assign(str() + std::string(t));
+        return *this;
+    }
+};
+
+class ObjectTag : public ObjectText {
+public:
+    explicit ObjectTag(GameObject& owner) : ObjectText(owner, Kind::Tag, kUntagged) {}
+    using ObjectText::operator=;
+    ObjectTag& operator=(const ObjectTag& o) {
+        assign(o.str());
+        return *this;
+    }
+
+    static constexpr std::string_view kUntagged = "Untagged";
+};
 
 class GameObject {
 public:
-    GameObject(World& world, ObjectRef self) : tag(*this), transform(*this), world_(world), self_(self) {}
+    GameObject(World& world, ObjectRef self) : name(*this), tag(*this), transform(*this), world_(world), self_(self) {}
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
     ~GameObject();
 
-    std::string name;
+    ObjectName name;
     ObjectTag tag;
     int layer = 0;
     Transform transform;
@@ -199,7 +246,7 @@ private:
     bool isTemplate_ = false;
     bool destroyPending_ = false;
     bool persistent_ = false;  // survives scene loads
-    bool tagIndexed_ = false;  // listed in the World's tag index
+    bool indexed_ = false;  // listed in the World's indexes of names and tags
     uint16_t listedColliders_ = 0;  // its colliders in the World's collider index
     uint64_t creationOrder_ = 0;
     std::vector<std::unique_ptr<Component>> components_;

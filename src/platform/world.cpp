@@ -42,6 +42,7 @@ World::~World() {
     lateUpdaters_.clear();
     colliderIndex_->clear();
     cameras_.clear();
+    named_.clear();
     tagged_.clear();
     for (auto& s : slots_) s.object.reset();
     graveyard_.clear();
@@ -93,7 +94,7 @@ ObjectRef World::allocate(const std::string& name, ObjectRef parent, bool isTemp
     go.isTemplate_ = isTemplate;
     go.creationOrder_ = nextCreation_++;
     (isTemplate ? templateOrder_ : order_).push_back(ref);
-    if (!isTemplate) indexTag(go);
+    if (!isTemplate) indexObject(go);
     if (parent) {
         go.transform.parent_ = parent;
         parent->transform.children_.push_back(ref);
@@ -331,7 +332,7 @@ ObjectRef World::instantiate(ObjectRef original, const Vec3& position, const Vec
         std::erase(templateOrder_, to);
         order_.push_back(to);
         d->creationOrder_ = nextCreation_++;
-        indexTag(*d);
+        indexObject(*d);
     }
     GameObject& r = *resolve(root);
     r.name += "(Clone)";
@@ -396,7 +397,7 @@ void World::destroyNow(GameObject& go) {
     go.activeInHierarchy_ = false;
     for (auto& c : go.components_) c->live_ = false;
     go.destroyPending_ = true;
-    unindexTag(go, go.tag.str());
+    unindexObject(go);
     if (GameObject* p = go.transform.parent_.get()) std::erase(p->transform.children_, self);
     if (!go.components_.empty()) listsDirty_ = true;
     Slot& s = slots_[self.index];
@@ -455,39 +456,63 @@ void World::dontDestroyOnLoad(ObjectRef r) {
 }
 
 GameObject* World::find(std::string_view name) const {
-    // The name first: it opens the object, and most names differ at once.
-    for (ObjectRef r : order_)
-        if (GameObject* g = resolve(r); g && g->name == name && g->activeInHierarchy_) return g;
+    if (const std::vector<GameObject*>* named = named_.find(name))
+        for (GameObject* g : *named)
+            if (g->activeInHierarchy_) return g;
     return nullptr;
 }
 
-void World::onTagChanged(GameObject& go, std::string_view from) {
-    if (!go.tagIndexed_) return;  // a template, or not yet a scene object
-    unindexTag(go, from);
-    indexTag(go);
-}
-
-void World::indexTag(GameObject& go) {
-    go.tagIndexed_ = true;
-    const std::string& tag = go.tag.str();
-    if (tag == ObjectTag::kUntagged) return;
-    auto it = tagged_.find(tag);
-    if (it == tagged_.end()) it = tagged_.emplace(tag, std::vector<GameObject*>{}).first;
+void World::ObjectsByText::add(std::string_view text, GameObject& go) {
+    auto it = lists_.find(text);
+    if (it == lists_.end()) it = lists_.emplace(std::string(text), std::vector<GameObject*>{}).first;
     std::vector<GameObject*>& list = it->second;
-    auto at = std::upper_bound(list.begin(), list.end(), go.creationOrder_,
-                               [](uint64_t order, const GameObject* g) { return order < g->creationOrder_; });
+    // Mostly the newest object: it goes at the end.
+    auto at = list.empty() || list.back()->creationOrder_ < go.creationOrder_
+                  ? list.end()
+                  : std::upper_bound(list.begin(), list.end(), go.creationOrder_,
+                                     [](uint64_t order, const GameObject* g) { return order < g->creationOrder_; });
     list.insert(at, &go);
 }
 
-void World::unindexTag(GameObject& go, std::string_view tag) {
-    if (!go.tagIndexed_) return;
-    go.tagIndexed_ = false;
-    auto it = tagged_.find(tag);
-    if (it == tagged_.end()) return;
+void World::ObjectsByText::remove(std::string_view text, const GameObject& go) {
+    auto it = lists_.find(text);
+    if (it == lists_.end()) return;
     std::vector<GameObject*>& list = it->second;
     auto at = std::lower_bound(list.begin(), list.end(), go.creationOrder_,
                                [](const GameObject* g, uint64_t order) { return g->creationOrder_ < order; });
     if (at != list.end() && *at == &go) list.erase(at);
+    // Numbered names (an egg, a glass) come and go by the hundred: their lists go with them.
+    if (list.empty()) lists_.erase(it);
+}
+
+const std::vector<GameObject*>* World::ObjectsByText::find(std::string_view text) const {
+    auto it = lists_.find(text);
+    return it == lists_.end() ? nullptr : &it->second;
+}
+
+void World::onTagChanged(GameObject& go, std::string_view from) {
+    if (!go.indexed_) return;  // a template, or not yet a scene object
+    if (from != ObjectTag::kUntagged) tagged_.remove(from, go);
+    if (go.tag != ObjectTag::kUntagged) tagged_.add(go.tag, go);
+}
+
+void World::onNameChanged(GameObject& go, std::string_view from) {
+    if (!go.indexed_) return;
+    named_.remove(from, go);
+    named_.add(go.name, go);
+}
+
+void World::indexObject(GameObject& go) {
+    go.indexed_ = true;
+    named_.add(go.name, go);
+    if (go.tag != ObjectTag::kUntagged) tagged_.add(go.tag, go);
+}
+
+void World::unindexObject(GameObject& go) {
+    if (!go.indexed_) return;
+    go.indexed_ = false;
+    named_.remove(go.name, go);
+    if (go.tag != ObjectTag::kUntagged) tagged_.remove(go.tag, go);
 }
 
 // Calls visit(g) for every active scene object with the tag, in creation order, until it returns true.
@@ -498,10 +523,9 @@ void World::forEachTagged(std::string_view tag, Visit visit) const {
             if (GameObject* g = resolve(r); g && g->activeInHierarchy_ && g->tag == tag && visit(g)) return;
         return;
     }
-    auto it = tagged_.find(tag);
-    if (it == tagged_.end()) return;
-    for (GameObject* g : it->second)
-        if (g->activeInHierarchy_ && visit(g)) return;
+    if (const std::vector<GameObject*>* tagged = tagged_.find(tag))
+        for (GameObject* g : *tagged)
+            if (g->activeInHierarchy_ && visit(g)) return;
 }
 
 GameObject* World::findWithTag(std::string_view tag) const {
@@ -524,8 +548,9 @@ std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
 
 std::vector<GameObject*> World::findAllNamed(std::string_view name) const {
     std::vector<GameObject*> out;
-    for (ObjectRef r : order_)
-        if (GameObject* g = resolve(r); g && g->name == name && g->activeInHierarchy_) out.push_back(g);
+    if (const std::vector<GameObject*>* named = named_.find(name))
+        for (GameObject* g : *named)
+            if (g->activeInHierarchy_) out.push_back(g);
     return out;
 }
 

@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
-#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -218,6 +217,7 @@ public:
     void onComponentAttached(GameObject& go, Component& c);
     void onComponentEnabledChanged(Component& c);
     void onTagChanged(GameObject& go, std::string_view from);
+    void onNameChanged(GameObject& go, std::string_view from);
 
 private:
     struct Slot {
@@ -255,8 +255,8 @@ private:
     static bool startLate(Component& c);
     void startDueComponents();
     void startIfDue(Component* c);
-    void indexTag(GameObject& go);
-    void unindexTag(GameObject& go, std::string_view tag);
+    void indexObject(GameObject& go);
+    void unindexObject(GameObject& go);
     template <class Visit>
     void forEachTagged(std::string_view tag, Visit visit) const;
     void runRoutines(RoutineWait kind);
@@ -292,9 +292,24 @@ private:
     std::vector<uint32_t> freeSlots_;
     std::vector<ObjectRef> order_;           // scene objects in creation order (may hold dead refs)
     std::vector<ObjectRef> templateOrder_;
-    // Scene objects by tag, each list in creation order (so in order_'s order); untagged ones are
-    // left out (they are most objects, and nobody looks for them by tag in a frame).
-    std::map<std::string, std::vector<GameObject*>, std::less<>> tagged_;
+    // Live scene objects by a text of theirs, each list in creation order (so in order_'s order).
+    class ObjectsByText {
+    public:
+        void add(std::string_view text, GameObject& go);
+        void remove(std::string_view text, const GameObject& go);
+        const std::vector<GameObject*>* find(std::string_view text) const;
+        void clear() { lists_.clear(); }
+
+    private:
+        struct Hash {
+            using is_transparent = void;
+            size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+        };
+        std::unordered_map<std::string, std::vector<GameObject*>, Hash, std::equal_to<>> lists_;
+    };
+    ObjectsByText named_;
+    // Untagged objects are left out (they are most objects, and nobody looks for them by tag in a frame).
+    ObjectsByText tagged_;
     // Components of scene objects, in attach order: all of them, then one list per frame hook.
     // The update list also holds components with a start() or lateUpdate() until they have
     // started, so that one enabled by an earlier update starts at its place in the order.

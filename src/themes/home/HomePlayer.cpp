@@ -81,27 +81,35 @@ T* usable(GameObject* g) {
     return c && c->enabled() ? c : nullptr;
 }
 
+// The last station of a kind on show that a press can reach.
+template <class T>
+T* station(World& w) {
+    T* found = nullptr;
+    for (T* s : onShow<T>(w))
+        if (pressable(s->gameObject())) found = s;
+    return found;
+}
+
 // What is on show; with `oneCustomer`, the most impatient customer is the only one looked at.
 HomeKitchen look(World& w, bool oneCustomer) {
     HomeKitchen k;
     k.trashBin = w.findWithTag("trashbin");
     for (GameObject* g : w.findAllWithTag("serverPlate"))
         if (auto* p = usable<PlateController>(g)) k.plates.push_back(p);
-    for (GameObject* g : w.sceneObjects()) {
-        if (!g->activeInHierarchy()) continue;
-        if (auto* d = usable<IngredientsController>(g); d && pressable(*g)) k.dispensers.push_back(d);
-        if (auto* gr = usable<GrillController>(g)) k.grills.push_back(gr);
-        if (auto* p = usable<PastaMover>(g)) k.pastas.push_back(p);
-        if (auto* p = usable<FryPanController>(g)) k.pans.push_back(p);
-        if (auto* e = usable<EggController>(g)) k.eggs.push_back(e);
-        if (auto* c = usable<TeaCupMover>(g)) k.cups.push_back(c);
-        if (auto* b = usable<SideRequestMover>(g); b && b->isSoup && g->tag == "sideRequest") k.bowls.push_back(b);
-        if (auto* s = usable<PastaController>(g); s && pressable(*g)) k.pastaStation = s;
-        if (auto* s = usable<EggFactory>(g); s && pressable(*g)) k.eggStation = s;
-        if (auto* s = usable<SoupController>(g); s && pressable(*g)) k.soupPot = s;
-        if (auto* s = usable<TeaPotController>(g); s && pressable(*g)) k.teaPot = s;
-        if (auto* s = usable<MilkController>(g); s && pressable(*g)) k.milk = s;
-    }
+    for (IngredientsController* d : onShow<IngredientsController>(w))
+        if (pressable(d->gameObject())) k.dispensers.push_back(d);
+    k.grills = onShow<GrillController>(w);
+    k.pastas = onShow<PastaMover>(w);
+    k.pans = onShow<FryPanController>(w);
+    k.eggs = onShow<EggController>(w);
+    k.cups = onShow<TeaCupMover>(w);
+    for (SideRequestMover* b : onShow<SideRequestMover>(w))
+        if (b->isSoup && b->gameObject().tag == "sideRequest") k.bowls.push_back(b);
+    k.pastaStation = station<PastaController>(w);
+    k.eggStation = station<EggFactory>(w);
+    k.soupPot = station<SoupController>(w);
+    k.teaPot = station<TeaPotController>(w);
+    k.milk = station<MilkController>(w);
     for (GameObject* g : w.findAllWithTag("customer")) {
         auto* c = g->getComponent<CustomerController>();
         if (!c || !c->isOnSeat || c->isLeaving || !c->isAbleToRecieve) continue;

@@ -59,25 +59,23 @@ Kitchen look(World& w) {
     k.trashBin = w.findWithTag("trashbin");
     for (GameObject* g : w.findAllWithTag("serverPlate"))
         if (auto* p = g->getComponent<PlateController>()) k.plates.push_back(p);
-    for (GameObject* g : w.sceneObjects()) {
-        if (!g->activeInHierarchy()) continue;
-        if (auto* d = g->getComponent<CookingDevice>()) {
-            Device dev{d, dynamic_cast<HotDogPanController*>(d) != nullptr, nullptr};
-            for (ObjectRef c : g->transform.children())
-                if (c && c->activeInHierarchy())
-                    if (auto* m = c->getComponent<ProductMover>(); m && m->enabled()) dev.piece = m;
-            k.devices.push_back(dev);
-        }
-        if (auto* s = g->getComponent<IngredientsController>(); s && pressable(*g) && s->factoryID >= 1) {
-            if (static_cast<int>(k.dispensers.size()) < s->factoryID) k.dispensers.resize(s->factoryID);
-            Dispenser& d = k.dispensers[s->factoryID - 1];
-            if (d.station) continue;
-            d.station = s;
-            d.raw = s->needsProcess;
-            const size_t t = static_cast<size_t>(s->factoryID - 1);
-            if (t < s->ingredientsArray.size() && s->ingredientsArray[t])
-                if (auto* m = s->ingredientsArray[t]->getComponent<ProductMover>()) d.hotDog = m->isHotDog;
-        }
+    for (CookingDevice* d : onActive<CookingDevice>(w)) {
+        Device dev{d, dynamic_cast<HotDogPanController*>(d) != nullptr, nullptr};
+        for (ObjectRef c : d->transform().children())
+            if (c && c->activeInHierarchy())
+                if (auto* m = c->getComponent<ProductMover>(); m && m->enabled()) dev.piece = m;
+        k.devices.push_back(dev);
+    }
+    for (IngredientsController* s : onActive<IngredientsController>(w)) {
+        if (!pressable(s->gameObject()) || s->factoryID < 1) continue;
+        if (static_cast<int>(k.dispensers.size()) < s->factoryID) k.dispensers.resize(s->factoryID);
+        Dispenser& d = k.dispensers[s->factoryID - 1];
+        if (d.station) continue;
+        d.station = s;
+        d.raw = s->needsProcess;
+        const size_t t = static_cast<size_t>(s->factoryID - 1);
+        if (t < s->ingredientsArray.size() && s->ingredientsArray[t])
+            if (auto* m = s->ingredientsArray[t]->getComponent<ProductMover>()) d.hotDog = m->isHotDog;
     }
     std::vector<CustomerController*> customers;
     for (GameObject* g : w.findAllWithTag("customer"))
