@@ -37,6 +37,7 @@
 #include "platform/scenario.h"
 #include "platform/scene_paint.h"
 #include "platform/sound_synth.h"
+#include "platform/still_layer.h"
 #include "platform/ui.h"
 
 namespace kv {
@@ -60,6 +61,10 @@ using namespace kv;
 constexpr double kLongestFrame = 0.1;   // seconds of game time one animation frame may owe at most
 constexpr int kMaxStepsPerFrame = 5;
 constexpr double kSoundBudgetMs = 4;    // clips synthesised per frame until all are made
+// Drawing the still layer anew paints the whole screen, which a slow phone's CPU takes several
+// frames to do: what has come to rest (a customer seated, a dish on a plate) waits this many frames
+// before it goes into the layer.
+constexpr uint32_t kStillFramesOnCanvas = 100;
 const char* const kAtlasIndex = "/web/emoji-atlas.json";
 
 enum PointerKind { kMouseDown, kMouseMove, kMouseUp, kTouchBegan, kTouchMoved, kTouchEnded };
@@ -156,6 +161,15 @@ public:
 
     std::string probe(const std::string& request);
 
+    // Off: every frame drawn in full (to compare with).
+    void keepStillLayer(bool on) { keepStill_ = on; }
+    // The frame as the World shows it now, drawn in full on the page's canvas aside.
+    void paintAside() {
+        canvas_.begin();
+        painter_.paint(world(), canvas_);
+        handOver(true);
+    }
+
 private:
     // The page keeps the screen awake and goes full screen while a level is played.
     void tellLevel() {
@@ -167,17 +181,27 @@ private:
 
     void paint() {
         canvas_.begin();
-        painter_.paint(world(), canvas_);
+        if (keepStill_) {
+            painter_.paint(world(), still_);
+            still_.present();
+        } else {
+            painter_.paint(world(), canvas_);
+        }
+        handOver(false);
+        drawn_ = true;
+    }
+
+    void handOver(bool aside) {
         std::vector<const char*> texts;
         texts.reserve(canvas_.texts().size());
         for (const std::string& t : canvas_.texts()) texts.push_back(t.c_str());
         kv_js_canvas_draw(canvas_.commands().data(), static_cast<int>(canvas_.commands().size()), texts.data(),
-                          static_cast<int>(texts.size()));
-        drawn_ = true;
+                          static_cast<int>(texts.size()), aside ? 1 : 0);
     }
 
     GameSession session_;
     web::WebCanvas canvas_{[](const std::string& s) { return kv_js_text_width(s.c_str()); }};
+    StillLayer still_{canvas_, kStillFramesOnCanvas};
     ScenePainter painter_{ArtCatalogue::instance()};
     web::WebAudio* audio_ = nullptr;
     std::unique_ptr<KitchenPlayer> player_;  // the tests' eyes: where the next gesture would go
@@ -186,6 +210,7 @@ private:
     std::string scene_;  // the scene the page was last told about
     double lastMs_ = -1, owed_ = 0;
     bool hidden_ = false, upright_ = false, drawn_ = false, soundsMade_ = false, quitTold_ = false;
+    bool keepStill_ = true;
 };
 
 Json pointJson(Vec2 p) { return Json::array({p.x, p.y}); }
@@ -214,7 +239,9 @@ Json touchTargets() {
 // gesture on the screen now, or null to wait; {"level": [theme, level]} starts a level as the level
 // map's button does; {"autoplay": [theme, first, last]} the autoplayer plays those levels in the
 // page; {"screen": NAME} the screen point of an object; {"targets": true} where a finger presses
-// each button and dispenser now ([x, y, width, height], virtual-screen pixels, y up).
+// each button and dispenser now ([x, y, width, height], virtual-screen pixels, y up);
+// {"stillLayer": BOOL} keeps what stays the same in the still layer (the default) or draws every
+// frame in full; {"drawAside": true} draws the frame shown now in full on the page's canvas aside.
 std::string WebGame::probe(const std::string& request) {
     const Json req = Json::parse(request, nullptr, false);
     Json out;
@@ -250,6 +277,12 @@ std::string WebGame::probe(const std::string& request) {
         out["point"] = pointJson(p);
     } else if (req.contains("targets")) {
         out["targets"] = touchTargets();
+    } else if (auto still = req.find("stillLayer"); still != req.end() && still->is_boolean()) {
+        keepStillLayer(still->get<bool>());
+        out["stillLayer"] = still->get<bool>();
+    } else if (req.contains("drawAside")) {
+        paintAside();
+        out["drawn"] = true;
     } else {
         return Json{{"error", "unknown request"}}.dump();
     }

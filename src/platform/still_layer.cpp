@@ -146,12 +146,13 @@ void StillLayer::record(Call c) {
     place.add(object_ ? object_->creationOrder() : 0);
     place.add(ordinal_++);
     Slot slot;
+    slot.wait = stillFrames_;
     if (auto last = lastSlots_.find(place.h); last != lastSlots_.end()) {
         slot = last->second;
         if (slot.key == c.key) {
             ++slot.sameFor;
         } else {
-            if (slot.sameFor >= slot.wait) slot.wait = std::min(2 * slot.wait, kLongestWait);
+            if (slot.sameFor >= slot.wait) slot.wait = std::min(2 * slot.wait, std::max(kLongestWait, stillFrames_));
             slot.sameFor = 0;
         }
     }

@@ -24,10 +24,12 @@ namespace kv {
 class StillLayer : public Painter {
 public:
     // Frames a call must have been the same before it first goes into the layer, and the longest
-    // wait of one that keeps changing.
+    // wait of one that keeps changing. A painter for which drawing the layer anew costs many frames'
+    // worth (the browser's canvas, rasterised by the CPU) asks for a longer first wait.
     static constexpr uint32_t kStillFrames = 8, kLongestWait = 512;
 
-    explicit StillLayer(Painter& target) : target_(target) {}
+    explicit StillLayer(Painter& target, uint32_t stillFrames = kStillFrames)
+        : target_(target), stillFrames_(stillFrames) {}
 
     void clear(Color background) override;
     void drawLook(const Look& look, const Quad& q, Color tint) override;
@@ -78,7 +80,7 @@ private:
     struct Slot {
         uint64_t key = 0;
         uint32_t sameFor = 0;  // frames
-        uint32_t wait = kStillFrames;
+        uint32_t wait = 0;
     };
     void record(Call c);
     void recordText(Call c, const std::string& text, float grow);
@@ -87,6 +89,7 @@ private:
     void replay(const std::vector<size_t>& which);
 
     Painter& target_;
+    const uint32_t stillFrames_;
     std::vector<Call> calls_;
     bool clipped_ = false;
     PixelRect clip_;

@@ -143,6 +143,10 @@ test('a busy level on a slow phone: the frame interval the player sees', async (
   const interval = summary(intervals);
   budgets.busyFrameIntervalMs = { ...interval, fps: +(1000 / interval.mean).toFixed(1), target: 'mean <= 20 (50 fps)', cpuThrottling: 4, deviceScale: 2 };
   budgets.busyFrameWorkMs = summary(frames.map((f) => f.ms));
+  // How the frames were drawn: over the still layer, and how often the layer itself was drawn anew.
+  budgets.busyFramesOverStillLayer = +(frames.filter((f) => f.layered).length / frames.length).toFixed(3);
+  budgets.busyStillLayerDrawnPerSecond = +((frames[frames.length - 1].layers - frames[0].layers) / 10).toFixed(1);
+  budgets.busyScreenShareDrawn = +(frames.reduce((a, f) => a + f.share, 0) / frames.length).toFixed(3);
   budgets.busyCustomers = await read(page, 'count:tag:customer');
   assert.ok(budgets.busyCustomers >= 3, `the kitchen is busy (${budgets.busyCustomers} customers)`);
   assert.deepEqual(errors, []);

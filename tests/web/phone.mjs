@@ -124,3 +124,30 @@ export class Fingers {
     await this.lift(id);
   }
 }
+
+// How far the picture on the screen (the still layer's canvas under the screen's, as the browser
+// composes them) is from the same frame drawn in full on a canvas aside: the pixels whose colour
+// is off by more than `tolerance` in a channel, and the largest difference.
+export async function screenAgainstFull(page, tolerance) {
+  return page.evaluate((tol) => {
+    // In one go, so that no frame comes between.
+    window.Module.probe({ drawAside: true });
+    const still = document.getElementById('still'), game = document.getElementById('game');
+    const shown = document.createElement('canvas');
+    shown.width = game.width;
+    shown.height = game.height;
+    const g = shown.getContext('2d');
+    if (getComputedStyle(still).visibility !== 'hidden') g.drawImage(still, 0, 0);
+    g.drawImage(game, 0, 0);
+    const full = window.Module.kavroPage.aside.canvas;
+    const a = g.getImageData(0, 0, shown.width, shown.height).data;
+    const b = full.getContext('2d').getImageData(0, 0, shown.width, shown.height).data;
+    let off = 0, most = 0;
+    for (let i = 0; i < a.length; i += 4) {
+      const d = Math.max(Math.abs(a[i] - b[i]), Math.abs(a[i + 1] - b[i + 1]), Math.abs(a[i + 2] - b[i + 2]));
+      if (d > tol) off++;
+      most = Math.max(most, d);
+    }
+    return { off, most, pixels: a.length / 4, layered: window.kavroStats.painted.layered };
+  }, tolerance);
+}

@@ -4,8 +4,9 @@
 #pragma once
 
 extern "C" {
-// Runs one frame's drawing commands (web_canvas.h) with the texts they name.
-void kv_js_canvas_draw(const float* commands, int count, const char* const* texts, int textCount);
+// Runs one frame's drawing commands (web_canvas.h) with the texts they name; aside: on the page's
+// canvas aside instead of the screen (the tests compare the two).
+void kv_js_canvas_draw(const float* commands, int count, const char* const* texts, int textCount, int aside);
 // The width of one line of text at the canvas's text line height (kCanvasTextLine).
 float kv_js_text_width(const char* text);
 

@@ -1,10 +1,12 @@
 // The C++ side's calls into the page (declared in web_bridge.h), linked with --js-library. Each one
 // hands over to Module.kavroPage, the page's canvas, sound and storage (web_shell.js).
 mergeInto(LibraryManager.library, {
-  kv_js_canvas_draw: function (commands, count, texts, textCount) {
+  kv_js_canvas_draw: function (commands, count, texts, textCount, aside) {
     var list = [];
     for (var i = 0; i < textCount; i++) list.push(UTF8ToString(HEAPU32[(texts >> 2) + i]));
-    Module.kavroPage.draw(HEAPF32.subarray(commands >> 2, (commands >> 2) + count), list);
+    var cmd = HEAPF32.subarray(commands >> 2, (commands >> 2) + count);
+    if (aside) Module.kavroPage.drawAside(cmd, list);
+    else Module.kavroPage.draw(cmd, list);
   },
   kv_js_text_width: function (text) {
     return Module.kavroPage.textWidth(UTF8ToString(text));

@@ -54,6 +54,21 @@ void WebCanvas::clip(const PixelRect& r) { op(CanvasOp::Clip, {r.x, r.y, r.w, r.
 
 void WebCanvas::clearClip() { op(CanvasOp::Unclip, {}); }
 
+bool WebCanvas::beginLayer() {
+    op(CanvasOp::LayerBegin, {});
+    return true;
+}
+
+void WebCanvas::endLayer() {
+    op(CanvasOp::LayerEnd, {});
+    layerDrawn_ = true;
+}
+
+bool WebCanvas::drawLayer() {
+    if (layerDrawn_) op(CanvasOp::LayerShow, {});
+    return layerDrawn_;
+}
+
 float WebCanvas::lineWidth(const std::string& s) {
     auto it = widths_.find(s);
     if (it != widths_.end()) return it->second;

@@ -24,6 +24,11 @@ enum class CanvasOp : int {
     Text = 3,    // text index, transform of a 48-pixel line, align, wrap width, r g b a
     Clip = 4,    // x y w h
     Unclip = 5,
+    // The ops up to LayerEnd draw the still layer (see StillLayer), which the page keeps on a
+    // canvas of its own under the screen's; LayerShow: this frame is drawn over that layer.
+    LayerBegin = 6,
+    LayerEnd = 7,
+    LayerShow = 8,
 };
 
 // Texts are laid out at this line height and scaled by the transform.
@@ -47,6 +52,11 @@ public:
     float textWidth(const std::string& text, float height) override;
     void clip(const PixelRect& r) override;
     void clearClip() override;
+    // The page keeps the layer's commands and draws the layer again itself when the canvas
+    // changes size or the fonts change, so once drawn it stays of the screen's size.
+    bool beginLayer() override;
+    void endLayer() override;
+    bool drawLayer() override;
 
     // This frame's commands and the texts they name; begin() empties both for the next frame.
     const std::vector<float>& commands() const { return commands_; }
@@ -71,6 +81,7 @@ private:
     std::map<std::string, float> widths_;  // line widths at kCanvasTextLine, as measured
     std::vector<float> commands_;
     std::vector<std::string> texts_;
+    bool layerDrawn_ = false;
 };
 
 }  // namespace kv::web

@@ -1,5 +1,8 @@
 // The picture of the browser build: one frame's drawing commands (web_canvas.h) on the page's 2D
-// canvas, redrawing only what changed. The canvas keeps its pixels from one frame to the next;
+// canvases, redrawing only what changed. What stays the same (the room, the counters, the HUD's
+// frames: the still layer the game sends when it changes) is drawn on a canvas of its own under
+// the screen's, which then shows it through where nothing is drawn: the browser composes the two,
+// and a frame draws only what moves. The screen's canvas keeps its pixels from one frame to the next;
 // each frame's commands are cut into items (a picture, a shape, a text), each with the box it
 // covers and a fingerprint of its arguments. Items that are new this frame, and those of the last
 // frame that are gone, mark their boxes as changed; only there is the frame drawn again, every
@@ -7,29 +10,37 @@
 // and timers a frame: a slow phone's CPU, which rasterises the canvas, paints that and not the
 // whole screen (at device scale 2 and more, millions of pixels a frame).
 //
-//   var painter = KavroPainter(canvas, { width, height, line, font });
+//   var painter = KavroPainter(canvas, { width, height, line, font, under });
+//                               under: the still layer's canvas, behind the screen's
 //   painter.layout(insets)      after the canvas changed size: the letterbox within the safe area
 //                               (insets in canvas pixels: top right bottom left), all drawn again
 //   painter.setAtlas(bitmap)    the emoji atlas (an ImageBitmap)
 //   painter.draw(cmds, texts)   a frame
 //   painter.textWidth(text)     one line's width at the text line height
 //   painter.setFont(font)       the texts' font (a CSS font): texts are laid out and drawn again
+//   painter.font()              the texts' font
 //   painter.view                virtual pixels to canvas pixels { s, ox, oy }
-//   painter.stats               the last frame: items, items drawn, share of the screen drawn
+//   painter.stats               the last frame: items, items drawn, share of the screen drawn,
+//                               whether it was drawn over the still layer, layers drawn so far
 window.KavroPainter = function (canvas, opt) {
   'use strict';
   var W = opt.width, H = opt.height, LINE = opt.line, FONT = opt.font;
-  var SIZE = [4, 15, 20, 14, 5, 1];   // floats of each op (web_canvas.h)
+  var SIZE = [4, 15, 20, 14, 5, 1, 1, 1, 1];  // floats of each op (web_canvas.h)
+  var LAYER_BEGIN = 6, LAYER_END = 7, LAYER_SHOW = 8;
   var ALL_AT_ONCE = 0.55;             // past this share of the screen changed, all is drawn again
   var MAX_BOXES = 12;                 // changed boxes kept apart; more are merged
 
-  var ctx = canvas.getContext('2d', { alpha: false });
+  var under = opt.under;
+  var ctx = canvas.getContext('2d');
+  var stillCtx = under.getContext('2d', { alpha: false });
+  var still = null;                   // the still layer's frame: commands, texts, items
+  var underShown = false;
   var view = { s: 1, ox: 0, oy: 0 };
   var atlas = null;
   var tinted = new Map();
   var wrapped = new Map();            // text and wrap width: its lines and width at the text line
   var before = null;                  // the last frame's items: fingerprint -> count, and the list
-  var stats = { items: 0, drawn: 0, share: 1 };
+  var stats = { items: 0, drawn: 0, share: 1, layered: false, layers: 0 };
 
   function layout(insets) {
     var i = insets || { top: 0, right: 0, bottom: 0, left: 0 };
@@ -38,12 +49,15 @@ window.KavroPainter = function (canvas, opt) {
     view.s = s;
     view.ox = i.left + (w - W * s) / 2;
     view.oy = i.top + (h - H * s) / 2;
+    under.width = canvas.width;
+    under.height = canvas.height;
+    paintStill();
     before = null;  // the canvas was emptied: the next frame is drawn whole
   }
 
-  function place(a, b, c, d, e, f) {
+  function place(g, a, b, c, d, e, f) {
     var s = view.s;
-    ctx.setTransform(a * s, b * s, c * s, d * s, e * s + view.ox, f * s + view.oy);
+    g.setTransform(a * s, b * s, c * s, d * s, e * s + view.ox, f * s + view.oy);
   }
 
   function colour(r, g, b, a) {
@@ -145,7 +159,8 @@ window.KavroPainter = function (canvas, opt) {
   // fingerprint.
   function itemsOf(cmd, texts) {
     var bits = new Int32Array(cmd.buffer, cmd.byteOffset, cmd.length);
-    var items = [], clips = [], i = 0, n = cmd.length;
+    var items = [], clips = [], i = 0, n = cmd.length, inLayer = false;
+    items.layered = false;
     while (i < n) {
       var op = cmd[i], clip = clips[clips.length - 1], box = null, text;
       if (!(op >= 0 && op < SIZE.length) || i + SIZE[op] > n) {
@@ -171,10 +186,13 @@ window.KavroPainter = function (canvas, opt) {
           break;
         }
         case 5: clips.pop(); break;
+        case LAYER_BEGIN: inLayer = true; items.hasLayer = true; break;
+        case LAYER_END: inLayer = false; break;
+        case LAYER_SHOW: items.layered = true; break;
       }
       // A text's fingerprint leaves out its place in this frame's list of texts.
       if (box && box.x1 > box.x0 && box.y1 > box.y0)
-        items.push({ at: i, box: box, clip: clip, key: op === 3 ? fingerprint(bits, i + 2, SIZE[op] - 2, text, clip) : fingerprint(bits, i, SIZE[op], undefined, clip) });
+        items.push({ at: i, box: box, clip: clip, layer: inLayer, key: op === 3 ? fingerprint(bits, i + 2, SIZE[op] - 2, text, clip) : fingerprint(bits, i, SIZE[op], undefined, clip) });
       i += SIZE[op];
     }
     return items;
@@ -230,11 +248,11 @@ window.KavroPainter = function (canvas, opt) {
     return out;
   }
 
-  function paint(cmd, texts, it) {
+  function paint(ctx, cmd, texts, it) {
     var i = it.at;
     if (it.clip) {
       ctx.save();
-      place(1, 0, 0, 1, 0, 0);
+      place(ctx, 1, 0, 0, 1, 0, 0);
       ctx.beginPath();
       ctx.rect(it.clip.x0, it.clip.y0, it.clip.x1 - it.clip.x0, it.clip.y1 - it.clip.y0);
       ctx.clip();
@@ -251,7 +269,7 @@ window.KavroPainter = function (canvas, opt) {
         if (!atlas) break;
         var sx = cmd[i + 1], sy = cmd[i + 2], sw = cmd[i + 3], sh = cmd[i + 4];
         var r = cmd[i + 12], g = cmd[i + 13], b = cmd[i + 14];
-        place(cmd[i + 5], cmd[i + 6], cmd[i + 7], cmd[i + 8], cmd[i + 9], cmd[i + 10]);
+        place(ctx, cmd[i + 5], cmd[i + 6], cmd[i + 7], cmd[i + 8], cmd[i + 9], cmd[i + 10]);
         ctx.globalAlpha = Math.max(0, Math.min(1, cmd[i + 11]));
         if (r > 0.999 && g > 0.999 && b > 0.999) ctx.drawImage(atlas, sx, sy, sw, sh, -1, -1, 2, 2);
         else ctx.drawImage(tint(sx, sy, sw, sh, r, g, b), 0, 0, sw, sh, -1, -1, 2, 2);
@@ -260,7 +278,7 @@ window.KavroPainter = function (canvas, opt) {
       }
       case 2: {  // a shape, in its own pixels about its centre
         var kind = cmd[i + 1], hx = cmd[i + 2], hy = cmd[i + 3], radius = cmd[i + 4], o = cmd[i + 5];
-        place(cmd[i + 6], cmd[i + 7], cmd[i + 8], cmd[i + 9], cmd[i + 10], cmd[i + 11]);
+        place(ctx, cmd[i + 6], cmd[i + 7], cmd[i + 8], cmd[i + 9], cmd[i + 10], cmd[i + 11]);
         var outer = shape(kind, hx, hy, radius);
         if (o > 0) {
           var inner = shape(kind, hx - o, hy - o, Math.max(0, radius - o));
@@ -277,7 +295,7 @@ window.KavroPainter = function (canvas, opt) {
       }
       case 3: {  // text
         var align = cmd[i + 8], lines = wrap(texts[cmd[i + 1]], cmd[i + 9]).lines;
-        place(cmd[i + 2], cmd[i + 3], cmd[i + 4], cmd[i + 5], cmd[i + 6], cmd[i + 7]);
+        place(ctx, cmd[i + 2], cmd[i + 3], cmd[i + 4], cmd[i + 5], cmd[i + 6], cmd[i + 7]);
         ctx.font = FONT;
         ctx.textAlign = align < 0 ? 'left' : align > 0 ? 'right' : 'center';
         ctx.textBaseline = 'middle';
@@ -289,27 +307,49 @@ window.KavroPainter = function (canvas, opt) {
     if (it.clip) ctx.restore();
   }
 
+  // The still layer on its canvas, all of it (it starts with the frame's clear).
+  function paintStill() {
+    if (!still) return;
+    stillCtx.save();
+    still.items.forEach(function (it) { paint(stillCtx, still.cmd, still.texts, it); });
+    stillCtx.restore();
+    stats.layers++;
+  }
+
   function draw(cmd, texts) {
-    var items = itemsOf(cmd, texts);
-    // Only a frame that starts by clearing can be drawn again in parts (under a translucent item
-    // the parts must start from the background again).
-    var boxes = before && items.length && cmd[items[0].at] === 0 ? merged(changed(items)) : null, area = 0;
+    var all = itemsOf(cmd, texts), items = all.filter(function (it) { return !it.layer; }), layered = all.layered;
+    if (all.hasLayer) {
+      // Kept (the commands are a view of the game's memory) to be drawn again on a resize.
+      var copy = cmd.slice();
+      still = { cmd: copy, texts: texts, items: all.filter(function (it) { return it.layer; }) };
+      paintStill();
+    }
+    if (layered !== underShown) {
+      underShown = layered;
+      under.style.visibility = layered ? 'visible' : 'hidden';
+    }
+    // A frame drawn in full starts by clearing; one over the layer starts from nothing where it is
+    // drawn again. Only after a frame of the same kind can it be drawn again in parts.
+    var same = before && before.layered === layered && (layered || (items.length && cmd[items[0].at] === 0));
+    var boxes = same ? merged(changed(items)) : null, area = 0;
     if (boxes) boxes.forEach(function (b) { area += (b.x1 - b.x0) * (b.y1 - b.y0); });
     var whole = !boxes || area > ALL_AT_ONCE * canvas.width * canvas.height;
     var counts = new Map();
     items.forEach(function (it) { counts.set(it.key, (counts.get(it.key) || 0) + 1); });
-    before = { items: items, counts: counts };
+    before = { items: items, counts: counts, layered: layered };
     stats.items = items.length;
     stats.drawn = 0;
     stats.share = whole ? 1 : area / (canvas.width * canvas.height);
+    stats.layered = layered;
     if (!whole && !boxes.length) return;
     ctx.save();
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
     if (!whole) {
-      ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.beginPath();
       boxes.forEach(function (b) { ctx.rect(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0); });
       ctx.clip();
     }
+    if (layered) ctx.clearRect(0, 0, canvas.width, canvas.height);
     var s = view.s;
     items.forEach(function (it) {
       if (!whole) {
@@ -317,7 +357,7 @@ window.KavroPainter = function (canvas, opt) {
         if (!boxes.some(function (b) { return overlaps(on, b); })) return;
       }
       stats.drawn++;
-      paint(cmd, texts, it);
+      paint(ctx, cmd, texts, it);
     });
     ctx.restore();
   }
@@ -333,11 +373,14 @@ window.KavroPainter = function (canvas, opt) {
     view: view, layout: layout, draw: draw, textWidth: textWidth, stats: stats,
     setAtlas: function (bitmap) {
       atlas = bitmap;
+      paintStill();
       before = null;
     },
+    font: function () { return FONT; },
     setFont: function (font) {
       FONT = font;
       wrapped.clear();
+      paintStill();
       before = null;
     },
   };

@@ -45,7 +45,8 @@
   var POINTER = { mouseDown: 0, mouseMove: 1, mouseUp: 2, touchBegan: 3, touchMoved: 4, touchEnded: 5 };
 
   var canvas = document.getElementById('game');
-  var painter = window.KavroPainter(canvas, { width: W, height: H, line: LINE, font: FONT });
+  var painter = window.KavroPainter(canvas, { width: W, height: H, line: LINE, font: FONT,
+                                             under: document.getElementById('still') });
   var view = painter.view;             // virtual pixels to canvas pixels
   var last = null;                     // the last frame's commands, drawn again on a resize
   var started = false;
@@ -63,10 +64,15 @@
     var upright = ch > cw;
     document.body.classList.toggle('portrait', upright);
     if (started) Module._kv_web_upright(upright ? 1 : 0);
-    var safe = getComputedStyle(document.getElementById('safe'));
-    painter.layout({ top: parseFloat(safe.paddingTop) * dpr || 0, right: parseFloat(safe.paddingRight) * dpr || 0,
-                     bottom: parseFloat(safe.paddingBottom) * dpr || 0, left: parseFloat(safe.paddingLeft) * dpr || 0 });
+    painter.layout(safeInsets());
     redraw();
+  }
+
+  // The safe area's insets in canvas pixels.
+  function safeInsets() {
+    var dpr = window.devicePixelRatio || 1, safe = getComputedStyle(document.getElementById('safe'));
+    return { top: parseFloat(safe.paddingTop) * dpr || 0, right: parseFloat(safe.paddingRight) * dpr || 0,
+             bottom: parseFloat(safe.paddingBottom) * dpr || 0, left: parseFloat(safe.paddingLeft) * dpr || 0 };
   }
 
   function redraw() {
@@ -80,6 +86,23 @@
     last.count = cmd.length;
     last.texts = texts;
     painter.draw(cmd, texts);
+  }
+
+  // A frame drawn in full, with nothing kept from the frames before, on a canvas of the screen's
+  // size that is not shown: the tests compare it with what the screen shows.
+  var aside = { canvas: null, painter: null, atlas: null };
+  function drawAside(cmd, texts) {
+    if (!aside.canvas) {
+      aside.canvas = document.createElement('canvas');
+      aside.painter = window.KavroPainter(aside.canvas, { width: W, height: H, line: LINE, font: FONT,
+                                                          under: document.createElement('canvas') });
+    }
+    aside.canvas.width = canvas.width;
+    aside.canvas.height = canvas.height;
+    aside.painter.setAtlas(aside.atlas);
+    aside.painter.setFont(painter.font());
+    aside.painter.layout(safeInsets());
+    aside.painter.draw(cmd, texts);
   }
 
   // ---- sound
@@ -311,7 +334,8 @@
       if (stats.firstFrameMs === null) stats.firstFrameMs = t1;
       if (stats.frames.length >= 4000) stats.frames.splice(0, 1000);
       // at: the animation frame's time, so the tests can see the interval between pictures.
-      stats.frames.push({ ms: t1 - t0, steps: steps, at: now, share: stats.painted && stats.painted.share });
+      stats.frames.push({ ms: t1 - t0, steps: steps, at: now, share: stats.painted.share, layered: stats.painted.layered,
+                          layers: stats.painted.layers });
     }
     requestAnimationFrame(tick);
   }
@@ -495,7 +519,10 @@
   }
   var pictures = downloads['emoji-atlas.webp'].then(function (bytes) {
     return createImageBitmap(new Blob([bytes], { type: 'image/webp' }));
-  }).then(function (img) { painter.setAtlas(img); }, function (e) {
+  }).then(function (img) {
+    aside.atlas = img;
+    painter.setAtlas(img);
+  }, function (e) {
     console.error('kavro: the emoji atlas did not load: ' + e);
   });
   var fonts = loadFont('KavroText', 'text.woff2');
@@ -538,7 +565,7 @@
   }
 
   window.Module = {
-    kavroPage: { notice: notice, level: level, draw: draw, textWidth: function (text) { return painter.textWidth(text); },
+    kavroPage: { notice: notice, level: level, draw: draw, drawAside: drawAside, aside: aside, textWidth: function (text) { return painter.textWidth(text); },
                  useFonts: useFonts, sound: sound, storage: storage, clientPoint: clientPoint },
     canvas: canvas,
     locateFile: function (file) { return file; },
