@@ -32,7 +32,11 @@ window.KavroPainter = function (canvas, opt) {
 
   var under = opt.under;
   var ctx = canvas.getContext('2d');
-  var stillCtx = under.getContext('2d', { alpha: false });
+  // The layer is drawn offscreen and handed to its canvas as a picture (a bitmap renderer), which
+  // the browser then shows as it is: a 2D canvas would be copied out to the compositor at each
+  // frame, changed or not.
+  var stillShown = under.getContext('bitmaprenderer');
+  var stillCanvas = new OffscreenCanvas(1, 1), stillCtx = stillCanvas.getContext('2d', { alpha: false });
   var still = null;                   // the still layer's frame: commands, texts, items
   var underShown = false;
   var view = { s: 1, ox: 0, oy: 0 };
@@ -49,8 +53,8 @@ window.KavroPainter = function (canvas, opt) {
     view.s = s;
     view.ox = i.left + (w - W * s) / 2;
     view.oy = i.top + (h - H * s) / 2;
-    under.width = canvas.width;
-    under.height = canvas.height;
+    under.width = stillCanvas.width = canvas.width;
+    under.height = stillCanvas.height = canvas.height;
     paintStill();
     before = null;  // the canvas was emptied: the next frame is drawn whole
   }
@@ -62,6 +66,24 @@ window.KavroPainter = function (canvas, opt) {
 
   function colour(r, g, b, a) {
     return 'rgba(' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255) + ',' + a + ')';
+  }
+
+  // A shape's path (and, with an outline, the ring of it): made once for each size, kept.
+  var paths = new Map();
+  function shapePaths(kind, hx, hy, radius, o) {
+    var key = kind + ',' + hx + ',' + hy + ',' + radius + ',' + o, got = paths.get(key);
+    if (got) return got;
+    if (paths.size > 1024) paths.clear();
+    var outer = shape(kind, hx, hy, radius), fill = outer, ring = null;
+    if (o > 0) {
+      fill = shape(kind, hx - o, hy - o, Math.max(0, radius - o));
+      ring = new Path2D();
+      ring.addPath(outer);
+      ring.addPath(fill);
+    }
+    got = { fill: fill, ring: ring };
+    paths.set(key, got);
+    return got;
   }
 
   function shape(kind, hx, hy, radius) {
@@ -279,18 +301,13 @@ window.KavroPainter = function (canvas, opt) {
       case 2: {  // a shape, in its own pixels about its centre
         var kind = cmd[i + 1], hx = cmd[i + 2], hy = cmd[i + 3], radius = cmd[i + 4], o = cmd[i + 5];
         place(ctx, cmd[i + 6], cmd[i + 7], cmd[i + 8], cmd[i + 9], cmd[i + 10], cmd[i + 11]);
-        var outer = shape(kind, hx, hy, radius);
-        if (o > 0) {
-          var inner = shape(kind, hx - o, hy - o, Math.max(0, radius - o));
-          var ring = new Path2D();
-          ring.addPath(outer);
-          ring.addPath(inner);
+        var path = shapePaths(kind, hx, hy, radius, o);
+        if (path.ring) {
           ctx.fillStyle = colour(cmd[i + 16], cmd[i + 17], cmd[i + 18], cmd[i + 19]);
-          ctx.fill(ring, 'evenodd');
-          outer = inner;
+          ctx.fill(path.ring, 'evenodd');
         }
         ctx.fillStyle = colour(cmd[i + 12], cmd[i + 13], cmd[i + 14], cmd[i + 15]);
-        ctx.fill(outer);
+        ctx.fill(path.fill);
         break;
       }
       case 3: {  // text
@@ -313,6 +330,7 @@ window.KavroPainter = function (canvas, opt) {
     stillCtx.save();
     still.items.forEach(function (it) { paint(stillCtx, still.cmd, still.texts, it); });
     stillCtx.restore();
+    stillShown.transferFromImageBitmap(stillCanvas.transferToImageBitmap());
     stats.layers++;
   }
 
