@@ -50,8 +50,11 @@ PixelRect toScreen(const Rect& r) { return {r.x, kH - (r.y + r.height), r.width,
 
 Quad upright(const PixelRect& r) { return Quad::upright(r.x, r.y, r.w, r.h); }
 
-// A Chinese, Japanese or Korean letter: a line may break before or after it.
-bool breaksAround(uint32_t cp) { return cp >= 0x2E80 && cp < 0xFFF0; }
+// A Chinese or Japanese letter (or a CJK sign): a line may break before or after it. Korean puts
+// spaces between its words and breaks lines there, as the Latin languages do: its letters are
+// letters of a word.
+bool isHangul(uint32_t cp) { return (cp >= 0xAC00 && cp < 0xD7B0) || (cp >= 0x3130 && cp < 0x3190); }
+bool breaksAround(uint32_t cp) { return cp >= 0x2E80 && cp < 0xFFF0 && !isHangul(cp); }
 // Closing signs that must not start a line (。、！？」）…).
 bool keepsToTheLeft(uint32_t cp) {
     switch (cp) {

@@ -447,8 +447,7 @@ ArtTextures::TextEntry* ArtTextures::placeText(const std::string& s, float x, fl
                                                float wrapWidth, PixelRect& at) {
     if (s.empty() || height < 1) return nullptr;
     const int px = textBucket(height);
-    TTF_Font* font = fontFor(s, px);
-    const float scale = height / static_cast<float>(TTF_FontHeight(font));
+    const float scale = emScale(height, px);
     TextEntry* e = text(s, px, wrapWidth > 0 ? wrapWidth / scale : 0, align);
     if (!e) return nullptr;
     const float w = e->width * scale, h = e->height * scale;
@@ -509,7 +508,14 @@ float ArtTextures::textWidth(const std::string& s, float height) {
     TTF_Font* font = fontFor(s, px);
     int w = 0, h = 0;
     if (TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
-    return w * height / static_cast<float>(TTF_FontHeight(font));
+    return w * emScale(height, px);
+}
+
+// Every face is drawn at the letter size the text face has for that line height: the CJK faces
+// keep more room above and below their letters, and scaled by their own line height their letters
+// came out a fifth smaller than the Latin ones beside them (the browser sizes them alike too).
+float ArtTextures::emScale(float height, int px) const {
+    return height / static_cast<float>(TTF_FontHeight(textFonts_.at(px)));
 }
 
 void ArtTextures::endFrame() {

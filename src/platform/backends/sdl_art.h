@@ -119,6 +119,8 @@ private:
     std::map<int, TTF_Font*> textFonts_;  // by pixel size
     std::map<int, std::vector<TTF_Font*>> cjkFonts_;  // by pixel size, as kCjkFonts: for texts DejaVu cannot show
     TTF_Font* fontFor(const std::string& s, int px) const;
+    // Pixels on the screen per pixel of a face opened at px, for a line `height` pixels high.
+    float emScale(float height, int px) const;
     std::map<std::string, Mips> emoji_;  // node-based: entries stay put, glyphsThisFrame_ points at them
     std::vector<Mips*> glyphsThisFrame_;
     std::map<std::string, SDL_Texture*> shapes_;  // by shape key
