@@ -1,6 +1,7 @@
-// The still layer: a frame that copies what did not change from the layer and draws the rest over
-// it shows the same pixels as the frame drawn in full, while menus glide, customers walk and
-// pieces are carried over the counters.
+// The still layer: a frame that copies what did not change from the layer (the whole layer, or
+// only the parts of the screen drawn over since the last frame) and draws the rest over it shows
+// the same pixels as the frame drawn in full, while menus glide, customers walk and pieces are
+// carried over the counters.
 #include <gtest/gtest.h>
 
 #if KV_HAVE_SDL
@@ -99,7 +100,7 @@ TEST(StillLayer, FramesFromTheSplashThroughLevelsEqualFramesDrawnInFull) {
         ASSERT_NO_FATAL_FAILURE(prepare(full));
         std::ostringstream lines;
         kv::AutoplayRun run(game, c.theme, c.level, c.level, lines, nullptr, c.journey);
-        long frames = 0, fromLayer = 0, relaid = 0;
+        long frames = 0, fromLayer = 0, relaid = 0, inParts = 0;
         while ((c.frames == 0 || frames < c.frames) && run.beforeFrame()) {
             game.world().step();
             layered.draw(game.world());
@@ -107,6 +108,7 @@ TEST(StillLayer, FramesFromTheSplashThroughLevelsEqualFramesDrawnInFull) {
             const kv::StillLayer::FrameReport& f = layered.drawer->stillLayer().lastFrame();
             fromLayer += f.fromLayer > 0;
             relaid += f.layerRedrawn;
+            inParts += f.inParts;
             full.draw(game.world());
             const long at = layered.firstDifference(full);
             if (at < 0) continue;
@@ -124,6 +126,8 @@ TEST(StillLayer, FramesFromTheSplashThroughLevelsEqualFramesDrawnInFull) {
         // The layer is what most frames are drawn from, and it is seldom drawn anew.
         EXPECT_GT(fromLayer, frames / 2) << frames << " frames";
         EXPECT_LT(relaid, frames / 8) << frames << " frames";
+        // A software renderer keeps its last frame: most frames copy back only what changed.
+        EXPECT_GT(inParts, fromLayer / 2) << fromLayer << " frames from the layer";
     }
     kv::resetStatics();
 }

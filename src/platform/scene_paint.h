@@ -72,6 +72,13 @@ public:
     virtual bool beginLayer() { return false; }
     virtual void endLayer() {}
     virtual bool drawLayer() { return false; }
+    // True when the screen still shows the last frame as the next one begins (a software renderer
+    // drawing into pixels of its own): a frame drawn from the layer then copies back only the
+    // parts of it drawn over since (restoreLayer), not the whole screen.
+    virtual bool keepsLastFrame() const { return false; }
+    // Copies the layer over these rectangles of the screen only; false where drawLayer() would
+    // fail or where parts cannot be copied pixel for pixel (the caller then copies it whole).
+    virtual bool restoreLayer(const std::vector<PixelRect>& /*parts*/) { return false; }
     // The object whose pictures and texts the next calls draw (a painter that checks or records
     // what a frame shows attributes them; one that only paints ignores it).
     virtual void beginObject(const GameObject&) {}

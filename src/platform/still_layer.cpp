@@ -15,6 +15,10 @@ constexpr float kW = InputState::kScreenWidth;
 constexpr float kH = InputState::kScreenHeight;
 // Pixels around a call's box that smoothing may still touch.
 constexpr float kBleed = 2;
+// The screen in tiles of this many pixels square, to gather what to copy back from the layer.
+constexpr int kTile = 16;
+constexpr int kTileColumns = (static_cast<int>(kW) + kTile - 1) / kTile;
+constexpr int kTileRows = (static_cast<int>(kH) + kTile - 1) / kTile;
 
 struct Hasher {
     uint64_t h = 1469598103934665603ull;  // 64-bit FNV-1a
@@ -62,28 +66,27 @@ void StillLayer::drawLook(const Look& look, const Quad& q, Color tint) {
 
 void StillLayer::drawText(const std::string& text, float x, float y, float height, int align, Color color,
                           float wrapWidth) {
-    Call c;
-    c.kind = Call::Kind::Text;
-    c.color = color;
-    c.x = x;
-    c.y = y;
-    c.height = height;
-    c.align = align;
+    Call c = textCall(Call::Kind::Text, x, y, height, align, color);
     c.wrapWidth = wrapWidth;
     recordText(std::move(c), text, 0);
 }
 
 void StillLayer::drawRimmedText(const std::string& text, float x, float y, float height, int align, Color color,
                                 const TextRim& rim) {
+    Call c = textCall(Call::Kind::RimmedText, x, y, height, align, color);
+    c.rim = rim;
+    recordText(std::move(c), text, rim.pixels);
+}
+
+StillLayer::Call StillLayer::textCall(Call::Kind kind, float x, float y, float height, int align, Color color) {
     Call c;
-    c.kind = Call::Kind::RimmedText;
+    c.kind = kind;
     c.color = color;
     c.x = x;
     c.y = y;
     c.height = height;
     c.align = align;
-    c.rim = rim;
-    recordText(std::move(c), text, rim.pixels);
+    return c;
 }
 
 // A text covers its box, grown by its rim, and what smoothing touches around it.
@@ -183,6 +186,57 @@ void StillLayer::replay(const std::vector<size_t>& which) {
     if (clipped) target_.clearClip();
 }
 
+const std::vector<PixelRect>& StillLayer::partsToRestore() {
+    tiles_.assign(static_cast<size_t>(kTileColumns * kTileRows), 0);
+    auto mark = [&](const PixelRect& r) {
+        const int c0 = std::max(0, static_cast<int>(std::floor(r.x / kTile)));
+        const int r0 = std::max(0, static_cast<int>(std::floor(r.y / kTile)));
+        const int c1 = std::min(kTileColumns, static_cast<int>(std::ceil((r.x + r.w) / kTile)));
+        const int r1 = std::min(kTileRows, static_cast<int>(std::ceil((r.y + r.h) / kTile)));
+        for (int row = r0; row < r1; ++row)
+            for (int col = c0; col < c1; ++col) tiles_[static_cast<size_t>(row * kTileColumns + col)] = 1;
+    };
+    for (const PixelRect& r : lastMovingBounds_) mark(r);
+    for (const PixelRect& r : movingBounds_) mark(r);
+    // Runs of marked tiles along each row; a run under one just as wide in the row above
+    // lengthens that one's rectangle.
+    parts_.clear();
+    struct Open {
+        int c0, c1;
+        size_t part;
+    };
+    std::vector<Open> above, here;
+    for (int row = 0; row < kTileRows; ++row) {
+        here.clear();
+        for (int col = 0; col < kTileColumns;) {
+            if (!tiles_[static_cast<size_t>(row * kTileColumns + col)]) {
+                ++col;
+                continue;
+            }
+            const int c0 = col;
+            while (col < kTileColumns && tiles_[static_cast<size_t>(row * kTileColumns + col)]) ++col;
+            auto same = std::find_if(above.begin(), above.end(), [&](const Open& o) { return o.c0 == c0 && o.c1 == col; });
+            size_t part;
+            if (same != above.end()) {
+                part = same->part;
+                parts_[part].h += kTile;
+            } else {
+                part = parts_.size();
+                parts_.push_back({static_cast<float>(c0 * kTile), static_cast<float>(row * kTile),
+                                  static_cast<float>((col - c0) * kTile), static_cast<float>(kTile)});
+            }
+            here.push_back({c0, col, part});
+        }
+        std::swap(above, here);
+    }
+    // The last column and row of tiles reach past the screen.
+    for (PixelRect& p : parts_) {
+        p.w = std::min(p.w, kW - p.x);
+        p.h = std::min(p.h, kH - p.y);
+    }
+    return parts_;
+}
+
 void StillLayer::present() {
     still_.clear();
     moving_.clear();
@@ -200,11 +254,16 @@ void StillLayer::present() {
             movingBounds_.push_back(c.bounds);
         }
     }
-    report_ = {calls_.size(), 0, false};
+    report_ = {calls_.size(), 0, false, false};
     // The layer is a whole screen: it starts with the frame's clear.
     bool shown = false;
     if (!still_.empty() && still_.front() == 0 && calls_.front().kind == Call::Kind::Clear) {
-        if (stillKeys_ == layerKeys_) shown = target_.drawLayer();
+        if (stillKeys_ == layerKeys_) {
+            // Where the screen still shows the last frame, drawn over the same layer, only what
+            // changed since differs from the layer.
+            if (lastFromLayer_ && target_.keepsLastFrame()) shown = report_.inParts = target_.restoreLayer(partsToRestore());
+            if (!shown) shown = target_.drawLayer();
+        }
         if (!shown && target_.beginLayer()) {
             replay(still_);
             target_.endLayer();
@@ -222,6 +281,8 @@ void StillLayer::present() {
         std::iota(still_.begin(), still_.end(), size_t{0});
         replay(still_);
     }
+    lastFromLayer_ = shown;
+    std::swap(lastMovingBounds_, movingBounds_);
     calls_.clear();
     clipped_ = false;
     std::swap(slots_, lastSlots_);

@@ -51,12 +51,16 @@ public:
 
     // Draws the recorded frame onto the target and starts recording the next.
     void present();
+    // Something else drew on the screen after the last present() (an overlay): the next frame
+    // drawn from the layer copies all of it.
+    void screenDrawnOver() { lastFromLayer_ = false; }
 
     // What the last present() did.
     struct FrameReport {
         size_t calls = 0;         // recorded
         size_t fromLayer = 0;     // shown by the layer's copy
         bool layerRedrawn = false;
+        bool inParts = false;     // the layer copied back only where the screen had changed
     };
     const FrameReport& lastFrame() const { return report_; }
 
@@ -83,10 +87,14 @@ private:
         uint32_t wait = 0;
     };
     void record(Call c);
+    static Call textCall(Call::Kind kind, float x, float y, float height, int align, Color color);
     void recordText(Call c, const std::string& text, float grow);
     PixelRect lookBounds(const Look& look, const Quad& q);
     // Draws the calls (indexes into calls_) onto the target, setting and clearing its clip as they need.
     void replay(const std::vector<size_t>& which);
+    // The screen drawn over since it was last the layer's copy (the last frame's changing calls)
+    // and what this frame's changing calls will draw over, in tiles merged into rectangles.
+    const std::vector<PixelRect>& partsToRestore();
 
     Painter& target_;
     const uint32_t stillFrames_;
@@ -101,6 +109,11 @@ private:
     std::unordered_map<const Look*, Vec2> lookReach_;  // half the box around a look's parts, look units
     std::vector<size_t> still_, moving_;
     std::vector<PixelRect> movingBounds_;
+    // The last frame's movingBounds_, and whether it was drawn over the layer's copy.
+    std::vector<PixelRect> lastMovingBounds_;
+    bool lastFromLayer_ = false;
+    std::vector<uint8_t> tiles_;
+    std::vector<PixelRect> parts_;
     std::vector<uint64_t> stillKeys_;
     FrameReport report_;
 };

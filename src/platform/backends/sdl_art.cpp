@@ -164,7 +164,10 @@ std::string cjkFontPath(const CjkFont& font) { return defaultAssetRoot() + "/fon
 
 }  // namespace
 
-ArtTextures::ArtTextures(SDL_Renderer* renderer) : renderer_(renderer) {}
+ArtTextures::ArtTextures(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name && std::string(info.name) == "software";
+}
 
 ArtTextures::~ArtTextures() {
     if (layer_) SDL_DestroyTexture(layer_);
@@ -602,6 +605,25 @@ bool ArtTextures::drawLayer() {
     if (ow != w || oh != h) clear(lastBackground_);
     const SDL_Rect all{0, 0, static_cast<int>(kScreenW), static_cast<int>(kScreenH)};
     return SDL_RenderCopy(renderer_, layer_, nullptr, &all) == 0;
+}
+
+bool ArtTextures::restoreLayer(const std::vector<PixelRect>& parts) {
+    int w = 0, h = 0, lw = 0, lh = 0, ow = 0, oh = 0;
+    float sx = 1, sy = 1;
+    layerSize(w, h, sx, sy);
+    if (!layer_ || SDL_QueryTexture(layer_, nullptr, nullptr, &lw, &lh) != 0 || lw != w || lh != h) return false;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    if (ow != w || oh != h || sx != std::round(sx) || sy != std::round(sy)) return false;
+    const int kx = static_cast<int>(sx), ky = static_cast<int>(sy);
+    for (const PixelRect& p : parts) {
+        const int x0 = std::max(0, static_cast<int>(std::floor(p.x))), y0 = std::max(0, static_cast<int>(std::floor(p.y)));
+        const int x1 = std::min(static_cast<int>(kScreenW), static_cast<int>(std::ceil(p.x + p.w)));
+        const int y1 = std::min(static_cast<int>(kScreenH), static_cast<int>(std::ceil(p.y + p.h)));
+        if (x1 <= x0 || y1 <= y0) continue;
+        const SDL_Rect from{x0 * kx, y0 * ky, (x1 - x0) * kx, (y1 - y0) * ky}, to{x0, y0, x1 - x0, y1 - y0};
+        if (SDL_RenderCopy(renderer_, layer_, &from, &to) != 0) return false;
+    }
+    return true;
 }
 
 void ArtTextures::drawLook(const Look& look, const Quad& q, Color tint) {

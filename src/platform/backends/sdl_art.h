@@ -72,6 +72,11 @@ public:
     bool beginLayer() override;
     void endLayer() override;
     bool drawLayer() override;
+    // The software renderer draws into pixels of its own (the window's, or a surface), kept from
+    // frame to frame. Parts are copied where the screen is the layer's size (no bars around it) at
+    // a whole scale, so that each part lands on whole pixels.
+    bool keepsLastFrame() const override { return software_; }
+    bool restoreLayer(const std::vector<PixelRect>& parts) override;
     // Makes the look's emoji ahead of their first draw (the glyphs rendered, no sizes yet), so
     // that the frame that first shows them does not pay for it. True when anything was made.
     bool prepare(const Look& look);
@@ -131,6 +136,7 @@ private:
     // The layer's size for the screen as the renderer scales it now.
     void layerSize(int& w, int& h, float& scaleX, float& scaleY) const;
     uint64_t frame_ = 0;
+    bool software_ = false;  // the renderer is SDL's software one
 };
 
 }  // namespace kv::sdl

@@ -61,6 +61,7 @@ void SceneDrawer::drawOverlay(World& w, const FrameStats& stats) {
     SDL_FRect box{4, 4, 290, 4 * 18 + 8};
     SDL_RenderFillRectF(renderer_, &box);
     for (int i = 0; i < 4; ++i) art_.drawText(lines[i], 10, 17 + 18.f * i, 16, -1, {1, 1, 0.6f, 1});
+    still_.screenDrawnOver();
 }
 
 }  // namespace kv::sdl
