@@ -1139,8 +1139,8 @@ TEST_F(EngineTest, FieldsAddedFromOutsideAClassSitAtItsPlacesInRankOrder) {
     EXPECT_TRUE(kv::setField(p, "shelfB", kv::Json::parse("[4, 5]"), err)) << err;
     EXPECT_TRUE(kv::setField(p, "shelfC", kv::Json::parse("[6]"), err)) << err;
     p.labels[1] = jar;
-    EXPECT_EQ(p.shelves[2], (std::vector<int>{4, 5}));
-    EXPECT_TRUE(p.shelves[1].empty()) << "a slot nobody wrote is empty";
+    EXPECT_EQ(p.shelves.value(2), (std::vector<int>{4, 5}));
+    EXPECT_TRUE(p.shelves.value(1).empty()) << "a slot nobody wrote is empty";
     EXPECT_EQ(kv::componentState(p).dump(),
               R"({"enabled":true,"first":0,"shelfA":[],"shelfB":[4,5],"shelfC":[6],"labelA":"jar","labelB":null,)"
               R"("last":0})");
@@ -1148,8 +1148,8 @@ TEST_F(EngineTest, FieldsAddedFromOutsideAClassSitAtItsPlacesInRankOrder) {
     // A clone copies them, with a reference into the template pointing into the clone.
     kv::ObjectRef clone = w.instantiate(tpl, {}, {});
     Pantry* copy = clone->getComponent<Pantry>();
-    EXPECT_EQ(copy->shelves[2], (std::vector<int>{4, 5}));
-    EXPECT_EQ(copy->labels[1], clone->transform.find("jar")->ref());
+    EXPECT_EQ(copy->shelves.value(2), (std::vector<int>{4, 5}));
+    EXPECT_EQ(copy->labels.value(1), clone->transform.find("jar")->ref());
 
     // Added statics are written by name and reset like the class's own.
     EXPECT_TRUE(kv::setStaticField("Pantry", "stockB", kv::Json(25), err)) << err;

@@ -1,6 +1,8 @@
 // A kitchen is a folder: outside src/themes/ no code names a kitchen's scenes (its play scene, its
-// map, its help pages) or picks a kitchen by its number. The shell, the level driver and the model
-// players ask the theme descriptions instead, so that a new kitchen needs no edit there.
+// map, its help pages), picks a kitchen by its number or holds a name numbered after one (a field,
+// function or table of "theme 2"). The shell, the level driver and the model players ask the theme
+// descriptions instead, and a kitchen registers its own fields, so that a new kitchen needs no edit
+// there.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -38,6 +40,14 @@ const std::regex kThemeNumber(
     R"(\b(pickTheme|buildProductList|playScene|productTable|makeKitchenPlayer|globalLevelNumber|maxUnlockLevel|star|)"
     R"(openIn|recordWin|whatOpens|onCard|find)\(\s*[1-9])");
 
+// A name numbered after a kitchen: Theme2_ProductList, availableProductTheme3, CheckForTheme1 (in
+// code or in a string: a registered field name is a name too).
+const std::regex kNumberedName(R"([Tt]heme_?[0-9])");
+
+bool namesAKitchen(const std::string& code) {
+    return std::regex_search(code, kThemeNumber) || std::regex_search(code, kNumberedName);
+}
+
 struct Finding {
     std::string where, line;
 };
@@ -55,7 +65,7 @@ std::vector<Finding> findings() {
             ++number;
             // Code only: a comment may well explain which kitchen is meant.
             const std::string code = line.substr(0, line.find("//"));
-            bool named = std::regex_search(code, kThemeNumber);
+            bool named = namesAKitchen(code);
             for (const std::string& s : scenes) named = named || code.find('"' + s + '"') != std::string::npos;
             if (named) found.push_back({relative.string() + ":" + std::to_string(number), line});
         }
@@ -68,7 +78,7 @@ TEST(ThemeNames, NoCodeOutsideTheKitchensNamesAKitchensSceneOrNumber) {
     for (const Finding& f : findings()) ADD_FAILURE() << f.where << ": " << f.line;
 }
 
-// The pattern itself: what it must catch and what it must let pass.
+// The patterns themselves: what they must catch and what they must let pass.
 TEST(ThemeNames, ThePatternTellsAThemeNumberFromOtherNumbers) {
     struct Case {
         const char* code;
@@ -90,8 +100,14 @@ TEST(ThemeNames, ThePatternTellsAThemeNumberFromOtherNumbers) {
         {"if (theme < 1 || theme > lastTheme)", false},
         {"if (theme >= 2)", true},
         {"if (1 <= theme)", false},
+        {"static kv::PerWorld<ThemeProductList> Theme2_ProductList;", true},
+        {"b.field(\"availableProductTheme3\", &C::availableProductTheme3)", true},
+        {"void CheckForTheme1();", true},
+        {"static void SetAllProductTheme4();", true},
+        {"kv::GameObject* card = find(\"Theme\" + std::to_string(d->number));", false},
+        {"const ThemeDescription* themes2 = nullptr;", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(std::regex_search(std::string(c.code), kThemeNumber), c.caught) << c.code;
+    for (const Case& c : cases) EXPECT_EQ(namesAKitchen(c.code), c.caught) << c.code;
 }
 
 }  // namespace

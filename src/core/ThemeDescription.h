@@ -13,7 +13,6 @@
 
 class HelpHandController;
 class IngredientsController;
-class PlateController;
 namespace kv {
 class KitchenPlayer;
 }
@@ -89,11 +88,12 @@ struct ThemeDescription {
     bool itemPicturesFaceUp = false;
     float itemPictureScale = 1;
 
-    // Plates: the matching rule, the first pieces a plate takes, what a plate shows once its
-    // content is a finished dish, and the height of its first piece above the plate.
+    // Plates: the matching rule, the first pieces a plate takes, the recipes whose finished dish a
+    // plate shows (their numbers, as the kitchen registered them: PlateController::addRecipe, in
+    // the order a plate compares them), and the height of its first piece above the plate.
     PlateMatching plateMatching = PlateMatching::InOrder;
     std::vector<PlateStarter> plateStarters;
-    void (*showFinishedDish)(PlateController&) = nullptr;
+    std::vector<int> plateRecipes;
     float plateStackBase = 0;
     // The raw pieces a raw dispenser makes (null: its ingredientsArray).
     ProductRefs IngredientsController::*rawPieces = nullptr;

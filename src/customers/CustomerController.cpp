@@ -418,12 +418,12 @@ kv::Routine CustomerController::animate(float /*_time*/, kv::ObjectRef _go, floa
 
 const std::vector<kv::ObjectRef>& CustomerController::productTemplates() const {
     const int theme = ThemeDescription::current().number;
-    return kitchensWithOwnProducts().count(theme) ? kitchenProducts[theme] : availableProducts;
+    return kitchensWithOwnProducts().count(theme) ? kitchenProducts.value(theme) : availableProducts;
 }
 
 const std::vector<kv::ObjectRef>& CustomerController::productPictures() const {
     const int theme = ThemeDescription::current().number;
-    return kitchensWithOwnProducts().count(theme) ? kitchenPictures[theme] : availableProductsToShow;
+    return kitchensWithOwnProducts().count(theme) ? kitchenPictures.value(theme) : availableProductsToShow;
 }
 
 bool CustomerController::addKitchenProducts(int theme, const char* productsField, const char* picturesField) {

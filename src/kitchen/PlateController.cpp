@@ -1,5 +1,8 @@
 #include "kitchen/PlateController.h"
 
+#include <algorithm>
+#include <map>
+
 #include "core/HandOver.h"
 #include "core/LevelSession.h"
 #include "core/Refusal.h"
@@ -11,6 +14,19 @@
 
 KV_REGISTER_COMPONENT(PlateController)
 
+namespace {
+
+// Where the kitchens' recipe fields sit among the plate's fields.
+constexpr const char* kRecipeIdsPlace = "recipeIds";
+constexpr const char* kRecipeModelsPlace = "recipeModels";
+
+// Every registered recipe's number and dish, by number.
+std::map<int, std::string>& recipeDishes() {
+    static std::map<int, std::string> dishes;
+    return dishes;
+}
+
+}  // namespace
 
 using PC = PlateController;
 
@@ -23,16 +39,8 @@ void PlateController::bindFields(kv::FieldBinder<PlateController>& b) {
         .field("itemOnPlate", &PC::itemOnPlate)
         .field("deliveredProduct", &PC::deliveredProduct)
         .field("IngredientsList", &PC::IngredientsList)
-        .field("BurgerIngredId", &PC::BurgerIngredId)
-        .field("CreamBurgerId", &PC::CreamBurgerId)
-        .field("HotDogIngredId", &PC::HotDogIngredId)
-        .field("CreamHotDogIngredId", &PC::CreamHotDogIngredId)
-        .field("SandwitchIngredId", &PC::SandwitchIngredId)
-        .field("BurgerToShow", &PC::BurgerToShow)
-        .field("CreamBurgerToShow", &PC::CreamBurgerToShow)
-        .field("HotDogToShow", &PC::HotDogToShow)
-        .field("CreamHotDogToShow", &PC::CreamHotDogToShow)
-        .field("SandwitchToShow", &PC::SandwitchToShow)
+        .place(kRecipeIdsPlace)
+        .place(kRecipeModelsPlace)
         .field("itemToMake", &PC::itemToMake)
         .field("_Pos", &PC::_Pos)
         .field("hitInfo", &PC::press);  // the last ray and its hit
@@ -42,13 +50,17 @@ void PlateController::bindFields(kv::FieldBinder<PlateController>& b) {
         .method("ResetPlateToInitial", &PC::ResetPlateToInitial);
 }
 
+int PlateController::addRecipe(int number, const char* dish, const char* idsField, const char* modelField) {
+    kv::addSlotField("PlateController", kRecipeIdsPlace, number, idsField, &PC::recipeIds, number);
+    kv::addSlotField("PlateController", kRecipeModelsPlace, number, modelField, &PC::recipeModels, number);
+    recipeDishes()[number] = dish;
+    return number;
+}
+
 void PlateController::awake() {
     canDeliverOrder = true;
     initialPosition = transform().position();
-    KitchenInput::setActive(BurgerToShow, false);
-    KitchenInput::setActive(HotDogToShow, false);
-    KitchenInput::setActive(CreamHotDogToShow, false);
-    KitchenInput::setActive(CreamBurgerToShow, false);
+    ClearPlate();
     itemToMake = "";
 }
 
@@ -69,7 +81,20 @@ void PlateController::recordPiece(kv::ObjectRef piece, int ingredientId) {
 }
 
 void PlateController::CheckForFinalProcess() {
-    if (auto showFinishedDish = ThemeDescription::current().showFinishedDish) showFinishedDish(*this);
+    for (int recipe : ThemeDescription::current().plateRecipes) {
+        const std::vector<int>& ids = recipeIds.value(recipe);
+        if (ids.size() != deliveredProduct.size()) continue;
+        if (ids == deliveredProduct) showFinished(recipeModels.value(recipe));
+        return;
+    }
+}
+
+bool PlateController::dishTakes(const std::string& dish, int ingredientId) const {
+    for (const auto& [recipe, recipeDish] : recipeDishes()) {
+        const std::vector<int>& ids = recipeIds.value(recipe);
+        if (recipeDish == dish && std::find(ids.begin(), ids.end(), ingredientId) != ids.end()) return true;
+    }
+    return false;
 }
 
 void PlateController::showFinished(kv::ObjectRef model) {
@@ -79,28 +104,8 @@ void PlateController::showFinished(kv::ObjectRef model) {
     KitchenInput::setActive(model, true);
 }
 
-void PlateController::CheckForTheme1() {
-    const std::pair<const std::vector<int>*, kv::ObjectRef> recipes[] = {
-        {&BurgerIngredId, BurgerToShow},
-        {&CreamBurgerId, CreamBurgerToShow},
-        {&HotDogIngredId, HotDogToShow},
-        {&CreamHotDogIngredId, CreamHotDogToShow},
-    };
-    // Only the first recipe of the plate's length is compared; no later one of that length.
-    for (const auto& [recipe, model] : recipes) {
-        if (recipe->size() != deliveredProduct.size()) continue;
-        if (*recipe == deliveredProduct) showFinished(model);
-        return;
-    }
-}
-
-void PlateController::CheckForTheme3() {
-    if (deliveredProduct == SandwitchIngredId) showFinished(SandwitchToShow);
-}
-
 void PlateController::ClearPlate() {
-    for (kv::ObjectRef m : {BurgerToShow, HotDogToShow, SandwitchToShow, CreamHotDogToShow, CreamBurgerToShow})
-        KitchenInput::setActive(m, false);
+    for (const auto& [recipe, dish] : recipeDishes()) KitchenInput::setActive(recipeModels.value(recipe), false);
 }
 
 // ---- the delivery drag

@@ -176,12 +176,7 @@ bool ProductMover::CheckForAcceptance() {
             }
         return false;
     }
-    // Both recipes of a kind stay open until the content decides; only membership is tested.
-    if (p->itemToMake == "burger") return contains(p->BurgerIngredId, factoryID) || contains(p->CreamBurgerId, factoryID);
-    if (p->itemToMake == "hotdog")
-        return contains(p->HotDogIngredId, factoryID) || contains(p->CreamHotDogIngredId, factoryID);
-    if (p->itemToMake == "sandwitch") return contains(p->SandwitchIngredId, factoryID);
-    return false;
+    return p->dishTakes(p->itemToMake, factoryID);
 }
 
 // ---- cooking

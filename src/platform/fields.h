@@ -73,8 +73,10 @@ public:
 template <class T>
 class FieldSlots {
 public:
+    // The value of a slot, made when it is first asked for here (to be written).
     T& operator[](int slot) { return values_[slot]; }
-    const T& operator[](int slot) const {
+    // The value of a slot, or an empty value when nobody wrote it.
+    const T& value(int slot) const {
         static const T none{};
         auto it = values_.find(slot);
         return it == values_.end() ? none : it->second;
@@ -433,7 +435,7 @@ void addSlotField(const char* className, const char* place, int rank, const char
         className, place, false, rank,
         fieldOf<C>(
             name, [slots, slot](C& c) -> T& { return (c.*slots)[slot]; },
-            [slots, slot](const C& c) -> const T& { return (c.*slots)[slot]; }));
+            [slots, slot](const C& c) -> const T& { return (c.*slots).value(slot); }));
 }
 
 // A static held per World, added to a class's statics at one of its static places.

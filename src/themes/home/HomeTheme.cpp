@@ -10,6 +10,9 @@
 
 namespace {
 
+// Its plate dish, under the names the kitchen scene gives its recipe and finished model.
+const int kSandwich = PlateController::addRecipe(30, "sandwitch", "SandwitchIngredId", "SandwitchToShow");
+
 ThemeDescription makeHomeTheme() {
     using H = HelpHandController;
     ThemeDescription d;
@@ -26,7 +29,7 @@ ThemeDescription makeHomeTheme() {
     d.dishPicturesFaceUp = true;
     d.plateMatching = PlateMatching::InOrder;
     d.plateStarters = {{4, "sandwitch"}, {1, "omlate"}};
-    d.showFinishedDish = [](PlateController& p) { p.CheckForTheme3(); };
+    d.plateRecipes = {kSandwich};
     d.plateStackBase = 0.14f;  // the home plates are deeper
     d.rawPieces = &IngredientsController::ingredientsArrayHomeTheme;
     d.platePrefix = "plate_";

@@ -9,6 +9,12 @@
 
 namespace {
 
+// Its plate dishes, under the names the kitchen scene gives their recipes and finished models.
+const int kBurger = PlateController::addRecipe(10, "burger", "BurgerIngredId", "BurgerToShow");
+const int kCheeseBurger = PlateController::addRecipe(11, "burger", "CreamBurgerId", "CreamBurgerToShow");
+const int kHotDog = PlateController::addRecipe(12, "hotdog", "HotDogIngredId", "HotDogToShow");
+const int kCheeseHotDog = PlateController::addRecipe(13, "hotdog", "CreamHotDogIngredId", "CreamHotDogToShow");
+
 ThemeDescription restaurantKitchen() {
     using H = HelpHandController;
     ThemeDescription d;
@@ -28,7 +34,7 @@ ThemeDescription restaurantKitchen() {
     d.itemPicturesFaceUp = true;
     d.plateMatching = PlateMatching::InOrder;
     d.plateStarters = {{1, "burger"}, {5, "hotdog"}};
-    d.showFinishedDish = [](PlateController& p) { p.CheckForTheme1(); };
+    d.plateRecipes = {kBurger, kCheeseBurger, kHotDog, kCheeseHotDog};
     d.platePrefix = "serverPlate_";
     d.tutorialPlate = 1;
     d.tutorialRows = {
