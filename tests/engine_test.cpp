@@ -1094,7 +1094,8 @@ TEST_F(EngineTest, ResetStaticsRestoresStartValuesAndKeepsLiveReferences) {
 class Pantry : public kv::Component {
     KV_COMPONENT(Pantry)
 public:
-    int first = 0, last = 0;
+    int first = 0, last = 0, tidied = 0;
+    void tidy() { ++tidied; }
     kv::FieldSlots<std::vector<int>> shelves;
     kv::FieldSlots<kv::ObjectRef> labels;
     static kv::PerWorld<int> count, stockA, stockB;
@@ -1109,6 +1110,7 @@ bool extendPantry(bool registered) {
     if (!registered) {
         kv::addSlotField("Pantry", "shelves", 2, "shelfB", &Pantry::shelves, 2);
         kv::addStaticField("Pantry", "stock", 1, "stockA", &Pantry::stockA);
+        kv::addMethod("Pantry", "tidyEarly", &Pantry::tidy);
         return true;
     }
     kv::addSlotField("Pantry", "shelves", 3, "shelfC", &Pantry::shelves, 3);
@@ -1116,6 +1118,7 @@ bool extendPantry(bool registered) {
     kv::addSlotField("Pantry", "shelves", 1, "shelfA", &Pantry::shelves, 1);
     kv::addSlotField("Pantry", "labels", 1, "labelA", &Pantry::labels, 1);
     kv::addStaticField("Pantry", "stock", 2, "stockB", &Pantry::stockB);
+    kv::addMethod("Pantry", "tidyLate", &Pantry::tidy);
     return true;
 }
 
@@ -1150,6 +1153,13 @@ TEST_F(EngineTest, FieldsAddedFromOutsideAClassSitAtItsPlacesInRankOrder) {
     Pantry* copy = clone->getComponent<Pantry>();
     EXPECT_EQ(copy->shelves.value(2), (std::vector<int>{4, 5}));
     EXPECT_EQ(copy->labels.value(1), clone->transform.find("jar")->ref());
+
+    // Added methods are called by name like the class's own.
+    for (const char* m : {"tidyEarly", "tidyLate"}) {
+        ASSERT_NE(Pantry::staticClassInfo().method(m), nullptr) << m;
+        (*Pantry::staticClassInfo().method(m))(&p);
+    }
+    EXPECT_EQ(p.tidied, 2);
 
     // Added statics are written by name and reset like the class's own.
     EXPECT_TRUE(kv::setStaticField("Pantry", "stockB", kv::Json(25), err)) << err;

@@ -1,6 +1,7 @@
 #include "kitchen/SideRequestMover.h"
 
 #include <cctype>
+#include <map>
 
 #include "core/TutorialHand.h"
 #include "kitchen/KitchenStations.h"
@@ -19,6 +20,28 @@ const kv::Color kNear{0.5f, 0.5f, 0.5f, 1};
 const kv::Color kWhite{1, 1, 1, 1};
 
 using KitchenInput::refOf;
+using Start = SingleItemKind::Start;
+using Rest = SingleItemKind::Rest;
+
+// Where the registered kinds' flags sit among the mover's fields.
+constexpr const char* kKindFlagsPlace = "kindFlags";
+
+// The registered kinds, by rank.
+std::map<int, SingleItemKind>& kinds() {
+    static std::map<int, SingleItemKind> registered;
+    return registered;
+}
+
+// A cup made in the hand, filled in the coffee maker, and steaming once it is full.
+const SingleItemKind& defaultKind() {
+    static const SingleItemKind coffee = [] {
+        SingleItemKind k;
+        k.machineTag = "coffeeMaker";
+        k.showsFill = true;
+        return k;
+    }();
+    return coffee;
+}
 
 }  // namespace
 
@@ -40,15 +63,7 @@ void SideRequestMover::bindFields(kv::FieldBinder<SideRequestMover>& b) {
         .field("currentDragPos", &SRM::currentDragPos)
         .field("coffeeLabel", &SRM::coffeeLabel)
         .field("coffeeSmoke", &SRM::coffeeSmoke)
-        .field("isJuice", &SRM::isJuice)
-        .field("isIceCream1", &SRM::isIceCream1)
-        .field("isIceCream2", &SRM::isIceCream2)
-        .field("isIceCream3", &SRM::isIceCream3)
-        .field("isOrangeJuice", &SRM::isOrangeJuice)
-        .field("isAppleJuice", &SRM::isAppleJuice)
-        .field("isPomgranadeJuice", &SRM::isPomgranadeJuice)
-        .field("isSoup", &SRM::isSoup)
-        .field("isPopCorn", &SRM::isPopCorn)
+        .place(kKindFlagsPlace)
         .field("HelpingHand", &SRM::HelpingHand)
         .field("tmpPos", &SRM::tmpPos)
         .field("_Pos", &SRM::_Pos)
@@ -57,31 +72,27 @@ void SideRequestMover::bindFields(kv::FieldBinder<SideRequestMover>& b) {
     b.method("checkCorrectPlacement", &SRM::checkCorrectPlacement)
         .method("checkCorrectPlacementOnProcessor", &SRM::checkCorrectPlacementOnProcessor)
         .method("manageSecondDrag", &SRM::manageSecondDrag)
-        .method("followInputPosition", &SRM::followInputPosition)
-        .method("ResetSoup", &SRM::ResetSoup)
-        .method("ResetIceCream", &SRM::ResetIceCream)
-        .method("ResetPopCorn", &SRM::ResetPopCorn)
-        .method("ResetOrangeJuiceGlass", &SRM::ResetOrangeJuiceGlass)
-        .method("ResetAppleJuiceGlass", &SRM::ResetAppleJuiceGlass)
-        .method("ResetPomgranadeJuiceGlass", &SRM::ResetPomgranadeJuiceGlass);
+        .method("followInputPosition", &SRM::followInputPosition);
+}
+
+bool SideRequestMover::addKind(int rank, SingleItemKind kind) {
+    kv::addSlotField("SideRequestMover", kKindFlagsPlace, rank, kind.flag.c_str(), &SRM::kindFlags, rank);
+    kinds()[rank] = std::move(kind);
+    return true;
 }
 
 // ---- kind
 
-SRM::Kind SideRequestMover::kind() const {
-    if (isJuice) return Kind::Juice;
-    if (isIceCream1 || isIceCream2 || isIceCream3) return Kind::IceCream;
-    if (isOrangeJuice) return Kind::OrangeGlass;
-    if (isAppleJuice) return Kind::AppleGlass;
-    if (isPomgranadeJuice) return Kind::PomegranateGlass;
-    if (isSoup) return Kind::Soup;
-    if (isPopCorn) return Kind::PopCorn;
-    return Kind::Coffee;
+const SingleItemKind& SideRequestMover::kind() const {
+    for (const auto& [rank, k] : kinds())
+        if (kindFlags.value(rank)) return k;
+    return defaultKind();
 }
 
-bool SideRequestMover::isFruitGlass() const {
-    const Kind k = kind();
-    return k == Kind::OrangeGlass || k == Kind::AppleGlass || k == Kind::PomegranateGlass;
+bool SideRequestMover::hasFlag(const std::string& flag) const {
+    for (const auto& [rank, k] : kinds())
+        if (k.flag == flag) return kindFlags.value(rank);
+    return false;
 }
 
 int SideRequestMover::placeNumber() const {
@@ -95,33 +106,15 @@ int SideRequestMover::placeNumber() const {
     return n;
 }
 
-const char* SideRequestMover::processorTagOf(Kind k) {
-    switch (k) {
-    case Kind::Juice: return "juicemaker";
-    case Kind::OrangeGlass: return "orangeJuiceMaker";
-    case Kind::AppleGlass: return "appleJuiceMaker";
-    case Kind::PomegranateGlass: return "pomgrnateJuiceMaker";
-    case Kind::Soup: return "soup";
-    case Kind::IceCream: break;
-    case Kind::Coffee:
-    case Kind::PopCorn: return "coffeeMaker";
-    }
-    return "";
-}
-
 // ---- lifecycle
 
 void SideRequestMover::awake() {
     canGetDragged = true;
     isFinished = false;
     minDeliveryDistance = 1.8f;
-    const char* tag = processorTagOf(kind());
-    if (kind() == Kind::IceCream) {
-        // Each of the three ice creams has its own machine.
-        tag = isIceCream1 ? "icecreammaker1" : (isIceCream2 ? "icecreammaker2" : "icecreammaker3");
-    }
-    processorMachine = refOf(kv::findWithTag(tag));
-    if (kind() == Kind::Juice) transform().setEulerAngles({});
+    const SingleItemKind& k = kind();
+    processorMachine = refOf(kv::findWithTag(k.machineTag));
+    if (k.upright) transform().setEulerAngles({});
     target = processorMachine;
     if (needsProcess) {
         KitchenInput::setActive(coffeeLabel, false);
@@ -132,15 +125,15 @@ void SideRequestMover::awake() {
 }
 
 void SideRequestMover::start() {
-    // An ice cream is made inside its machine and processes there at once.
-    if (isIceCream()) startRoutine(processRawSideReq());
+    // Made inside its machine, it processes there at once.
+    if (kind().start == Start::InMachine) startRoutine(processRawSideReq());
 }
 
 void SideRequestMover::update() {
-    const Kind k = kind();
+    const SingleItemKind& k = kind();
     const bool released = KitchenInput::isReleaseFrame();
     const bool held = KitchenInput::isHeld();
-    const bool firstDragKind = k != Kind::PopCorn && k != Kind::IceCream && k != Kind::Soup;
+    const bool firstDragKind = k.start == Start::Dragged;
 
     if (released) KitchenInput::releaseLockIfReleased();
     if (held && canGetDragged && firstDragKind) followInputPosition();
@@ -155,9 +148,8 @@ void SideRequestMover::update() {
         checkCorrectPlacementOnProcessor();
         if (!processFlag) return;  // destroyed
     }
-    if (needsProcess && isProcessed && !KitchenInput::itemInHand() && k != Kind::IceCream && k != Kind::PopCorn)
-        manageSecondDrag();
-    if (held && (k == Kind::PopCorn || k == Kind::Soup || k == Kind::IceCream)) manageSecondDrag();
+    if (needsProcess && isProcessed && !KitchenInput::itemInHand() && k.rest != Rest::Station) manageSecondDrag();
+    if (held && k.start != Start::Dragged) manageSecondDrag();
     if (needsProcess && target && (!processFlag || isProcessed)) changeTargetsColor(target);
 }
 
@@ -195,7 +187,7 @@ void SideRequestMover::checkCorrectPlacementOnProcessor() {
         kv::destroy(objectRef());
         return;
     }
-    if (!isIceCream()) transform().setParent(processorMachine);
+    if (kind().start != Start::InMachine) transform().setParent(processorMachine);
     seatInProcessor();
     KitchenInput::setMaterialColor(processor, kWhite);
     hideHandSprite();
@@ -209,14 +201,16 @@ kv::Routine SideRequestMover::processRawSideReq() {
     isProcessed = false;
     isProcessing = true;
     const float duration = CoffeeMakerController::processTimer;
-    if (isIceCream()) target = transform().parent();
-    if (isFruitGlass())
+    const SingleItemKind& k = kind();
+    const bool glass = k.rest == Rest::Glass;
+    if (k.start == Start::InMachine) target = transform().parent();
+    if (glass)
         if (auto* r = gameObject().getComponent<kv::Renderer>()) r->setEnabled(false);
     const kv::ObjectRef processor = target;
     if (SingleItemStation* machine = SingleItemStation::on(processor.get())) machine->itemStarted(*this);
     float t = 0;
-    if (isFruitGlass()) setFruitGlassTween(true);
-    const bool coffee = kind() == Kind::Coffee;
+    if (glass) setFruitGlassTween(true);
+    const bool coffee = k.showsFill;
     if (coffee) KitchenInput::setActive(coffeeLabel, true);
 
     while (t < 1) {
@@ -234,9 +228,9 @@ kv::Routine SideRequestMover::processRawSideReq() {
     if (beforeAfterMat.size() > 1) setMaterial(beforeAfterMat[1]);
     target = {};
     TutorialHand::stepDone(HelpingHand);
-    if (isFruitGlass()) setFruitGlassTween(false);
+    if (glass) setFruitGlassTween(false);
     if (coffee) KitchenInput::setActive(coffeeSmoke, true);
-    if (isFruitGlass()) {
+    if (glass) {
         transform().setLocalScale(kProcessedGlassScale);
         returnToRest();
     }
@@ -248,9 +242,8 @@ void SideRequestMover::manageSecondDrag() {
     kv::Vec3 screen;
     if (!KitchenInput::pressPoint(screen)) return;  // no press this frame: no ray to let through
     currentDragPos = screen;
-    const Kind k = kind();
     // The item sits inside its machine's collider: the ray must pass the machine to reach it.
-    kv::GameObject* parent = (k == Kind::PopCorn || k == Kind::Soup) ? nullptr : transform().parent().get();
+    kv::GameObject* parent = kind().start == Start::Resting ? nullptr : transform().parent().get();
     kv::BoxCollider* parentCollider = parent ? parent->getComponent<kv::BoxCollider>() : nullptr;
     const bool parentWasOn = parentCollider && parentCollider->enabled();
     if (parentWasOn) parentCollider->setEnabled(false);
@@ -270,7 +263,7 @@ kv::Routine SideRequestMover::followInputTimeIndependent() {
         if (KitchenInput::isReleaseFrame()) break;
         co_await kv::NextFrame{};
     }
-    const Kind k = kind();
+    const SingleItemKind& k = kind();
     switch (SideRequestHandOver::release(sideReqID, originalReqId)) {
     case Outcome::Served:
         freeWhatItHeld();
@@ -278,20 +271,20 @@ kv::Routine SideRequestMover::followInputTimeIndependent() {
         break;
     case Outcome::Refused:
         target = processorMachine;
-        notServed(!isIceCream());
+        notServed(k.start != Start::InMachine);
         break;
     case Outcome::NoCustomer:
-        if (k == Kind::Soup) {
+        if (k.rest == Rest::MadePlace) {
             SideRequestHandOver::backToRest(gameObject());
-            ResetSoup();
+            backToMadePlace();
             break;
         }
         // Any other item goes back to rest too, as when nobody is close: thrown away, it would
         // leave its machine occupied (and a popcorn box uncounted) for the rest of the level.
         [[fallthrough]];
     case Outcome::NoReceiver:
-        if (k != Kind::IceCream && k != Kind::PopCorn) target = processorMachine;
-        notServed(k != Kind::IceCream && k != Kind::PopCorn);
+        if (k.rest != Rest::Station) target = processorMachine;
+        notServed(k.rest != Rest::Station);
         break;
     }
 }
@@ -325,15 +318,11 @@ void SideRequestMover::changeTargetsColor(kv::ObjectRef to) {
 // ---- resting places
 
 void SideRequestMover::returnToRest() {
-    switch (kind()) {
-    case Kind::OrangeGlass: ResetOrangeJuiceGlass(); break;
-    case Kind::AppleGlass: ResetAppleJuiceGlass(); break;
-    case Kind::PomegranateGlass: ResetPomgranadeJuiceGlass(); break;
-    case Kind::Soup: ResetSoup(); break;
-    case Kind::Juice:
-    case Kind::Coffee: seatInProcessor(); break;
-    case Kind::PopCorn:
-    case Kind::IceCream: break;  // their station knows their places
+    switch (kind().rest) {
+    case Rest::Glass: placeGlass(); break;
+    case Rest::MadePlace: backToMadePlace(); break;
+    case Rest::Seat: seatInProcessor(); break;
+    case Rest::Station: break;  // the station knows its places
     }
     if (SingleItemStation* s = restingStation()) s->itemPutBack(*this);
 }
@@ -343,26 +332,19 @@ void SideRequestMover::seatInProcessor() {
         transform().setPosition(initPos);  // no machine to sit in
         return;
     }
-    transform().setLocalPosition(kind() == Kind::Juice ? kSeatJuice : kSeat);
+    transform().setLocalPosition(kind().seat);
 }
 
-void SideRequestMover::placeGlass(const kv::Vec3& local) {
-    transform().setLocalPosition(local);
+void SideRequestMover::placeGlass() {
+    transform().setLocalPosition(kind().place);
     if (auto* r = gameObject().getComponent<kv::Renderer>()) r->setEnabled(true);
 }
-
-void SideRequestMover::ResetOrangeJuiceGlass() { placeGlass(kOrangeGlassPlace); }
-void SideRequestMover::ResetAppleJuiceGlass() { placeGlass(kAppleGlassPlace); }
-void SideRequestMover::ResetPomgranadeJuiceGlass() { placeGlass(kPomegranateGlassPlace); }
-
-void SideRequestMover::ResetPopCorn() { putBackAtStation(); }
-void SideRequestMover::ResetIceCream() { putBackAtStation(); }
 
 void SideRequestMover::putBackAtStation() {
     if (SingleItemStation* s = restingStation()) s->itemPutBack(*this);
 }
 
-void SideRequestMover::ResetSoup() {
+void SideRequestMover::backToMadePlace() {
     gameObject().tag = "sideRequest";
     transform().setPosition(initPos);
 }

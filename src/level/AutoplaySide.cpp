@@ -108,7 +108,7 @@ kv::GameObject* machineOf(kv::World& world, const SideRequestsController& statio
     kv::GameObject* tpl = station.sideRequestsArray[index].get();
     auto* item = tpl ? tpl->getComponent<SideRequestMover>() : nullptr;
     if (!item) return nullptr;
-    return world.findWithTag(SideRequestMover::processorTagOf(item->kind()));
+    return world.findWithTag(item->kind().machineTag);
 }
 
 std::optional<Gesture> fillMachine(kv::World& world, const Items& items, const std::vector<Waiting>& waiting,

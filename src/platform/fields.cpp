@@ -246,6 +246,19 @@ void ClassRegistry::addField(const std::string& className, const std::string& pl
         pending_.push_back({className, place, isStatic, rank, std::move(f)});
 }
 
+void ClassRegistry::addMethod(const std::string& className, const std::string& name,
+                              std::function<void(Component*)> fn) {
+    auto it = byName_.find(className);
+    if (it == byName_.end()) {
+        pendingMethods_.push_back({className, name, std::move(fn)});
+        return;
+    }
+    if (!it->second->methods.emplace(name, std::move(fn)).second) {
+        std::fprintf(stderr, "%s.%s: a method of that name is registered already\n", className.c_str(), name.c_str());
+        std::abort();
+    }
+}
+
 void ClassRegistry::placePending(ClassInfo& cls) {
     for (auto it = pending_.begin(); it != pending_.end();) {
         if (it->className != cls.name) {
@@ -255,11 +268,20 @@ void ClassRegistry::placePending(ClassInfo& cls) {
         cls.insertAt(it->place, it->isStatic, it->rank, std::move(it->field));
         it = pending_.erase(it);
     }
+    std::vector<PendingMethod> methods;
+    methods.swap(pendingMethods_);
+    for (PendingMethod& m : methods) {
+        if (m.className == cls.name)
+            addMethod(m.className, m.name, std::move(m.fn));
+        else
+            pendingMethods_.push_back(std::move(m));
+    }
 }
 
 std::vector<std::string> ClassRegistry::unplacedFields() const {
     std::vector<std::string> out;
     for (const PendingField& p : pending_) out.push_back(p.className + "." + p.field.name);
+    for (const PendingMethod& m : pendingMethods_) out.push_back(m.className + "." + m.name + "()");
     return out;
 }
 

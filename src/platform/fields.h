@@ -271,9 +271,11 @@ public:
     // registered, else kept until it registers (placePending), so that no class is registered
     // early, out of its own order, because another translation unit extends it.
     void addField(const std::string& className, const std::string& place, bool isStatic, int rank, FieldInfo f);
+    // A method by name for the class of that name, the same way.
+    void addMethod(const std::string& className, const std::string& name, std::function<void(Component*)> fn);
     void placePending(ClassInfo& cls);
-    // "Class.field" of every field still waiting for its class: none once every class the program
-    // links has registered, unless a name is wrong.
+    // "Class.field" of every field (and "Class.method()" of every method) still waiting for its
+    // class: none once every class the program links has registered, unless a name is wrong.
     std::vector<std::string> unplacedFields() const;
 
 private:
@@ -285,7 +287,12 @@ private:
     };
     std::map<std::string, std::unique_ptr<ClassInfo>, std::less<>> byName_;
     std::vector<ClassInfo*> order_;
+    struct PendingMethod {
+        std::string className, name;
+        std::function<void(Component*)> fn;
+    };
     std::vector<PendingField> pending_;
+    std::vector<PendingMethod> pendingMethods_;
 };
 
 template <class T>
@@ -436,6 +443,12 @@ void addSlotField(const char* className, const char* place, int rank, const char
         fieldOf<C>(
             name, [slots, slot](C& c) -> T& { return (c.*slots)[slot]; },
             [slots, slot](const C& c) -> const T& { return (c.*slots).value(slot); }));
+}
+
+// A method of class C by name (FieldBinder::method), registered from another translation unit.
+template <class C>
+void addMethod(const char* className, const char* name, void (C::*fn)()) {
+    ClassRegistry::instance().addMethod(className, name, [fn](Component* c) { (static_cast<C*>(c)->*fn)(); });
 }
 
 // A static held per World, added to a class's statics at one of its static places.

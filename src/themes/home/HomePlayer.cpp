@@ -104,7 +104,7 @@ HomeKitchen look(World& w, bool oneCustomer) {
     k.eggs = onShow<EggController>(w);
     k.cups = onShow<TeaCupMover>(w);
     for (SideRequestMover* b : onShow<SideRequestMover>(w))
-        if (b->isSoup && b->gameObject().tag == "sideRequest") k.bowls.push_back(b);
+        if (b->hasFlag("isSoup") && b->gameObject().tag == "sideRequest") k.bowls.push_back(b);
     k.pastaStation = station<PastaController>(w);
     k.eggStation = station<EggFactory>(w);
     k.soupPot = station<SoupController>(w);

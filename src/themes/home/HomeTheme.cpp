@@ -4,6 +4,7 @@
 #include "customers/CustomerController.h"
 #include "kitchen/IngredientsController.h"
 #include "kitchen/PlateController.h"
+#include "kitchen/SideRequestMover.h"
 #include "themes/home/HomePlayer.h"
 #include "themes/home/HomeProducts.h"
 #include "tutorial/HelpHandController.h"
@@ -12,6 +13,15 @@ namespace {
 
 // Its plate dish, under the names the kitchen scene gives its recipe and finished model.
 const int kSandwich = PlateController::addRecipe(30, "sandwitch", "SandwitchIngredId", "SandwitchToShow");
+
+// Its soup bowls: made resting by the soup pot, and back where they were made when not served.
+bool addHomeItems() {
+    using K = SingleItemKind;
+    SideRequestMover::addKind(8, {"isSoup", "soup", K::Start::Resting, K::Rest::MadePlace, K{}.seat, {}, false, false});
+    kv::addMethod("SideRequestMover", "ResetSoup", &SideRequestMover::backToMadePlace);
+    return true;
+}
+[[maybe_unused]] const bool kItemsAdded = addHomeItems();
 
 ThemeDescription makeHomeTheme() {
     using H = HelpHandController;

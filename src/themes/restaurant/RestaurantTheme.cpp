@@ -3,6 +3,7 @@
 #include "core/ModeFlowKitchen.h"
 #include "core/ThemeDescription.h"
 #include "kitchen/PlateController.h"
+#include "kitchen/SideRequestMover.h"
 #include "themes/restaurant/RestaurantPlayer.h"
 #include "themes/restaurant/RestaurantProducts.h"
 #include "tutorial/HelpHandController.h"
@@ -14,6 +15,19 @@ const int kBurger = PlateController::addRecipe(10, "burger", "BurgerIngredId", "
 const int kCheeseBurger = PlateController::addRecipe(11, "burger", "CreamBurgerId", "CreamBurgerToShow");
 const int kHotDog = PlateController::addRecipe(12, "hotdog", "HotDogIngredId", "HotDogToShow");
 const int kCheeseHotDog = PlateController::addRecipe(13, "hotdog", "CreamHotDogIngredId", "CreamHotDogToShow");
+
+// Its single items besides the coffee: the juice cup, filled upright in the juice maker, and the
+// popcorn box, made resting by the popcorn machine (which shares the coffee maker's tag).
+bool addRestaurantItems() {
+    using K = SingleItemKind;
+    K juice{"isJuice", "juicemaker", K::Start::Dragged, K::Rest::Seat, {-0.09f, -0.16f, -0.3f}, {}, true, false};
+    K popcorn{"isPopCorn", "coffeeMaker", K::Start::Resting, K::Rest::Station, {}, {}, false, false};
+    SideRequestMover::addKind(1, juice);
+    SideRequestMover::addKind(9, popcorn);
+    kv::addMethod("SideRequestMover", "ResetPopCorn", &SideRequestMover::putBackAtStation);
+    return true;
+}
+[[maybe_unused]] const bool kItemsAdded = addRestaurantItems();
 
 ThemeDescription restaurantKitchen() {
     using H = HelpHandController;

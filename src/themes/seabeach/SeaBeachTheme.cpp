@@ -2,11 +2,35 @@
 // fruit juices, coconuts and watermelon handed over singly.
 #include "core/ThemeDescription.h"
 #include "customers/CustomerController.h"
+#include "kitchen/SideRequestMover.h"
 #include "themes/seabeach/SeaBeachPlayer.h"
 #include "themes/seabeach/SeaBeachProducts.h"
 #include "tutorial/HelpHandController.h"
 
 namespace {
+
+// Its single items that a SideRequestMover can be: three ice creams, each made inside its own
+// machine, and three fruit juice glasses pressed in their machines and put back by them.
+bool addSeaBeachItems() {
+    using K = SingleItemKind;
+    const kv::Vec3 seat = K{}.seat;
+    const char* iceCreams[][2] = {
+        {"isIceCream1", "icecreammaker1"}, {"isIceCream2", "icecreammaker2"}, {"isIceCream3", "icecreammaker3"}};
+    for (int i = 0; i < 3; ++i)
+        SideRequestMover::addKind(2 + i, {iceCreams[i][0], iceCreams[i][1], K::Start::InMachine, K::Rest::Station,
+                                          seat, {}, false, false});
+    SideRequestMover::addKind(5, {"isOrangeJuice", "orangeJuiceMaker", K::Start::Dragged, K::Rest::Glass, seat,
+                                  {-1.43f, 0.29f, -0.5f}, false, false});
+    SideRequestMover::addKind(6, {"isAppleJuice", "appleJuiceMaker", K::Start::Dragged, K::Rest::Glass, seat,
+                                  {-1.57f, 0.29f, -0.5f}, false, false});
+    SideRequestMover::addKind(7, {"isPomgranadeJuice", "pomgrnateJuiceMaker", K::Start::Dragged, K::Rest::Glass, seat,
+                                  {-1.65f, 0.07f, -0.5f}, false, false});
+    kv::addMethod("SideRequestMover", "ResetIceCream", &SideRequestMover::putBackAtStation);
+    for (const char* reset : {"ResetOrangeJuiceGlass", "ResetAppleJuiceGlass", "ResetPomgranadeJuiceGlass"})
+        kv::addMethod("SideRequestMover", reset, &SideRequestMover::placeGlass);
+    return true;
+}
+[[maybe_unused]] const bool kItemsAdded = addSeaBeachItems();
 
 ThemeDescription makeSeaBeachTheme() {
     using H = HelpHandController;
