@@ -576,8 +576,10 @@ std::vector<GameObject*> World::objectsWith(const ClassInfo& cls) const {
         for (Component* comp : listed->second)
             if (resolve(comp->owner_->ref()) == comp->owner_) out.push_back(comp->owner_);  // not destroyed
     }
-    std::sort(out.begin(), out.end(),
-              [](const GameObject* a, const GameObject* b) { return a->creationOrder_ < b->creationOrder_; });
+    // Components are mostly attached as their objects are made, so the list is mostly in order
+    // already: sorted only when it is not.
+    auto earlier = [](const GameObject* a, const GameObject* b) { return a->creationOrder_ < b->creationOrder_; };
+    if (!std::is_sorted(out.begin(), out.end(), earlier)) std::sort(out.begin(), out.end(), earlier);
     out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
 }

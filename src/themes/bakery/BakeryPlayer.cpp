@@ -63,12 +63,15 @@ public:
 
 private:
     static bool serve(World& w, const std::vector<CustomerController*>& waiting, Gesture& out) {
+        if (waiting.empty()) return false;
+        const std::vector<BakeryJuiceMover*> glasses = onShow<BakeryJuiceMover>(w);
+        const std::vector<BakeryItemsMover*> items = onShow<BakeryItemsMover>(w);
         for (CustomerController* c : waiting) {
             if (!AutoplaySide::onlyReceiverNear(w, *c, where(*c))) continue;
-            for (BakeryJuiceMover* glass : onShow<BakeryJuiceMover>(w))
+            for (BakeryJuiceMover* glass : glasses)
                 if (glass->isReadyToServe && wishes(*c, glass->productId))
                     return worldDrag(where(*glass), handOver(*c), "serve " + glass->gameObject().name, out);
-            for (BakeryItemsMover* item : onShow<BakeryItemsMover>(w))
+            for (BakeryItemsMover* item : items)
                 if (wishes(*c, item->productId) && pressable(item->gameObject()))
                     return worldDrag(where(*item), handOver(*c), "serve " + item->gameObject().name, out);
         }
@@ -78,13 +81,14 @@ private:
     // A free machine starts on its juice when more are wished than it and the others hold, or, to
     // keep one ready, when none of a juice the level sells is on its way.
     static bool startJuice(World& w, const std::vector<CustomerController*>& waiting, bool keepOneReady, Gesture& out) {
+        const std::vector<BakeryJuiceMover*> glasses = onShow<BakeryJuiceMover>(w);
         for (JuiceController* m : onShow<JuiceController>(w)) {
             if (!m->isEmpty || !pressable(m->gameObject())) continue;
             const int product = juiceOf(*m);
             int wanted = 0, coming = 0;
             for (const CustomerController* c : waiting)
                 wanted += static_cast<int>(std::count(c->customerNeeds.begin(), c->customerNeeds.end(), product));
-            for (BakeryJuiceMover* g : onShow<BakeryJuiceMover>(w)) coming += g->productId == product;
+            for (BakeryJuiceMover* g : glasses) coming += g->productId == product;
             if (wanted > coming || (keepOneReady && coming == 0 && offeredInLevel(product)))
                 return worldDrag(where(*m), where(*m), "start " + m->gameObject().name, out);
         }

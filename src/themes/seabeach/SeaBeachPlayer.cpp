@@ -97,15 +97,18 @@ public:
 private:
     // ---- single items ready for a customer: ice creams, full juices, fruit
     static bool serveItem(World& w, const std::vector<Guest>& waiting, Gesture& out) {
+        const std::vector<IceCreamGlass*> iceCreams = onShow<IceCreamGlass>(w);
+        const std::vector<JuiceMover*> juices = onShow<JuiceMover>(w);
+        const std::vector<SeaBeachItemMover*> fruits = onShow<SeaBeachItemMover>(w);
         for (const Guest& g : waiting)
             for (int product : g.items) {
-                for (IceCreamGlass* glass : onShow<IceCreamGlass>(w))
+                for (IceCreamGlass* glass : iceCreams)
                     if (glass->isReadyToServe && glass->productId == product)
                         return worldDrag(where(*glass), handOver(*g.customer, kItemOffset), "serve an ice cream", out);
-                for (JuiceMover* glass : onShow<JuiceMover>(w))
+                for (JuiceMover* glass : juices)
                     if (glass->isProcessed && glass->productId == product)
                         return worldDrag(where(*glass), handOver(*g.customer, kItemOffset), "serve a juice", out);
-                for (SeaBeachItemMover* fruit : onShow<SeaBeachItemMover>(w))
+                for (SeaBeachItemMover* fruit : fruits)
                     if (fruit->productId == product && pressable(fruit->gameObject()))
                         return worldDrag(where(*fruit), handOver(*g.customer, kFruitOffset), "serve " + fruit->gameObject().name, out);
             }
@@ -156,7 +159,8 @@ private:
                 if (!plan[p] && !plates[p]->deliveredProduct.empty())
                     return worldDrag(where(*plates[p]), bin->transform.position(), "empty a plate nobody wants", out);
 
-        std::vector<FishMover*> fish = onShow<FishMover>(w);
+        const std::vector<FishMover*> fish = onShow<FishMover>(w);
+        const std::vector<LemonController*> lemons = onShow<LemonController>(w);
         // 3. A fried fish onto the plate that needs it; 4. a lemon where one is missing.
         for (size_t p = 0; p < plates.size(); ++p) {
             if (!plan[p]) continue;
@@ -166,13 +170,14 @@ private:
                 for (FishMover* f : fish)
                     if (f->isProcessed && f->productId == id && !f->isDragging)
                         return worldDrag(where(*f), where(*plates[p]), "fried fish onto " + plates[p]->gameObject().name, out);
-                for (LemonController* lemon : onShow<LemonController>(w))
+                for (LemonController* lemon : lemons)
                     if (lemon->productId == id && pressable(lemon->gameObject()))
                         return worldDrag(where(*lemon), where(*plates[p]), "lemon onto " + plates[p]->gameObject().name, out);
             }
         }
 
         // 5. Raw fish onto free pans, as many as the dishes will need.
+        const std::vector<SeaPanController*> pans = onShow<SeaPanController>(w);
         for (FishController* station : onShow<FishController>(w)) {
             if (!pressable(station->gameObject())) continue;
             const int id = station->productId;
@@ -186,7 +191,7 @@ private:
             }
             for (FishMover* f : fish) supply += f->productId == id;
             if (demand <= supply) continue;
-            for (SeaPanController* pan : onShow<SeaPanController>(w))
+            for (SeaPanController* pan : pans)
                 if (pan->isEmpty && pressable(pan->gameObject()))
                     return worldDrag(where(*station), where(*pan), "fry fish " + std::to_string(id) + " on " +
                                 pan->gameObject().name, out);
@@ -195,18 +200,23 @@ private:
     }
 
     // ---- machines: ice creams and juices wished for, or kept one ready of what the level sells
-    static int coming(World& w, int product) {
-        int n = 0;
-        for (IceCreamGlass* g : onShow<IceCreamGlass>(w)) n += g->productId == product;
-        for (JuiceMover* g : onShow<JuiceMover>(w)) n += g->productId == product;
-        return n;
-    }
+    // The glasses on show, of ice cream and of juice, each counting for its product.
+    struct Glasses {
+        std::vector<IceCreamGlass*> iceCreams;
+        std::vector<JuiceMover*> juices;
+        int coming(int product) const {
+            int n = 0;
+            for (IceCreamGlass* g : iceCreams) n += g->productId == product;
+            for (JuiceMover* g : juices) n += g->productId == product;
+            return n;
+        }
+    };
 
-    static bool worthMaking(World& w, const std::vector<Guest>& waiting, int product, bool keepOneReady) {
+    static bool worthMaking(const Glasses& glasses, const std::vector<Guest>& waiting, int product, bool keepOneReady) {
         int wanted = 0;
         for (const Guest& g : waiting)
             for (int p : g.items) wanted += p == product;
-        const int ready = coming(w, product);
+        const int ready = glasses.coming(product);
         return wanted > ready || (keepOneReady && ready == 0 && offeredInLevel(product));
     }
 
@@ -217,8 +227,9 @@ private:
     }
 
     static bool prepareItem(World& w, const std::vector<Guest>& waiting, bool keepOneReady, Gesture& out) {
+        const Glasses glasses{onShow<IceCreamGlass>(w), onShow<JuiceMover>(w)};
         for (IceCreamMaker* m : onShow<IceCreamMaker>(w))
-            if (m->isEmpty && pressable(m->gameObject()) && worthMaking(w, waiting, productOf(*m), keepOneReady))
+            if (m->isEmpty && pressable(m->gameObject()) && worthMaking(glasses, waiting, productOf(*m), keepOneReady))
                 return worldDrag(where(*m), where(*m), "start " + m->gameObject().name, out);
         for (JuiceHandler* basket : onShow<JuiceHandler>(w)) {
             GameObject* t = basket->myObject.get();
@@ -226,7 +237,7 @@ private:
             if (!glass || !pressable(basket->gameObject())) continue;
             GameObject* machine = w.findWithTag(glass->machineTag());
             auto* cm = machine ? machine->getComponent<CoffeeMakerController>() : nullptr;
-            if (!cm || !cm->isEmpty || !worthMaking(w, waiting, glass->productId, keepOneReady)) continue;
+            if (!cm || !cm->isEmpty || !worthMaking(glasses, waiting, glass->productId, keepOneReady)) continue;
             // The glass hangs above left of the finger: let go where it lies on the machine.
             const Vec3 drop = machine->transform.position() - Vec3{kGlassOffset.x, kGlassOffset.y, 0};
             return worldDrag(where(*basket), drop, "fill a glass at " + machine->name, out);
