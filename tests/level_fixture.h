@@ -110,8 +110,12 @@ protected:
         return active("GameCharacter") ? firstSeated() : nullptr;
     }
     // Taps a UI widget (a button of the HUD, a panel or the presenter) at its centre, as a finger does.
+    // `name` may be a path below a named object ("PausePanel/HomeButton").
     void tapWidget(const char* name) {
-        kv::GameObject* g = kv::find(name);
+        const std::string path = name;
+        const size_t slash = path.find('/');
+        kv::GameObject* g = kv::find(path.substr(0, slash).c_str());
+        if (g && slash != std::string::npos) g = g->transform.find(path.substr(slash + 1));
         ASSERT_NE(g, nullptr) << name;
         kv::Rect r;
         ASSERT_TRUE(kv::uiScreenRect(*g, r)) << name;

@@ -24,5 +24,8 @@ void TutorialHand::hideWhileWaiting(kv::ObjectRef hand) {
 }
 
 void TutorialHand::hide(kv::ObjectRef hand) {
+    // A first-time hint keeps its hand until its own gesture is done: a cup still brewing from the
+    // hint before must not take it away.
+    if (hintHoldsLevel) return;
     if (TutorialHand* h = handOn(hand)) h->setSpriteShown(false);
 }

@@ -10,6 +10,9 @@ class TutorialHand {
 public:
     // Set by the level driver while the current level is a first-time tutorial.
     static inline kv::PerWorld<bool> isThisTutorial{false};
+    // Set while a station's first-time hint holds the level: the hand shows the station's gesture,
+    // no customer comes and the level clock stands still until the player has done it.
+    static inline kv::PerWorld<bool> hintHoldsLevel{false};
 
     // Where the hand points now, for a player who follows it.
     struct Pointing {
@@ -34,6 +37,7 @@ public:
     static void plateStepDone(kv::ObjectRef hand);
     // The player now waits for a machine: hide the hand until the next finished step.
     static void hideWhileWaiting(kv::ObjectRef hand);
-    // The hand's picture off, tutorial or not (a station taking over the player's attention).
+    // The hand's picture off, tutorial or not (a station taking over the player's attention), but
+    // not while a first-time hint holds the level.
     static void hide(kv::ObjectRef hand);
 };

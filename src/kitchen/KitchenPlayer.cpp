@@ -48,15 +48,19 @@ bool followTutorial(World& w, Gesture& out, bool& wait) {
         wait = true;
         return false;
     }
-    if (!TutorialHand::isThisTutorial) return false;
+    // A station's first-time hint is followed as a tutorial is: it holds the level until done.
+    if (!TutorialHand::isThisTutorial && !TutorialHand::hintHoldsLevel) return false;
     GameObject* handObject = w.find("HelpHand");
     const TutorialHand* hand = handObject ? handObject->getComponent<TutorialHand>() : nullptr;
     // A tutorial of the presenter's message alone (no hand) is played as any other level, as is
     // the rest of a level once its tutorial dish is served (the hand gone).
     if (!hand) return false;
     const TutorialHand::Pointing pointing = hand->pointing();
-    if (pointing.dish.empty()) return false;
-    if (!pointing.shown) {  // the hand waits for a machine
+    if (pointing.dish.empty()) {
+        wait = TutorialHand::hintHoldsLevel;  // between two hints
+        return false;
+    }
+    if (!pointing.shown) {  // the hand waits for a machine, or for the piece in hand to be let go
         wait = true;
         return false;
     }

@@ -34,8 +34,8 @@ public:
 };
 
 // What every kitchen's player does first: nothing while the intro's wall stands, and in a
-// first-time tutorial tap the presenter's start button, then drag wherever the tutorial hand
-// points. True with a gesture to play; false otherwise, with `wait` set while the intro or the
+// first-time tutorial (or while a station's first-time hint holds the level) tap the presenter's
+// start button, then drag wherever the tutorial hand points. True with a gesture to play; false otherwise, with `wait` set while the intro or the
 // tutorial holds the kitchen (walled off, or the hand waiting for a machine).
 bool followTutorial(World& world, Gesture& out, bool& wait);
 

@@ -9,6 +9,7 @@
 #include "core/LevelUnlocks.h"
 #include "core/Refusal.h"
 #include "core/Sound.h"
+#include "core/TutorialHand.h"
 #include "core/StoreKeys.h"
 #include "core/ThemeDescription.h"
 #include "customers/CustomerController.h"
@@ -90,6 +91,7 @@ void MainGameController::bindFields(kv::FieldBinder<MainGameController>& b) {
         .field("startGamePlay", &M::startGamePlay)
         .field("isTutorial", &M::isTutorial)
         .field("tutorialStarted", &M::tutorialStarted)
+        .field("heldSeconds", &M::heldSeconds)
         .field("tutorialString", &M::tutorialString)
         .field("gameMsg", &M::gameMsg)
         .field("seconds", &M::seconds)
@@ -243,8 +245,15 @@ kv::Routine MainGameController::introThenPlay() {
     co_await kv::WaitForSeconds{kIntroSeconds};
 
     startGamePlay = true;
-    canCreateNewCustomer = true;
     if (!isTutorial) setActive(wall, false);  // a tutorial keeps the wall until the player starts it
+    // A station's first-time hint is shown before the first customer comes, and the clock stands
+    // still while it is: the player learns the station with nobody waiting, and a slow first try
+    // costs neither patience nor stars.
+    while (TutorialHand::hintHoldsLevel) {
+        heldSeconds += kv::Time::deltaTime();
+        co_await kv::NextFrame{};
+    }
+    canCreateNewCustomer = true;
 }
 
 // ---- every frame
@@ -305,7 +314,7 @@ kv::Routine MainGameController::reactiveCustomerCreation() {
 
 void MainGameController::manageClock() {
     if (gameIsFinished) return;
-    const float t = kv::Time::timeSinceLevelLoad();  // the intro counts
+    const float t = kv::Time::timeSinceLevelLoad() - heldSeconds;  // the intro counts, a hint does not
     int shown;
     if (gameMode == GameMode::FreePlay) {
         gameTime = static_cast<int>(t);

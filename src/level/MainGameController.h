@@ -50,6 +50,7 @@ public:
     bool startGamePlay = false;
     bool isTutorial = false;
     bool tutorialStarted = false;  // the presenter's start button was pressed: it does not come back
+    float heldSeconds = 0;         // time a first-time hint held the level after the intro: off the clock
     std::string tutorialString;  // store key written when the tutorial's order is served
     std::string gameMsg;         // the presenter's message in a tutorial
     int seconds = 0, minutes = 0;

@@ -200,6 +200,18 @@ void HelpHandController::OnStepCompleted() {
         }
 }
 
+void HelpHandController::showLesson(const std::string& lesson, kv::Vec3 from, kv::Vec3 to) {
+    itemName = lesson;  // no dish key: the kitchen's finished steps move nothing on
+    currentStep = 1;
+    setSpriteShown(true);
+    AddMovement(from.x, from.y, from.z, to.x, to.y, to.z, 2);
+}
+
+void HelpHandController::endLesson() {
+    setSpriteShown(false);
+    itemName.clear();
+}
+
 namespace {
 void disableAll(const std::vector<kv::ObjectRef>& list) {
     for (kv::ObjectRef o : list) setColliderEnabled(o, false);

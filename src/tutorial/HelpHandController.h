@@ -58,6 +58,11 @@ public:
     void AddMovement(float fromX, float fromY, float fromZ, float toX, float toY, float toZ, float time);
     // Shows the current step of the running tutorial (dispatches on itemName).
     void OnStepCompleted();
+    // A lesson of one gesture outside the tutorials (a station's first-time hint): the hand shows
+    // the press at `from` and the drag to `to` (UI points, as the point lists) under `lesson`, the
+    // name the model players read as the dish; endLesson() hides it and names nothing again.
+    void showLesson(const std::string& lesson, kv::Vec3 from, kv::Vec3 to);
+    void endLesson();
 
     void BurgerTutorial();
     void CheesBurgerTutorial();
