@@ -311,6 +311,10 @@ TEST_P(LayoutSweep, EveryMenuAndKitchenIsLaidOutInsideItsFramesAndTheScreen) {
             kv::Store::setInt(StoreKeys::UnlockLevel, 120);  // a player well on: every map full of levels
             kv::Store::setInt(StoreKeys::maxUnlockTheme, 4);
             kv::Store::setString("gameMode", s.name == "Game-c#" ? "FREEPLAY" : "CAREER");
+            // ... who has learnt the mode flow's stations (fragments/station_hints.json), whose
+            // first-time hints would hold its customers back.
+            for (const char* station : {"coffee", "grill", "hotdogpan", "juice", "popcorn"})
+                kv::Store::setInt(std::string("stationhint") + station, 1);
             if (s.theme > 0) {
                 Globals::currentTheme = s.theme;
                 Globals::currentLavel = s.level;
