@@ -260,7 +260,7 @@ bool startCareerItemAsFromMap(World& w, int item, std::string& err) {
         return false;
     }
     setup->writeCareerKeys();
-    w.store().setString(StoreKeys::gameMode, "CAREER");
+    w.store().setString(StoreKeys::gameMode, gameModeName(GameMode::Career));
     return w.loadSceneNow(ThemeDescription::find(ModeFlowLevel::kKitchenTheme)->playScene, err);
 }
 

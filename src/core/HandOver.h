@@ -23,6 +23,14 @@ struct ItemHandOver {
     static inline kv::PerWorld<bool> canDeliverSideRequest{false};
 };
 
+// A single item the player can carry (kitchen/SideRequestMover). A copy of one that shows as a
+// wish's picture is only a picture: the customers switch its carrying off.
+class CarriedItem {
+public:
+    virtual ~CarriedItem() = default;
+    virtual void switchCarryingOff() = 0;
+};
+
 // A customer as the hand-over sees it.
 class Customer {
 public:

@@ -1,5 +1,6 @@
 #include "core/Refusal.h"
 
+#include "core/MenuSounds.h"
 #include "core/Sound.h"
 #include "platform/ui.h"
 
@@ -27,8 +28,7 @@ void show(kv::GameObject& what, kv::GameObject& soundOwner, const kv::SoundClip&
 
 void showInMenu(kv::GameObject& what) {
     shake(what);
-    if (kv::GameObject* g = kv::find("ButtonSoundObject"))
-        if (kv::Component* c = g->getComponent("ButtonSoundController")) c->invoke("PlayRefusalSound");
+    if (ButtonSounds* sounds = MenuSounds::buttons()) sounds->PlayRefusalSound();
 }
 
 }  // namespace Refusal

@@ -12,8 +12,8 @@ namespace Refusal {
 // `clip` on `soundOwner`'s audio source by the sound cue rule.
 void show(kv::GameObject& what, kv::GameObject& soundOwner, const kv::SoundClip& clip);
 
-// For the menus: shakes `what` and plays the refusal cue of the button-sound object that every
-// menu scene keeps ("ButtonSoundObject", its ButtonSoundController's PlayRefusalSound).
+// For the menus: shakes `what` and plays the refusal cue of the button sounds that every menu
+// scene keeps (core/MenuSounds.h).
 void showInMenu(kv::GameObject& what);
 
 }  // namespace Refusal

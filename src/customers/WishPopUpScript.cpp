@@ -1,5 +1,6 @@
 #include "customers/WishPopUpScript.h"
 
+#include "core/HandOver.h"
 #include "core/ThemeDescription.h"
 #include "customers/CustomerController.h"
 
@@ -46,7 +47,7 @@ void WishPopUpScript::LoadWishImage(int _id, int _pos, bool _isSideRequest) {
     if (_isSideRequest) image->transform.setLocalScale(image->transform.localScale() * theme.itemPictureScale);
     // A wish picture is only a picture: an item mover on it must not let it be dragged.
     if (_isSideRequest)
-        if (kv::Component* mover = image->getComponent("SideRequestMover")) mover->setEnabled(false);
+        if (CarriedItem* item = image->getComponent<CarriedItem>()) item->switchCarryingOff();
     image->transform.setParent(slot->ref());
     image->transform.setLocalPosition({0, 0, 1});
     productImage = picture;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/HandOver.h"
 #include "kitchen/KitchenInput.h"
 #include "kitchen/SideRequestHandOver.h"
 #include "platform/engine.h"
@@ -42,7 +43,7 @@ struct SingleItemKind {
     bool showsFill = false;  // its fill mark grows while it processes, and it steams once done
 };
 
-class SideRequestMover : public kv::Component {
+class SideRequestMover : public kv::Component, public CarriedItem {
     KV_COMPONENT(SideRequestMover)
 public:
 
@@ -88,6 +89,7 @@ public:
     void start() override;
     void update() override;
     void onDestroy() override;
+    void switchCarryingOff() override { setEnabled(false); }
 
     const SingleItemKind& kind() const;
     // Whether the flag of a registered kind is set ("isSoup").

@@ -6,6 +6,7 @@
 
 #include "core/Globals.h"
 #include "core/Labels.h"
+#include "core/MenuSounds.h"
 #include "core/LevelUnlocks.h"
 #include "core/Refusal.h"
 #include "core/Sound.h"
@@ -41,7 +42,7 @@ T* componentOn(kv::ObjectRef r) {
 void playButtonSound(kv::ObjectRef buttonSoundObject) {
     kv::GameObject* g = buttonSoundObject.get();
     if (!g) return;
-    if (kv::Component* c = g->getComponent("ButtonSoundController")) c->invoke("PlayButtonSound");
+    if (ButtonSounds* sounds = g->getComponent<ButtonSounds>()) sounds->PlayButtonSound();
 }
 
 }  // namespace

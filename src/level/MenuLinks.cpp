@@ -1,20 +1,20 @@
 #include "level/MenuLinks.h"
 
-#include "platform/engine.h"
+#include "core/MenuSounds.h"
 
 namespace MenuLinks {
-namespace {
 
-void invokeOn(std::string_view objectName, std::string_view className, std::string_view method) {
-    kv::GameObject* go = kv::find(objectName);
-    if (!go) return;
-    if (kv::Component* c = go->getComponent(className)) c->invoke(method);
+void playButtonSound() {
+    if (ButtonSounds* sounds = MenuSounds::buttons()) sounds->PlayButtonSound();
 }
 
-}  // namespace
-
-void playButtonSound() { invokeOn("ButtonSoundObject", "ButtonSoundController", "PlayButtonSound"); }
-
-void setMusicMuted(bool muted) { invokeOn("BG_SoundObject", "BgSoundController", muted ? "MuteSound" : "UnMuteSound"); }
+void setMusicMuted(bool muted) {
+    MusicSwitch* music = MenuSounds::music();
+    if (!music) return;
+    if (muted)
+        music->MuteSound();
+    else
+        music->UnMuteSound();
+}
 
 }  // namespace MenuLinks

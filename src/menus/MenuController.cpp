@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "core/GameMode.h"
 #include "core/Labels.h"
 #include "core/StoreKeys.h"
 #include "menus/ModeFlowMoney.h"
@@ -13,15 +14,15 @@ namespace {
 // The mode menu's buttons: the mode each one stores (null: the mode stays) and where it leads.
 struct ModeButton {
     std::string_view name;
-    const char* mode;
+    GameMode mode;  // None: the button starts no level
     const char* scene;
 };
 constexpr ModeButton kButtons[] = {
-    {"Button-01", "FREEPLAY", "Game-c#"},
-    {"Button-02", "CAREER", "LevelSelection-c#"},
-    {"Button-03", nullptr, "Shop-c#"},
-    {"Button-04", nullptr, "BuyCoinPack-c#"},
-    {"Button-05", "LIMITED_CUSTOMER", "LevelSelection-c#"},
+    {"Button-01", GameMode::FreePlay, "Game-c#"},
+    {"Button-02", GameMode::Career, "LevelSelection-c#"},
+    {"Button-03", GameMode::None, "Shop-c#"},
+    {"Button-04", GameMode::None, "BuyCoinPack-c#"},
+    {"Button-05", GameMode::LimitedCustomer, "LevelSelection-c#"},
 };
 
 }  // namespace
@@ -38,7 +39,7 @@ void MenuController::awake() {
 std::optional<ModeFlowTapScreen::TapAnswer> MenuController::answerTap(kv::GameObject& hit) {
     for (const ModeButton& b : kButtons) {
         if (hit.name != b.name) continue;
-        if (b.mode) kv::Store::setString(StoreKeys::gameMode, b.mode);
+        if (b.mode != GameMode::None) storeGameMode(b.mode);
         return TapAnswer{tapSfx, 1, b.scene};
     }
     return std::nullopt;

@@ -16,7 +16,7 @@ KV_REGISTER_COMPONENT(ModeFlowLevel)
 
 namespace {
 
-bool isModeFlowMode(const std::string& mode) { return mode == "CAREER" || mode == "LIMITED_CUSTOMER"; }
+bool isModeFlowMode(GameMode mode) { return mode == GameMode::Career || mode == GameMode::LimitedCustomer; }
 
 // A panel's buttons stand in rows, at one height each. With some of a row hidden, the ones left
 // close up: at the row's own spacing, centred where the whole row was, so that no gap shows where
@@ -76,7 +76,7 @@ void ModeFlowLevel::bindFields(kv::FieldBinder<ModeFlowLevel>& b) {
 void ModeFlowLevel::awake() {
     previousTheme = Globals::currentTheme;
     previousLevel = Globals::currentLavel;
-    mode = kv::Store::getString(StoreKeys::gameMode, "FREEPLAY");
+    mode = storedGameMode();
     MainGameController* driver = levelDriver.get();
     const int levels = driver ? std::max<int>(1, static_cast<int>(driver->targetCoin.size())) : 1;
 
@@ -149,7 +149,7 @@ void ModeFlowLevel::update() {
     if (settled || !MainGameController::gameIsFinished) return;
     settled = true;
     const bool won = MainGameController::totalMoneyMade >= MainGameController::requiredBalance;
-    if (won && mode == "CAREER") payCareerWin();
+    if (won && mode == GameMode::Career) payCareerWin();
 }
 
 // The driver writes the level's number into the pill as it starts; free play's level is only an

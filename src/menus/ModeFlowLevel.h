@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameMode.h"
 #include "core/Globals.h"
 #include "core/ModeFlowKitchen.h"
 #include "level/MainGameController.h"
@@ -30,7 +31,7 @@ public:
     // The HUD's level pill: free play has no level number, so it reads the scene's words instead.
     kv::ObjectRef levelCaption, levelNumber;
     kv::TextKey freePlayCaption, freePlayNumber;  // what the level pill says in free play
-    std::string mode;       // the game mode played
+    GameMode mode = GameMode::None;  // the game mode played, as the menus stored it
     int level = 0;          // the career level played (free play: freePlayLevel)
     bool settled = false;   // the end of the level has been seen (a win is paid once)
     bool hudNamed = false;  // the level pill has been given free play's words

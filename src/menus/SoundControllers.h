@@ -2,9 +2,10 @@
 // loads (every menu scene holds a copy; a later copy removes itself). Both obey the one sound
 // switch, Globals.isSoundOn, mirrored in the store as "soundstate" (1 = off).
 #pragma once
+#include "core/MenuSounds.h"
 #include "platform/engine.h"
 
-class BgSoundController : public kv::Component {
+class BgSoundController : public kv::Component, public MusicSwitch {
     KV_COMPONENT(BgSoundController)
 public:
     static kv::PerWorld<kv::CompRef<BgSoundController>> _instance;
@@ -13,11 +14,11 @@ public:
 
     void awake() override;
     void start() override;
-    void MuteSound();
-    void UnMuteSound();
+    void MuteSound() override;
+    void UnMuteSound() override;
 };
 
-class ButtonSoundController : public kv::Component {
+class ButtonSoundController : public kv::Component, public ButtonSounds {
     KV_COMPONENT(ButtonSoundController)
 public:
     static kv::PerWorld<kv::CompRef<ButtonSoundController>> _instance;
@@ -27,7 +28,7 @@ public:
     static void bindFields(kv::FieldBinder<ButtonSoundController>& b);
 
     void awake() override;
-    void PlayButtonSound();
+    void PlayButtonSound() override;
     void PlayLevelUnlockSOund();
-    void PlayRefusalSound();
+    void PlayRefusalSound() override;
 };
