@@ -14,7 +14,7 @@ FRAMES=${FRAMES:-600}
 [ -x "$KAVRO" ] || { echo "no $KAVRO: run make bench first"; exit 2; }
 command -v /usr/bin/time >/dev/null || { echo "needs /usr/bin/time (apt-get install time)"; exit 2; }
 TMP=$(mktemp -d)
-XVFB=
+. "$ROOT/bench/window_common.sh"
 cleanup() { [ -n "$XVFB" ] && kill "$XVFB" 2>/dev/null; rm -rf "$TMP"; }
 trap cleanup EXIT
 
@@ -38,15 +38,7 @@ done
 echo "headless: first frame of ThemeRestaurent $(median <"$TMP/headless_us" | awk '{printf "%.1f", $1 / 1000}') ms from exec," \
      "peak RSS $(median <"$TMP/headless_kb" | awk '{printf "%.1f", $1 / 1024}') MiB"
 
-if [ -z "${DISPLAY:-}" ]; then
-    command -v Xvfb >/dev/null || { echo "window: skipped (no DISPLAY and no Xvfb)"; exit 0; }
-    N=$(( 150 + $$ % 100 ))
-    while [ -e "/tmp/.X$N-lock" ]; do N=$((N + 1)); done
-    Xvfb ":$N" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
-    XVFB=$!
-    export DISPLAY=":$N"
-    sleep 1
-fi
+use_display "$TMP" || { echo "window: skipped (no DISPLAY and no Xvfb)"; exit 0; }
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} KV_BENCH_WINDOW=1
 i=0
 while [ "$i" -lt "$RUNS" ]; do
@@ -57,9 +49,7 @@ while [ "$i" -lt "$RUNS" ]; do
 done
 /usr/bin/time -f %M -o "$TMP/rss" "$KAVRO" --store :memory: --autoplay --theme 1 --levels 2-2 --frames "$FRAMES" \
     2>"$TMP/log" >/dev/null || true
-cpu=$(awk '/first-frame/ {for (i = 1; i <= NF; ++i) if ($i ~ /^cpu_s=/) a = substr($i, 7)}
-           /end frames=/ {for (i = 1; i <= NF; ++i) {if ($i ~ /^cpu_s=/) b = substr($i, 7); if ($i ~ /^frames=/) n = substr($i, 8)}}
-           END {if (n > 1) printf "%.2f", (b - a) * 1000 / (n - 1); else print "?"}' "$TMP/log")
+cpu=$(cpu_per_frame "$TMP/log")
 renderer=$(sed -n 's/.*renderer=\([a-z0-9]*\).*/\1/p' "$TMP/log" | head -1)
 echo "window: first presented frame $(median <"$TMP/first_ms") ms from exec (software renderer);" \
      "a level for $FRAMES frames (${renderer:-?} renderer): peak RSS $(awk '{printf "%.1f", $1 / 1024}' "$TMP/rss") MiB, CPU $cpu ms a frame"

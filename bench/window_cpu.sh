@@ -14,26 +14,12 @@ FRAMES=${FRAMES:-1500}
 LEVEL=${LEVEL:-12}
 [ -x "$KAVRO" ] || { echo "no $KAVRO: run make bench first"; exit 2; }
 TMP=$(mktemp -d)
-XVFB=
+. "$ROOT/bench/window_common.sh"
 cleanup() { [ -n "$XVFB" ] && kill "$XVFB" 2>/dev/null; rm -rf "$TMP"; }
 trap cleanup EXIT
 
-if [ -z "${DISPLAY:-}" ]; then
-    command -v Xvfb >/dev/null || { echo "window: skipped (no DISPLAY and no Xvfb)"; exit 0; }
-    Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$TMP/display" >/dev/null 2>&1 &
-    XVFB=$!
-    i=0
-    while [ ! -s "$TMP/display" ] && [ "$i" -lt 50 ]; do sleep 0.1; i=$((i + 1)); done
-    export DISPLAY=":$(cat "$TMP/display")"
-fi
+use_display "$TMP" || { echo "window: skipped (no DISPLAY and no Xvfb)"; exit 0; }
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} KV_BENCH_WINDOW=1
-
-# CPU ms per frame after the first, from the kavro-bench lines of a log.
-per_frame() {
-    awk '/first-frame/ {for (i = 1; i <= NF; ++i) if ($i ~ /^cpu_s=/) a = substr($i, 7)}
-         /end frames=/ {for (i = 1; i <= NF; ++i) {if ($i ~ /^cpu_s=/) b = substr($i, 7); if ($i ~ /^frames=/) n = substr($i, 8)}}
-         END {if (n > 1) printf "%.2f", (b - a) * 1000 / (n - 1); else print "?"}' "$1"
-}
 
 status=0
 for theme in 1 2 3 4; do
@@ -42,8 +28,8 @@ for theme in 1 2 3 4; do
         "$KAVRO" --store :memory: --autoplay --theme "$theme" --levels "$LEVEL-$LEVEL" --renderer software \
             --frames "$FRAMES" 2>"$TMP/log.$how" >/dev/null || true
     done
-    layer=$(per_frame "$TMP/log.layer")
-    full=$(per_frame "$TMP/log.full")
+    layer=$(cpu_per_frame "$TMP/log.layer")
+    full=$(cpu_per_frame "$TMP/log.full")
     verdict=$(awk -v v="$layer" 'BEGIN {print (v != "?" && v <= 1.5) ? "within" : "OVER"}')
     [ "$verdict" = within ] || status=1
     echo "theme $theme level $LEVEL, $FRAMES frames: CPU $layer ms a frame with the still layer ($verdict 1.5 ms)," \

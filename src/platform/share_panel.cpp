@@ -4,8 +4,6 @@
 
 namespace kv {
 
-PerWorld<CompRef<SharePanel>> SharePanel::onScreen;
-
 void SharePanel::bindFields(FieldBinder<SharePanel>& b) {
     using C = SharePanel;
     b.field("subjectLabel", &C::subjectLabel)
@@ -23,7 +21,7 @@ void SharePanel::bindFields(FieldBinder<SharePanel>& b) {
 
 void SharePanel::show(ShareRequest request, bool onClipboard) {
     if (SharePanel* earlier = onScreen->get(); earlier && earlier != this) earlier->OnCloseClicked();
-    onScreen = objectRef();
+    claimScreen();
     request_ = std::move(request);
     subject = request_.subject;
     text = request_.text;
@@ -42,7 +40,7 @@ void SharePanel::OnCloseClicked() {
 
 void SharePanel::onDestroy() {
     answer();
-    if (onScreen->get() == this) onScreen.get() = {};
+    releaseScreen();
 }
 
 // Once per panel: a phone's sheet seldom says whether the player went through with it.

@@ -8,12 +8,13 @@
 #include "component.h"
 #include "fields.h"
 #include "object.h"
+#include "one_on_screen.h"
 #include "share_sheet.h"
 #include "ui.h"
 
 namespace kv {
 
-class SharePanel : public Component {
+class SharePanel : public Component, public OneOnScreen<SharePanel> {
     KV_COMPONENT(SharePanel)
 public:
     CompRef<UILabel> subjectLabel;
@@ -24,7 +25,6 @@ public:
     // What is shown.
     std::string subject, text, link;
     bool copied = false;
-    static PerWorld<CompRef<SharePanel>> onScreen;
     static void bindFields(FieldBinder<SharePanel>& b);
 
     void show(ShareRequest request, bool onClipboard);

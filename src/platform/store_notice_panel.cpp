@@ -4,8 +4,6 @@
 
 namespace kv {
 
-PerWorld<CompRef<StoreNoticePanel>> StoreNoticePanel::onScreen;
-
 void StoreNoticePanel::bindFields(FieldBinder<StoreNoticePanel>& b) {
     using C = StoreNoticePanel;
     b.field("messageLabel", &C::messageLabel)
@@ -27,7 +25,7 @@ void StoreNoticePanel::showWaiting(World& world) {
             if (made) world.destroyImmediate(made);
             return;
         }
-        onScreen = panel->objectRef();
+        panel->claimScreen();
         // It stays over the scenes that follow until the player has read it: the splash that
         // shows the notices of the opening moves on by itself.
         world.dontDestroyOnLoad(made);
@@ -69,9 +67,7 @@ void StoreNoticePanel::OnOkClicked() {
     showPage();
 }
 
-void StoreNoticePanel::onDestroy() {
-    if (onScreen->get() == this) onScreen.get() = {};
-}
+void StoreNoticePanel::onDestroy() { releaseScreen(); }
 
 KV_REGISTER_COMPONENT(StoreNoticePanel)
 

@@ -11,6 +11,7 @@
 #include "component.h"
 #include "fields.h"
 #include "object.h"
+#include "one_on_screen.h"
 #include "store.h"
 #include "text_table.h"
 #include "ui.h"
@@ -19,7 +20,7 @@ namespace kv {
 
 class World;
 
-class StoreNoticePanel : public Component {
+class StoreNoticePanel : public Component, public OneOnScreen<StoreNoticePanel> {
     KV_COMPONENT(StoreNoticePanel)
 public:
     static constexpr const char* kTemplate = "StoreNoticePanel";
@@ -27,7 +28,6 @@ public:
     std::vector<TextKey> notices;     // every notice the panel holds, oldest first
     std::vector<std::string> shown;   // what it says of each, in the language it was told in
     int page = 0;                     // the notice on screen
-    static PerWorld<CompRef<StoreNoticePanel>> onScreen;
     static void bindFields(FieldBinder<StoreNoticePanel>& b);
 
     // Shows the store's waiting notices, on the panel on screen or a new one from the scene's
