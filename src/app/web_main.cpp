@@ -24,7 +24,6 @@
 #include "app/game_session.h"
 #include "app/recording.h"
 #include "core/Globals.h"
-#include "kitchen/IngredientsController.h"
 #include "level/MainGameController.h"
 #include "platform/art_catalogue.h"
 #include "platform/assets.h"
@@ -33,6 +32,7 @@
 #include "platform/backends/web_canvas.h"
 #include "platform/backends/web_local_storage.h"
 #include "platform/backends/web_store.h"
+#include "platform/collider_index.h"
 #include "platform/physics.h"
 #include "platform/scenario.h"
 #include "platform/scene_paint.h"
@@ -215,23 +215,41 @@ private:
 
 Json pointJson(Vec2 p) { return Json::array({p.x, p.y}); }
 
-// The buttons' touch areas, and the dispensers' boxes as the camera shows them.
+// Where a finger presses a collider now: how far from the centre of its box on the screen, left,
+// right, down and up, a touch still lands on it (in eighths of a pixel, at most 100 pixels).
+Rect fingerArea(const Camera& camera, const BoxCollider& box) {
+    const Vec3 a = camera.worldToScreenPoint(box.worldBox().lo), b = camera.worldToScreenPoint(box.worldBox().hi);
+    const Vec2 c{(a.x + b.x) / 2, (a.y + b.y) / 2};
+    auto lands = [&](float x, float y) {
+        Ray ray;
+        RaycastHit hit;
+        return Physics::pressPick(camera, {x, y, 0}, true, ray, hit) && hit.object.get() == &box.gameObject();
+    };
+    auto reach = [&](float dx, float dy) {
+        float r = 0;
+        constexpr float kStep = 0.125f;
+        while (r < 100 && lands(c.x + dx * (r + kStep), c.y + dy * (r + kStep))) r += kStep;
+        return r;
+    };
+    const float left = reach(-1, 0), right = reach(1, 0), down = reach(0, -1), up = reach(0, 1);
+    return {c.x - left, c.y - down, left + right, down + up};
+}
+
+// The buttons' touch areas, and where a finger presses each tagged thing of the scene (a station,
+// a plate, a cup, the bin), in screen pixels.
 Json touchTargets() {
     Json list = Json::array();
-    auto add = [&](const std::string& name, float x, float y, float w, float h) {
-        list.push_back({{"name", name}, {"rect", Json::array({x, y, w, h})}});
+    auto add = [&](const std::string& name, const char* kind, const Rect& r) {
+        list.push_back({{"name", name}, {"kind", kind}, {"rect", Json::array({r.x, r.y, r.width, r.height})}});
     };
     for (const auto& [ref, r] : uiTouchTargets(World::current()))
-        if (GameObject* g = ref.get(); g && g->getComponent<UIButton>()) add(g->name, r.x, r.y, r.width, r.height);
-    std::string err;
-    for (GameObject* g : World::current().objectsWith<IngredientsController>()) {
-        const BoxCollider* box = g->getComponent<BoxCollider>();
-        Vec2 lo, hi;
-        if (!g->activeInHierarchy() || !box || !box->isActiveAndEnabled() || !worldToScreen(box->worldBox().lo, lo, err) ||
-            !worldToScreen(box->worldBox().hi, hi, err))
-            continue;
-        add(g->name, std::min(lo.x, hi.x), std::min(lo.y, hi.y), std::fabs(hi.x - lo.x), std::fabs(hi.y - lo.y));
-    }
+        if (GameObject* g = ref.get(); g && g->getComponent<UIButton>()) add(g->name, "button", r);
+    if (const Camera* camera = Camera::main())
+        for (BoxCollider* box : World::current().colliderIndex().colliders()) {
+            const GameObject& g = box->gameObject();
+            if (box->isActiveAndEnabled() && g.layer != Physics::kIgnoreRaycastLayer && !(g.tag == "Untagged"))
+                add(g.name, "object", fingerArea(*camera, *box));
+        }
     return list;
 }
 
@@ -239,7 +257,7 @@ Json touchTargets() {
 // gesture on the screen now, or null to wait; {"level": [theme, level]} starts a level as the level
 // map's button does; {"autoplay": [theme, first, last]} the autoplayer plays those levels in the
 // page; {"screen": NAME} the screen point of an object; {"targets": true} where a finger presses
-// each button and dispenser now ([x, y, width, height], virtual-screen pixels, y up);
+// each button and tagged object now ([x, y, width, height], virtual-screen pixels, y up);
 // {"stillLayer": BOOL} keeps what stays the same in the still layer (the default) or draws every
 // frame in full; {"drawAside": true} draws the frame shown now in full on the page's canvas aside.
 std::string WebGame::probe(const std::string& request) {

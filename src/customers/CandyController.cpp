@@ -51,28 +51,29 @@ void CandyController::update() {
 }
 
 // A press is the first touch moving, else the mouse button going down this frame.
-bool CandyController::pressRay(kv::Ray& ray) const {
-    kv::Camera* camera = kv::Camera::main();
-    if (!camera) return false;
+bool CandyController::pressPoint(kv::Vec3& screen) const {
     if (kv::Input::touchCount() > 0 && kv::Input::touch(0).phase == kv::TouchPhase::Moved) {
         kv::Vec2 p = kv::Input::touch(0).position;
-        ray = camera->screenPointToRay({p.x, p.y, 0});
+        screen = {p.x, p.y, 0};
         return true;
     }
     if (kv::Input::mouseButtonDown()) {
-        ray = camera->screenPointToRay(kv::Input::mousePosition());
+        screen = kv::Input::mousePosition();
         return true;
     }
     return false;
 }
 
 void CandyController::managePlayerDrag() {
+    kv::Camera* camera = kv::Camera::main();
+    kv::Vec3 screen;
+    if (!camera || !pressPoint(screen)) return;
     kv::Ray ray;
-    if (!pressRay(ray)) return;
+    kv::RaycastHit hit;
+    const bool landed = kv::Physics::pressPick(*camera, screen, kv::Input::touchCount() > 0, ray, hit);
     rayOrigin = ray.origin;
     rayDirection = ray.direction;
-    kv::RaycastHit hit;
-    if (!kv::Physics::raycast(ray, hit)) return;
+    if (!landed) return;
     hitInfo = hit.object;
     kv::GameObject* hitObject = hit.object.get();
     if (hitObject->compareTag("candy") && !HeldItemLock::itemIsInHand && availableCandy >= 1) {

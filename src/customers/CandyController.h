@@ -40,5 +40,5 @@ public:
 
 private:
     kv::Routine reactivate();
-    bool pressRay(kv::Ray& ray) const;
+    bool pressPoint(kv::Vec3& screen) const;
 };

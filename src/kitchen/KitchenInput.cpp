@@ -42,7 +42,7 @@ bool pressedOn(const kv::GameObject& self, std::string_view tag, PressState& sta
     kv::Vec3 screen;
     const bool pressed = pressPoint(screen);
     if (anyPress) *anyPress = pressed;
-    if (!pressed || !rayAt(screen, state)) return false;
+    if (!pressed || !pressAt(screen, state)) return false;
     const kv::GameObject* hit = state.hitInfo.object.get();
     return hit && hit->tag == tag && hit->name == self.name;
 }
@@ -60,6 +60,11 @@ bool rayAt(const kv::Vec3& screen, PressState& state) {
     if (!cam) return false;
     state.ray = cam->screenPointToRay(screen);
     return kv::Physics::raycast(state.ray, state.hitInfo);
+}
+
+bool pressAt(const kv::Vec3& screen, PressState& state) {
+    kv::Camera* cam = kv::Camera::main();
+    return cam && kv::Physics::pressPick(*cam, screen, kv::Input::touchCount() > 0, state.ray, state.hitInfo);
 }
 
 bool rayUnderPointer(PressState& state) { return rayAt(kv::Input::mousePosition(), state); }

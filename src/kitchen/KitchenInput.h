@@ -39,8 +39,8 @@ namespace KitchenInput {
 // the primary mouse button went down. False when nothing was pressed this frame.
 bool pressPoint(kv::Vec3& screen);
 
-// The press test with a tag: a camera ray through this frame's press point hits a collider whose
-// object carries `tag` and has exactly `self`'s name. The ray and hit are kept in `state`.
+// The press test with a tag: this frame's press lands (pressAt) on a collider whose object carries
+// `tag` and has exactly `self`'s name. The ray and hit are kept in `state`.
 // `anyPress`, when given, says whether there was a press at all this frame (on anything).
 bool pressedOn(const kv::GameObject& self, std::string_view tag, PressState& state, bool* anyPress = nullptr);
 
@@ -52,6 +52,11 @@ std::string numberedName(std::string_view prefix, std::string_view suffix = {});
 // A ray from the main camera through a screen point, kept in `state` with what it hit; false when
 // there is no main camera or the ray hits nothing.
 bool rayAt(const kv::Vec3& screen, PressState& state);
+
+// What a press at a screen point lands on through the main camera (kv::Physics::pressPick: while a
+// finger is on the screen, the nearest collider within a fingertip's reach when it hits none), kept in
+// `state`; false when there is no main camera or the press lands on nothing.
+bool pressAt(const kv::Vec3& screen, PressState& state);
 
 // A ray from the main camera through the current mouse position; false when it hits nothing.
 bool rayUnderPointer(PressState& state);

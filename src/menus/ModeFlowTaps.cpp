@@ -9,9 +9,9 @@ KV_REGISTER_COMPONENT(BackButton)
 
 namespace {
 
-// The object under a screen point, through the main camera; null when the ray hits nothing.
+// The object a press at a screen point lands on; null when it lands on nothing.
 kv::GameObject* objectAt(const kv::Vec3& screen, KitchenInput::PressState& state) {
-    return KitchenInput::rayAt(screen, state) ? state.hitInfo.object.get() : nullptr;
+    return KitchenInput::pressAt(screen, state) ? state.hitInfo.object.get() : nullptr;
 }
 
 // A tap: the first touch ending this frame, else the left mouse button coming up.

@@ -15,6 +15,11 @@
 
 namespace kv {
 
+// The least width and height of the area a finger presses a thing in, in screen pixels: 48 CSS
+// pixels, what a fingertip needs, on a 640 x 360 phone, which shows the 854 x 480 screen at 0.749.
+// Buttons (UIWidget::touchRect) and the scene's colliders (Physics::pressPick) both keep to it.
+constexpr float kMinTouchSize = 65;
+
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {

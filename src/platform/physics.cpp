@@ -1,5 +1,6 @@
 #include "physics.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "collider_index.h"
@@ -172,6 +173,44 @@ bool Physics::raycast(const Ray& ray, RaycastHit& hit, float maxDistance) {
             hit.distance = d;
             hit.point = ray.origin + ray.direction * d;
         }
+    });
+    return found;
+}
+
+namespace {
+// The distance from a point to a box, each on the screen (0 inside).
+float distanceToBox(Vec2 p, Vec2 lo, Vec2 hi) {
+    const float dx = std::max({lo.x - p.x, 0.f, p.x - hi.x}), dy = std::max({lo.y - p.y, 0.f, p.y - hi.y});
+    return std::sqrt(dx * dx + dy * dy);
+}
+}  // namespace
+
+bool Physics::pressPick(const Camera& camera, const Vec3& screen, bool finger, Ray& ray, RaycastHit& hit) {
+    ray = camera.screenPointToRay(screen);
+    if (raycast(ray, hit)) return true;
+    if (!finger) return false;
+    World& w = World::current();
+    const Vec2 at{screen.x, screen.y};
+    bool found = false;
+    float nearest = 0;
+    // Every entry: a grown box reaches past the cells its own bounds are filed in.
+    w.colliderIndex().forEachCandidate(ray.origin, false, [&](const ColliderIndex::Entry& e) {
+        const BoxCollider* c = e.collider;
+        const GameObject& g = c->gameObject();
+        if (e.hi[2] < ray.origin.z || g.layer == kIgnoreRaycastLayer || !c->isActiveAndEnabled()) return;
+        const Vec3 a = camera.worldToScreenPoint({e.lo[0], e.lo[1], e.lo[2]});
+        const Vec3 b = camera.worldToScreenPoint({e.hi[0], e.hi[1], e.hi[2]});
+        const Vec2 lo{std::min(a.x, b.x), std::min(a.y, b.y)}, hi{std::max(a.x, b.x), std::max(a.y, b.y)};
+        const float growX = std::max(0.f, kMinTouchSize - (hi.x - lo.x)) / 2;
+        const float growY = std::max(0.f, kMinTouchSize - (hi.y - lo.y)) / 2;
+        if (at.x < lo.x - growX || at.x > hi.x + growX || at.y < lo.y - growY || at.y > hi.y + growY) return;
+        const float d = distanceToBox(at, lo, hi);
+        if (found && d >= nearest) return;
+        found = true;
+        nearest = d;
+        hit.object = g.ref();
+        hit.distance = std::max(0.f, e.lo[2] - ray.origin.z);
+        hit.point = ray.origin + ray.direction * hit.distance;
     });
     return found;
 }

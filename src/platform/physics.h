@@ -93,6 +93,12 @@ namespace Physics {
 constexpr int kIgnoreRaycastLayer = 2;
 // Nearest hit among enabled colliders of active objects, skipping layer 2.
 bool raycast(const Ray& ray, RaycastHit& hit, float maxDistance = 1e30f);
+// What a press at a screen point lands on, through `camera`: what the ray through it hits. A
+// fingertip covers more than the point the screen reports, and a small phone shows the scene at
+// three quarters: a `finger`'s press that hits nothing lands on the collider whose box on the
+// screen, grown about its centre to kMinTouchSize pixels each way, holds the point; of several,
+// the one whose box is nearest. A mouse press is exact. The ray is given back in `ray`.
+bool pressPick(const Camera& camera, const Vec3& screen, bool finger, Ray& ray, RaycastHit& hit);
 }  // namespace Physics
 
 }  // namespace kv

@@ -30,6 +30,7 @@
 #include "audio.h"
 #include "component.h"
 #include "fields.h"
+#include "input.h"
 #include "math.h"
 #include "text_table.h"
 #include "tween.h"
@@ -40,9 +41,6 @@ class World;
 class UIInputModule;
 
 constexpr float kUIPixelsPerUnit = 240;  // InputState::kScreenHeight / 2
-// The least width and height of a button's touch area, in canvas pixels: 48 CSS pixels, what a
-// fingertip needs, on a 640 x 360 phone, which shows the 854 x 480 canvas at 0.749.
-constexpr float kMinTouchSize = 65;
 
 // A rectangle on the canvas, in pixels, origin at the bottom left.
 struct Rect {
