@@ -92,18 +92,23 @@ private:
     friend class GameObject;
     template <class C>
     friend void runUpdates(const std::vector<Component*>&, size_t, size_t, bool (*)(Component&));
+    // In this order so that what a frame reads (the flags at the end) lies next to the first
+    // fields of the subclass, which take up the room after them: one cache line, most often,
+    // for a component's update.
+    // Ids of the routines it started that still run, so stopping them asks for these alone.
+    std::vector<uint64_t> routineIds_;
     GameObject* owner_ = nullptr;
+    // updateRunner() and frameHooks(), read once when the World takes the component (a null
+    // runner: the World's virtual call).
+    UpdateRunner runner_ = nullptr;
+    unsigned hooks_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;
+    bool enableNotified_ = false;  // onEnable ran without a matching onDisable
     bool started_ = false;
-    unsigned hooks_ = 0;           // frameHooks(), read once when the World takes the component
-    UpdateRunner runner_ = nullptr;  // likewise updateRunner(), or else the World's virtual call
     // enabled_ and the object active in the hierarchy, kept by the World whenever either changes,
     // so a frame asks the component alone (its object sits elsewhere in memory).
     bool live_ = false;
-    bool enableNotified_ = false;  // onEnable ran without a matching onDisable
-    // Ids of the routines it started that still run, so stopping them asks for these alone.
-    std::vector<uint64_t> routineIds_;
 };
 
 // Finding a component asks every component of an object in turn, and a dynamic_cast that fails

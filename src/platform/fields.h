@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "component.h"
+#include "component_pool.h"
 #include "json_fwd.h"
 #include "math.h"
 #include "per_world.h"
@@ -472,6 +473,12 @@ public:                                                                         
     template <class KvRunClass>                                                    \
     friend void ::kv::runUpdates(const std::vector<::kv::Component*>&, size_t, size_t, \
                                  bool (*)(::kv::Component&));                      \
+    static void* operator new(std::size_t size) {                                  \
+        return ::kv::ComponentPool::of<Class>().take(size);                        \
+    }                                                                              \
+    static void operator delete(void* p, std::size_t size) noexcept {              \
+        ::kv::ComponentPool::of<Class>().give(p, size);                            \
+    }                                                                              \
                                                                                    \
 private:
 
