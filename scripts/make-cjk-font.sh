@@ -28,7 +28,7 @@ print("".join(sorted(own)))' "$@"
 # face: 0 Japanese, 1 Korean, 2 Simplified Chinese (the collection's order).
 cut() {
     face=$1 out=$2 table=$3
-    text=$(letters "$root/assets/text/$table" "$root"/assets/art/looks.json "$root"/assets/scenes/*.json)
+    text=$(letters "$root/assets/text/$table" "$root"/assets/art/looks.json "$root"/assets/art/kitchens/*.json "$root"/assets/scenes/*.json)
     /usr/bin/python3 -m fontTools.subset "$src" --font-number="$face" --text="$text" --unicodes=U+0020-007E \
       --layout-features='*' --no-hinting --output-file="$root/assets/fonts/$out"
     echo "wrote assets/fonts/$out: $(printf %s "$text" | /usr/bin/python3 -c 'import sys; print(len(sys.stdin.read()))') letters, $(wc -c < "$root/assets/fonts/$out") bytes"

@@ -2,6 +2,7 @@
 // screenshot of a fixture scene, and the game in a real window under Xvfb.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -133,6 +134,68 @@ TEST(ArtCatalogue, RefusesMalformedLooksNamingThem) {
     EXPECT_NEAR(cat.find("b")->parts[0].color.a, 128 / 255.f, 1e-6);
 }
 
+// Each kitchen brings a file of its own looks, read after the shared catalogue: a name in two files
+// is refused naming both, and a refused set leaves the catalogue as it was.
+TEST(ArtCatalogue, KitchenFilesAddTheirLooksAndAClashNamesBothFiles) {
+    std::string dir = (std::filesystem::temp_directory_path() / "kavro-looks-XXXXXX").string();
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    auto write = [&](const std::string& name, const std::string& text) {
+        std::filesystem::create_directories(std::filesystem::path(dir + "/" + name).parent_path());
+        std::ofstream(dir + "/" + name) << text;
+    };
+    write("art/looks.json", R"({"sortingLayers": ["Default", "Front"], "looks": {"plate": {"shape": "ellipse"}}})");
+    write("art/kitchens/stand.json", R"({"looks": {"glass": {"shape": "rect"}}})");
+    write("art/kitchens/bar.json", R"({"looks": {"stool": {"shape": "rect"}}})");
+    write("art/kitchens/copy.json", R"({"looks": {"plate": {"shape": "rect"}}})");
+    write("art/kitchens/twice.json", R"({"looks": {"glass": {"shape": "ellipse"}}})");
+    write("art/kitchens/layers.json", R"({"sortingLayers": ["Default"], "looks": {}})");
+    write("art/kitchens/bad.json", R"({"looks": {"cup": {"shape": "star"}}})");
+    const std::string art = dir + "/art/";
+    struct Case {
+        std::vector<std::string> files;
+        std::string error;  // empty: loads
+    } cases[] = {
+        {{"art/kitchens/stand.json", dir + "/art/kitchens/bar.json"}, ""},
+        {{"art/kitchens/copy.json"}, art + "kitchens/copy.json: look \"plate\" is also in " + art + "looks.json"},
+        {{"art/kitchens/stand.json", "art/kitchens/twice.json"},
+         art + "kitchens/twice.json: look \"glass\" is also in " + art + "kitchens/stand.json"},
+        {{"art/kitchens/layers.json"}, art + "kitchens/layers.json: \"sortingLayers\" belong to " + art + "looks.json only"},
+        {{"art/kitchens/bad.json"}, art + "kitchens/bad.json: look \"cup\": \"shape\": unknown shape \"star\""},
+        {{"art/kitchens/none.json"}, art + "kitchens/none.json"},
+    };
+    for (const Case& c : cases) {
+        kv::ArtCatalogue cat;
+        std::string err;
+        ASSERT_TRUE(cat.loadWithKitchens(dir, {}, err)) << err;
+        const bool loaded = cat.loadWithKitchens(dir, c.files, err);
+        EXPECT_EQ(loaded, c.error.empty()) << c.files.back() << " -> " << err;
+        if (!loaded) {
+            EXPECT_EQ(err.rfind(c.error, 0), 0u) << err;
+            EXPECT_EQ(cat.looks().size(), 1u) << "a refused kitchen file changes nothing";
+            continue;
+        }
+        for (const char* name : {"plate", "glass", "stool"}) EXPECT_TRUE(cat.has(name)) << name;
+        EXPECT_EQ(cat.sortingLayerIndex("Front"), 1) << "the shared file's layers";
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// The game's kitchens and the test-only fifth one register their files; none repeats a shared name.
+TEST(ArtCatalogue, EveryRegisteredKitchenBringsItsOwnLooks) {
+    const std::vector<std::string>& files = kv::ArtCatalogue::kitchenFiles();
+    for (const char* own : {"art/kitchens/home.json", "art/kitchens/seabeach.json",
+                            KV_TEST_DIR "/fixtures/theme_fixture/looks.json"})
+        EXPECT_NE(std::find(files.begin(), files.end(), own), files.end()) << own;
+    kv::ArtCatalogue shared, all;
+    std::string err;
+    ASSERT_TRUE(shared.loadWithKitchens(kv::defaultAssetRoot(), {}, err)) << err;
+    ASSERT_TRUE(all.loadWithKitchens(kv::defaultAssetRoot(), files, err)) << err;
+    for (const char* name : {"lemonadeStand", "bg_home", "beachBar"}) {
+        EXPECT_FALSE(shared.has(name)) << name << " is a kitchen's own look";
+        EXPECT_TRUE(all.has(name)) << name;
+    }
+}
+
 // Look names in scene files: the string fields (and string lists) of components whose names end in
 // look, sprite or texture ("look", "sprite", "moodTexture", "afterSprite"), and the textures of
 // materials, inline or in materials.json. The field registry tells names from object references.
@@ -177,7 +240,7 @@ void collectLookNames(const kv::Json& j, const std::string& file, std::set<std::
 TEST(ArtCatalogue, HasEveryLookTheScenesAndMaterialsName) {
     kv::ArtCatalogue cat;
     std::string err;
-    ASSERT_TRUE(cat.load(kv::defaultAssetRoot() + "/art/looks.json", err)) << err;
+    ASSERT_TRUE(cat.loadWithKitchens(kv::defaultAssetRoot(), kv::ArtCatalogue::kitchenFiles(), err)) << err;
     std::set<std::pair<std::string, std::string>> names;
     std::vector<std::string> files = {"materials.json"};
     for (const char* dir : {"scenes", "fragments"}) {
@@ -196,6 +259,8 @@ TEST(ArtCatalogue, HasEveryLookTheScenesAndMaterialsName) {
     const kv::Json materials = readAssetFile("materials.json");  // kept: the loop walks into it
     for (const auto& [name, material] : materials["materials"].items()) addTextures(material, "materials.json", names);
     collectLookNames(readAssetFile("../tests/fixtures/scenes/frontend_fixture.json"), "frontend_fixture.json", names);
+    for (const char* f : {"ThemeFixture.json", "FixtureThemeLevel.json", "Card.json"})
+        collectLookNames(readAssetFile(std::string("../tests/fixtures/theme_fixture/") + f), f, names);
     EXPECT_GT(names.size(), 5u);
     for (const auto& [name, file] : names) EXPECT_TRUE(cat.has(name)) << file << ": no look \"" << name << "\"";
 }

@@ -18,6 +18,7 @@
 #include <webp/encode.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cstdio>
 #include <fstream>
 #include <set>
@@ -109,9 +110,17 @@ int main(int argc, char** argv) {
     const int quality = argc >= 6 ? std::atoi(argv[5]) : 82;
     if (quality < 1 || quality > 100) return fail("QUALITY must be 1 to 100");
 
+    // Every emoji the game draws: the shared looks and the game's kitchens' own (art/kitchens/). This
+    // tool links no kitchen, so it takes the folder where the kitchens keep their files.
+    std::vector<std::string> kitchenFiles;
+    std::error_code listed;
+    for (const auto& entry : std::filesystem::directory_iterator(root + "/art/kitchens", listed))
+        if (entry.path().extension() == ".json") kitchenFiles.push_back(entry.path().string());
+    if (listed) return fail(root + "/art/kitchens: " + listed.message());
+    std::sort(kitchenFiles.begin(), kitchenFiles.end());
     kv::ArtCatalogue catalogue;
     std::string err;
-    if (!catalogue.load(root + "/art/looks.json", err)) return fail(err);
+    if (!catalogue.loadWithKitchens(root, kitchenFiles, err)) return fail(err);
     std::set<std::string> wanted;
     for (const auto& [name, look] : catalogue.looks())
         for (const kv::LookPart& part : look.parts)

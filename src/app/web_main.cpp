@@ -76,7 +76,7 @@ public:
         if (!session_.start(options, err)) return false;
         world().canQuit = false;
         const std::string root = defaultAssetRoot();
-        if (!ArtCatalogue::instance().load(root + "/art/looks.json", err)) return false;
+        if (!ArtCatalogue::instance().loadWithKitchens(root, ArtCatalogue::kitchenFiles(), err)) return false;
         Json atlas;
         if (!readJsonFile(kAtlasIndex, atlas, err) || !canvas_.loadAtlasIndex(atlas, kAtlasIndex, err)) return false;
         for (const std::string& missing : canvas_.missingEmoji(ArtCatalogue::instance()))

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <map>
 
+#include "platform/art_catalogue.h"
+
 namespace {
 
 std::map<int, ThemeDescription>& registry() {
@@ -83,9 +85,11 @@ bool ThemeDescription::isHelpScene(const std::string& scene) {
 
 bool ThemeDescription::add(ThemeDescription description) {
     const int number = description.number;
+    const std::string looksFile = description.looksFile;
     if (!registry().emplace(number, std::move(description)).second) {
         std::fprintf(stderr, "ThemeDescription: theme %d is registered twice; the second is ignored\n", number);
         return false;
     }
+    if (!looksFile.empty()) kv::ArtCatalogue::addKitchenFile(looksFile);
     return true;
 }

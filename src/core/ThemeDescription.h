@@ -61,6 +61,9 @@ struct ThemeDescription {
     // two templates, "Theme" + number (the card, which opens the map) and "Grid" + number (the
     // level-list button under it). The screen lays the cards out in theme order.
     std::string cardFragment;
+    // Its own looks (a file of "looks" from the asset root, or absolute), read after the shared art
+    // catalogue; empty: the kitchen draws with shared looks only.
+    std::string looksFile;
     // The theme screen's named theme buttons that pick this theme (their handlers, as the scenes
     // bind them), and the scene each one opens.
     struct ScreenButton {

@@ -268,4 +268,45 @@ bool ArtCatalogue::loadJson(const Json& doc, const std::string& file, std::strin
     return true;
 }
 
+namespace {
+std::vector<std::string>& registeredKitchenFiles() {
+    static std::vector<std::string> files;
+    return files;
+}
+}  // namespace
+
+void ArtCatalogue::addKitchenFile(const std::string& file) { registeredKitchenFiles().push_back(file); }
+
+const std::vector<std::string>& ArtCatalogue::kitchenFiles() { return registeredKitchenFiles(); }
+
+bool ArtCatalogue::loadWithKitchens(const std::string& assetRoot, const std::vector<std::string>& kitchenFiles,
+                                    std::string& err) {
+    const std::string sharedFile = assetRoot + "/art/looks.json";
+    ArtCatalogue all;
+    if (!all.load(sharedFile, err)) return false;
+    std::map<std::string, std::string> fileOf;
+    for (const auto& entry : all.looks_) fileOf.emplace(entry.first, sharedFile);
+    for (const std::string& f : kitchenFiles) {
+        const std::string path = !f.empty() && f[0] == '/' ? f : assetRoot + "/" + f;
+        Json doc;
+        if (!readJsonFile(path, doc, err)) return false;
+        if (doc.is_object() && doc.contains("sortingLayers")) {
+            err = path + ": \"sortingLayers\" belong to " + sharedFile + " only";
+            return false;
+        }
+        ArtCatalogue kitchen;
+        if (!kitchen.loadJson(doc, path, err)) return false;
+        for (auto& entry : kitchen.looks_) {
+            const auto [at, added] = fileOf.emplace(entry.first, path);
+            if (!added) {
+                err = path + ": look \"" + entry.first + "\" is also in " + at->second;
+                return false;
+            }
+            all.looks_.emplace(entry.first, std::move(entry.second));
+        }
+    }
+    *this = std::move(all);
+    return true;
+}
+
 }  // namespace kv

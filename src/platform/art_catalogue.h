@@ -1,5 +1,5 @@
-// The art catalogue (assets/art/looks.json): every look and sprite name the scenes and widgets use,
-// each drawn as colour emoji, simple shapes or short text, layered. Portable: the front ends turn
+// The art catalogue (assets/art/looks.json, the shared looks, plus a file of each kitchen's own):
+// every look and sprite name the scenes and widgets use, each drawn as colour emoji, simple shapes or short text, layered. Portable: the front ends turn
 // the parts into pictures; the scene checks and tests only ask whether a name exists.
 //
 //   {"sortingLayers": ["Background", "Default", ...],          drawing order of the sorting layers
@@ -54,6 +54,17 @@ public:
     // Reads assets/art/looks.json (or any file of that shape). Errors name the file, the look and the key.
     bool load(const std::string& file, std::string& err);
     bool loadJson(const Json& doc, const std::string& file, std::string& err);
+
+    // Reads ROOT/art/looks.json, then each of `kitchenFiles` (paths from ROOT, or absolute), which
+    // hold "looks" only. A look named in two files is an error naming both; on any error the
+    // catalogue is left as it was.
+    bool loadWithKitchens(const std::string& assetRoot, const std::vector<std::string>& kitchenFiles,
+                          std::string& err);
+
+    // The looks files of the registered kitchens, in registration order (each kitchen adds its own
+    // at start-up, so a new kitchen edits no shared file).
+    static void addKitchenFile(const std::string& file);
+    static const std::vector<std::string>& kitchenFiles();
 
     bool has(const std::string& name) const { return looks_.count(name) > 0; }
     const Look* find(const std::string& name) const;

@@ -10,7 +10,7 @@ namespace kv::sdl {
 
 bool ensureArtCatalogue(const std::string& assetRoot, std::string& err) {
     ArtCatalogue& c = ArtCatalogue::instance();
-    return !c.looks().empty() || c.load(assetRoot + "/art/looks.json", err);
+    return !c.looks().empty() || c.loadWithKitchens(assetRoot, ArtCatalogue::kitchenFiles(), err);
 }
 
 SDL_Surface* renderFrame(World& w, std::string& err) {

@@ -32,6 +32,7 @@ ThemeDescription makeHomeTheme() {
     d.cardScroll = 0.66629f;
     d.unlocksTheme = 4;
     d.cardFragment = "fragments/cards/home.json";
+    d.looksFile = "art/kitchens/home.json";
     d.themeScreenButtons = {{"OnClickedToHomeThmeme", "HomeThemeLevel"}, {"OnKitchenClicked", "LevelScene"}};
     d.winLevelText = "unlock.winHomeLevel";
     d.products = &HomeProducts::levels;

@@ -41,6 +41,7 @@ ThemeDescription makeSeaBeachTheme() {
     d.cardScroll = 0.33189f;
     d.unlocksTheme = 3;
     d.cardFragment = "fragments/cards/seabeach.json";
+    d.looksFile = "art/kitchens/seabeach.json";
     d.themeScreenButtons = {{"OnClickedToSeaBeach", "SeaThemeLevel"}, {"OnSeaBeachClicked", "SeaThemeLevel"}};
     d.winLevelText = "unlock.winSeaBeachLevel";
     d.products = &SeaBeachProducts::levels;
