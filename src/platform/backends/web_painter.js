@@ -10,8 +10,9 @@
 // and timers a frame: a slow phone's CPU, which rasterises the canvas, paints that and not the
 // whole screen (at device scale 2 and more, millions of pixels a frame).
 //
-//   var painter = KavroPainter(canvas, { width, height, line, font, under });
-//                               under: the still layer's canvas, behind the screen's
+//   var painter = KavroPainter(canvas, { width, height, line, font, under, shapePictures });
+//                               under: the still layer's canvas, behind the screen's;
+//                               shapePictures: round shapes kept as pictures (else filled each time)
 //   painter.layout(insets)      after the canvas changed size: the letterbox within the safe area
 //                               (insets in canvas pixels: top right bottom left), all drawn again
 //   painter.setAtlas(bitmap)    the emoji atlas (an ImageBitmap)
@@ -84,6 +85,59 @@ window.KavroPainter = function (canvas, opt) {
     got = { fill: fill, ring: ring };
     paths.set(key, got);
     return got;
+  }
+
+  // A shape's fill and outline through the context's transform.
+  function fillShape(g, cmd, i) {
+    var path = shapePaths(cmd[i + 1], cmd[i + 2], cmd[i + 3], cmd[i + 4], cmd[i + 5]);
+    if (path.ring) {
+      g.fillStyle = colour(cmd[i + 16], cmd[i + 17], cmd[i + 18], cmd[i + 19]);
+      g.fill(path.ring, 'evenodd');
+    }
+    g.fillStyle = colour(cmd[i + 12], cmd[i + 13], cmd[i + 14], cmd[i + 15]);
+    g.fill(path.fill);
+  }
+
+  // Round shapes (rounded boxes, circles) drawn upright are kept as pictures on the canvas's pixel
+  // grid, one for each size, colours and the centre's place within its pixel (the edges' smoothing
+  // depends on it): filling their curves again each frame is most of a busy frame's raster on a
+  // slow phone. A shape is made a picture only when it comes again just so (one that moves or
+  // changes size each frame would only fill the cache); large ones stay paths.
+  var SHAPE_MAX_PIXELS = 256 * 256, SHAPE_CACHE_PIXELS = 4 << 20;
+  var shapePictures = new Map(), shapeSeen = new Set(), shapeCachePixels = 0;
+  function shapeFromPicture(g, cmd, i) {
+    var kind = cmd[i + 1], a = cmd[i + 6], b = cmd[i + 7], c = cmd[i + 8], d = cmd[i + 9];
+    if (!opt.shapePictures || kind === 0 || b !== 0 || c !== 0) return false;
+    var s = view.s, sx = a * s, sy = d * s;
+    var px = Math.ceil(Math.abs(sx) * cmd[i + 2]) + 2, py = Math.ceil(Math.abs(sy) * cmd[i + 3]) + 2;
+    if (4 * px * py > SHAPE_MAX_PIXELS) return false;
+    var cx = cmd[i + 10] * s + view.ox, cy = cmd[i + 11] * s + view.oy;
+    var ix = Math.floor(cx), iy = Math.floor(cy);
+    var fx = cx - ix, fy = cy - iy, key = kind + ',' + fx + ',' + fy + ',' + sx + ',' + sy;
+    for (var k = 2; k < 6; k++) key += ',' + cmd[i + k];
+    for (k = 12; k < 20; k++) key += ',' + cmd[i + k];
+    var pic = shapePictures.get(key);
+    if (!pic) {
+      if (!shapeSeen.has(key)) {
+        if (shapeSeen.size > 4096) shapeSeen.clear();
+        shapeSeen.add(key);
+        return false;
+      }
+      if (shapeCachePixels > SHAPE_CACHE_PIXELS) {
+        shapePictures.forEach(function (p) { p.close(); });
+        shapePictures.clear();
+        shapeCachePixels = 0;
+      }
+      var off = new OffscreenCanvas(2 * px, 2 * py), o = off.getContext('2d');
+      o.setTransform(sx, 0, 0, sy, px + fx, py + fy);
+      fillShape(o, cmd, i);
+      pic = off.transferToImageBitmap();
+      shapePictures.set(key, pic);
+      shapeCachePixels += 4 * px * py;
+    }
+    g.setTransform(1, 0, 0, 1, 0, 0);
+    g.drawImage(pic, ix - px, iy - py);
+    return true;
   }
 
   function shape(kind, hx, hy, radius) {
@@ -299,15 +353,9 @@ window.KavroPainter = function (canvas, opt) {
         break;
       }
       case 2: {  // a shape, in its own pixels about its centre
-        var kind = cmd[i + 1], hx = cmd[i + 2], hy = cmd[i + 3], radius = cmd[i + 4], o = cmd[i + 5];
+        if (shapeFromPicture(ctx, cmd, i)) break;
         place(ctx, cmd[i + 6], cmd[i + 7], cmd[i + 8], cmd[i + 9], cmd[i + 10], cmd[i + 11]);
-        var path = shapePaths(kind, hx, hy, radius, o);
-        if (path.ring) {
-          ctx.fillStyle = colour(cmd[i + 16], cmd[i + 17], cmd[i + 18], cmd[i + 19]);
-          ctx.fill(path.ring, 'evenodd');
-        }
-        ctx.fillStyle = colour(cmd[i + 12], cmd[i + 13], cmd[i + 14], cmd[i + 15]);
-        ctx.fill(path.fill);
+        fillShape(ctx, cmd, i);
         break;
       }
       case 3: {  // text

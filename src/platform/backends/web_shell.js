@@ -46,7 +46,7 @@
 
   var canvas = document.getElementById('game');
   var painter = window.KavroPainter(canvas, { width: W, height: H, line: LINE, font: FONT,
-                                             under: document.getElementById('still') });
+                                             under: document.getElementById('still'), shapePictures: true });
   var view = painter.view;             // virtual pixels to canvas pixels
   var last = null;                     // the last frame's commands, drawn again on a resize
   var started = false;
@@ -88,8 +88,9 @@
     painter.draw(cmd, texts);
   }
 
-  // A frame drawn in full, with nothing kept from the frames before, on a canvas of the screen's
-  // size that is not shown: the tests compare it with what the screen shows.
+  // A frame drawn in full, with nothing kept from the frames before (its shapes filled, not taken
+  // from pictures), on a canvas of the screen's size that is not shown: the tests compare it with
+  // what the screen shows.
   var aside = { canvas: null, painter: null, atlas: null };
   function drawAside(cmd, texts) {
     if (!aside.canvas) {
