@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> kitchenFiles;
     std::error_code listed;
     for (const auto& entry : std::filesystem::directory_iterator(root + "/art/kitchens", listed))
-        if (entry.path().extension() == ".json") kitchenFiles.push_back(entry.path().string());
+        if (entry.path().extension() == ".json") kitchenFiles.push_back("art/kitchens/" + entry.path().filename().string());
     if (listed) return fail(root + "/art/kitchens: " + listed.message());
     std::sort(kitchenFiles.begin(), kitchenFiles.end());
     kv::ArtCatalogue catalogue;
