@@ -1,9 +1,12 @@
-// Every refusal says no where it happened: what refused or was refused shakes for a moment and the
-// refusal cue is heard. One table: a wrong dish and a wrong item handed to a customer, a piece a
+// Every refusal says no where it happened: what refused or was refused shakes for a moment, a red
+// cross pops over the place the player saw it (and takes no presses), and the refusal cue is heard. One table: a wrong dish and a wrong item handed to a customer, a piece a
 // plate does not take, the pause button during the introduction, a purchase the balance does not
 // cover (reached from the main menu, as a player reaches it), a tap on a locked level.
 #include <functional>
 
+#include <cmath>
+
+#include "core/Refusal.h"
 #include "kitchen_level_fixture.h"
 #include "platform/audio_recorder.h"
 #include "recording_audio.h"
@@ -42,6 +45,22 @@ protected:
         return false;
     }
     bool shaking(const kv::GameObject& g) { return kv::Tween::count(const_cast<kv::GameObject&>(g)) > 0; }
+
+    // The crosses on the screen now, by their canvas points.
+    std::vector<kv::Vec2> crosses() {
+        std::vector<kv::Vec2> at;
+        for (kv::GameObject* g : world.objectsWith<RefusalMark>()) {
+            kv::Rect r;
+            if (g->activeInHierarchy() && kv::uiScreenRect(*g, r)) at.push_back(r.centre());
+        }
+        return at;
+    }
+    // A cross over the canvas point `p` (a refused thing's centre, before its shake moved it).
+    bool crossAt(kv::Vec2 p) {
+        for (kv::Vec2 c : crosses())
+            if (std::abs(c.x - p.x) < 24 && std::abs(c.y - p.y) < 24) return true;
+        return false;
+    }
 
     // The restaurant's second level in play, its first customer seated wishing for `product`.
     CustomerController* restaurantGuest(int product) {
@@ -129,12 +148,46 @@ TEST_F(Refusals, EveryRefusalShakesWhereItHappenedAndIsHeard) {
         kv::GameObject* saysNo = r.act();
         ASSERT_NE(saysNo, nullptr) << "the refusal could be played";
         EXPECT_TRUE(shaking(*saysNo)) << saysNo->name << " shakes";
+        kv::Vec2 place;  // within a shake's reach of where the player saw it
+
+        std::string err;
+        ASSERT_TRUE(kv::screenPointOf(*saysNo, place, err)) << err;
+        EXPECT_TRUE(crossAt(place)) << "a cross over " << saysNo->name << " at " << place.x << "," << place.y << "; "
+                                    << crosses().size() << " crosses shown";
         std::string heard;
         for (size_t i = cues; i < recorder->cues().size(); ++i) heard += " " + recorder->cues()[i].clip;
         EXPECT_TRUE(heardSince(cues, r.clip)) << "\"" << r.clip << "\" is heard; heard:" << heard;
         seconds(1);
         EXPECT_FALSE(shaking(*saysNo)) << "only for a moment";
+        EXPECT_TRUE(crosses().empty()) << "the cross is gone after a second";
     }
+}
+
+// Refusals one after another each have their own cross, and a cross never takes a press: a
+// second tap where the first cross still shows reaches the locked level again.
+TEST_F(Refusals, EachRefusalHasItsOwnCrossThatTakesNoPress) {
+    kv::Store::setInt("AGE", 1999);
+    std::string err;
+    ASSERT_TRUE(world.loadSceneNow("RestaurentThemeLevel", err)) << err;
+    seconds(1.5f);
+    kv::Vec2 five, six;
+    ASSERT_TRUE(kv::screenPointOf(obj("Level5"), five, err)) << err;
+    ASSERT_TRUE(kv::screenPointOf(obj("Level6"), six, err)) << err;
+    const struct {
+        const char* tap;
+        size_t crossesAfter;
+    } taps[] = {{"Level5", 1}, {"Level5", 2}, {"Level6", 3}};
+    for (const auto& t : taps) {
+        SCOPED_TRACE(t.tap);
+        const size_t cues = recorder->cues().size();
+        tapOn(t.tap);
+        EXPECT_TRUE(heardSince(cues, "lock")) << "the tap reached the level";
+        EXPECT_EQ(crosses().size(), t.crossesAfter);
+    }
+    EXPECT_TRUE(crossAt(five));
+    EXPECT_TRUE(crossAt(six));
+    seconds(1);
+    EXPECT_TRUE(crosses().empty());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "core/GameMode.h"
 #include "core/Globals.h"
 #include "core/LevelUnlocks.h"
+#include "core/Refusal.h"
 #include "core/StoreKeys.h"
 #include "core/ThemeDescription.h"
 #include "menus/LockNote.h"
@@ -82,7 +83,7 @@ void LevelBlockController::OnLevelClicked() {
     kv::Store::setInt(StoreKeys::levelNoSea, levelNosea);
     if (locked()) {
         if (auto* sound = ButtonSoundController::_instance->get()) sound->PlayLevelUnlockSOund();
-        kv::Tween::shakePosition(gameObject(), {0.05f, 0, 0}, {.time = 1});
+        Refusal::mark(gameObject());
         LockNote::say(LevelUnlocks::whatOpens(buttonTheme(), levelNo));
         return;
     }
