@@ -12,9 +12,9 @@ namespace Refusal {
 
 namespace {
 
-constexpr float kShakeSeconds = 0.4f;
+constexpr float kShakeSeconds = 0.35f;
 constexpr float kShakePixels = 16;
-constexpr float kShakeUnits = 0.3f;
+constexpr float kShakeUnits = 0.12f;
 constexpr const char* kMarkTemplate = "RefusalMark";
 
 void shake(kv::GameObject& what) {
