@@ -95,6 +95,14 @@ TEST_F(Refusals, EveryRefusalShakesWhereItHappenedAndIsHeard) {
              return &obj("serverPlate_1");
          },
          "orderRefused"},
+        {"a raw patty dropped on a plate (it belongs on the grill)",
+         [this]() -> kv::GameObject* {
+             if (!restaurantGuest(0)) return nullptr;
+             drag(at("PattyBox"), at("serverPlate_2"));
+             EXPECT_FALSE(world.find("Patty-RAW")) << "the raw piece is gone, as off the grill";
+             return &obj("serverPlate_2");
+         },
+         "orderRefused"},
         {"an item the customer did not ask for",
          [this]() -> kv::GameObject* {
              play("ThemeSeaBeach", 2, 30);

@@ -106,6 +106,15 @@ void ProductMover::update() {
     }
 }
 
+// A raw piece let go over a plate is lost like any raw piece off its grill, but the player meant it
+// for the plate: the plate says no, as it does to any piece its dish does not take.
+void ProductMover::refuseRawOnPlate() {
+    if (!KitchenInput::rayUnderPointer(press)) return;
+    kv::GameObject* x = press.hitInfo.object.get();
+    if (x && x->tag == "serverPlate")
+        if (PlateController* p = x->getComponent<PlateController>()) p->refusePiece();
+}
+
 // ---- first drag
 
 void ProductMover::followInputPosition() {
@@ -186,10 +195,12 @@ void ProductMover::checkCorrectPlacementOnProcessor() {
     CookingDevice* d = deviceController();
     if (!d || !d->isEmpty) {
         if (d) KitchenInput::setMaterialColor(&d->gameObject(), {1, 1, 1, 1});
+        refuseRawOnPlate();
         kv::destroy(objectRef());
         return;
     }
     if (distanceBetween(device(), gameObject()) >= minDeliveryDistance) {
+        refuseRawOnPlate();
         kv::destroy(objectRef());
         return;
     }

@@ -53,6 +53,7 @@ public:
     void checkCorrectPlacement();
     bool CheckForAcceptance();
     // Cooking and the second drag.
+    void refuseRawOnPlate();
     void checkCorrectPlacementOnProcessor();
     kv::Routine processRawIngredient();
     void manageSecondDrag();
