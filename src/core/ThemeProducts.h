@@ -18,7 +18,7 @@ inline void appendLevels(ThemeProductList& list, std::initializer_list<LevelRang
 }
 
 // Registers a kitchen's product tables among the statics of Globals under the name that scenes and
-// scripts use ("Globals.Theme2_ProductList"), ranked by the theme's number. For a static initialiser
+// scripts know them by (the kitchen's folder gives it), ranked by the theme's number. For a static initialiser
 // of the file that defines the tables.
 template <class List>
 bool registerList(int theme, const char* name, kv::PerWorld<List>* list) {
